@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs the Debian 12 packages needed to build, run and test the setup utility.
+set -e
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config \
+  libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-dejavu-core fonts-wine \
+  xvfb xauth xdotool openbox x11-utils

@@ -1,0 +1,86 @@
+// TDisplay: what the toolkit needs of a screen. The toolkit's own window model is the truth;
+// a display mirrors it onto real windows (or onto memory) and feeds raw input back into it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "toolkit/core/Messages.h"
+#include "toolkit/core/Types.h"
+
+class TBitmap;
+
+// What a back end needs to know of one top-level window (a visible form).
+struct TNativeWindow {
+  HWND Handle = 0;
+  std::string Caption;
+  TRect Bounds;          // outer frame in screen coordinates, as the model computes it
+  TRect ClientOnSurface; // the client area within the surface (below a menu bar, if any)
+  bool StayOnTop = false;
+  bool ToolWindow = false;   // sizeable tool window: utility type, no task-bar entry
+  bool Dialog = false;       // fixed-size dialog frame
+  bool Sizeable = true;
+  bool Maximized = false;
+  bool Modal = false;
+  HWND TransientFor = 0;
+  int MinClientWidth = 0, MinClientHeight = 0;
+  const TBitmap* Surface = nullptr;  // menu bar and client area, 32 bits a pixel
+};
+
+enum TInputKind {
+  ikMouseMove,     // cursor at ScreenPos
+  ikButtonDown,    // Button 1 left, 2 middle, 3 right, at ScreenPos
+  ikButtonUp,
+  ikWheel,         // Delta in notches, positive away from the user
+  ikKeyDown,       // Key (virtual key), Shift, Text (the characters the key types, UTF-8)
+  ikKeyUp,
+  ikCloseRequest,  // the user asked to close Window (close box, Alt+F4 of the window manager)
+  ikActivate,      // the user activated Window through the window manager
+  ikResize,        // the window manager gave Window the outer Bounds
+  ikExpose,        // Window needs to be presented again
+  ikDisplayGone,   // the connection to the display broke
+};
+
+struct TInputEvent {
+  TInputKind Kind = ikMouseMove;
+  HWND Window = 0;
+  TPoint ScreenPos;
+  int Button = 0;
+  int Delta = 0;
+  uint32_t Key = 0;
+  uint32_t Shift = 0;
+  std::string Text;
+  TRect Bounds;
+};
+
+class TDisplay {
+ public:
+  virtual ~TDisplay() = default;
+
+  virtual TRect ScreenRect() const = 0;
+  // The screen less the task bar and panels.
+  virtual TRect WorkArea() const = 0;
+  // Monotonic milliseconds.
+  virtual int64_t Now() const = 0;
+  virtual TPoint CursorPos() const = 0;
+
+  // The model tells the back end about its top-level windows.
+  virtual void WindowUpdated(const TNativeWindow& Window) = 0;  // created or changed, shown
+  virtual void WindowHidden(HWND Handle) = 0;
+  virtual void WindowDestroyed(HWND Handle) = 0;
+  virtual void WindowActivated(HWND Handle) = 0;
+  virtual void WindowRaised(HWND Handle) = 0;
+  // Damage (surface coordinates) has been painted into the surface; show it.
+  virtual void Present(HWND Handle, const TRect& Damage) = 0;
+
+  // Takes the next input event, if any, without waiting.
+  virtual bool PollInput(TInputEvent& Event) = 0;
+  // Waits until input arrives or the clock reaches Deadline (-1: no deadline).
+  // Returns false when nothing can ever arrive (a headless display with nothing scripted).
+  virtual bool Wait(int64_t Deadline) = 0;
+
+  // A modal message box has opened: its text, caption and flags. Headless displays answer it
+  // from a script; real displays return 0 and let the user answer.
+  virtual int MessageBoxOpened(const std::string& /*Text*/, const std::string& /*Caption*/, uint32_t /*Flags*/) { return 0; }
+
+  virtual void SetClipboardText(const std::string&) {}
+};

@@ -1,0 +1,98 @@
+// TCanvas: draws on a 32-bit TBitmap. A canvas has an origin (where its (0,0) lies on the
+// bitmap) and a clip rectangle, with a save/restore stack, so that a control's canvas can draw
+// on its form's surface at the control's place and nowhere else.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "toolkit/core/Object.h"
+#include "toolkit/core/Types.h"
+#include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/Font.h"
+
+class TBitmap;
+class TGraphic;
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+class TCanvas : public TObject {
+ public:
+  T_CLASS(TCanvas, TObject)
+  explicit TCanvas(TBitmap* Target = nullptr);
+
+  TBitmap* Target() const { return FTarget; }
+  void SetTarget(TBitmap* Value);
+
+  TPen& Pen() { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  TFont& Font() { return FFont; }
+
+  // Where canvas (0,0) lies on the target, and the clip rectangle in canvas coordinates.
+  TPoint Origin() const { return FOrigin; }
+  void SetOrigin(TPoint Value) { FOrigin = Value; }
+  TRect ClipRect() const;
+  // Restricts drawing further to R (canvas coordinates).
+  void IntersectClip(const TRect& R);
+  void ResetClip();
+  void Save();
+  void Restore();
+
+  void FillRect(const TRect& R);
+  void FrameRect(const TRect& R);
+  // Outline with the pen, inside filled with the brush unless the brush is clear.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);
+  void Draw(int X, int Y, const TGraphic* Graphic);
+  void StretchDraw(const TRect& Dest, const TGraphic* Graphic);
+  void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Src);
+  TColor GetPixel(int X, int Y) const;
+  void SetPixel(int X, int Y, TColor Color);
+
+  void TextOut(int X, int Y, const std::string& Text);
+  void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+  TSize TextExtent(const std::string& Text);
+  int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
+  int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
+
+ private:
+  struct TState {
+    TPoint Origin;
+    TRect Clip;
+    bool HasClip;
+  };
+  TBitmap* FTarget = nullptr;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TPoint FOrigin;
+  TRect FClip;  // in target coordinates
+  bool FHasClip = false;
+  TPoint FPenPos;
+  std::vector<TState> FStack;
+
+  friend void BitBlt(TCanvas&, int, int, int, int, TCanvas&, int, int, uint32_t);
+  TRect TargetClip() const;
+};
+
+// Block transfer of a W x H rectangle from Src at (XSrc, YSrc) to Dest at (X, Y). Only SRCCOPY.
+void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, int YSrc, uint32_t Rop = SRCCOPY);

@@ -1,0 +1,236 @@
+// BindDriver against the stand-in NEXDRV.dll variants. Each suite expects the variant directory
+// (nexdrv-<variant>) that ctest puts on LD_LIBRARY_PATH; each test case runs in a fresh process,
+// because the binding is process-wide and only program start has it all null.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "driver/LLNEXDRV.h"
+
+// Every dlopen and dlclose of the program goes through these: the binding's own calls land here
+// because the executable's definitions come first in symbol lookup. That makes "the library was
+// loaded again" and "the library was released" observable without touching the binding.
+namespace {
+
+struct TOpenCall {
+  std::string File;
+  int Flags;
+  bool operator==(const TOpenCall&) const = default;
+};
+
+std::vector<TOpenCall> OpenCalls;
+int CloseCalls = 0;
+
+using TDlopen = void* (*)(const char*, int);
+using TDlclose = int (*)(void*);
+
+TDlopen RealDlopen() {
+  static TDlopen Real = reinterpret_cast<TDlopen>(dlsym(RTLD_NEXT, "dlopen"));
+  return Real;
+}
+
+TDlclose RealDlclose() {
+  static TDlclose Real = reinterpret_cast<TDlclose>(dlsym(RTLD_NEXT, "dlclose"));
+  return Real;
+}
+
+}  // namespace
+
+extern "C" void* dlopen(const char* File, int Flags) noexcept {
+  OpenCalls.push_back({File ? File : "<null>", Flags});
+  return RealDlopen()(File, Flags);
+}
+
+extern "C" int dlclose(void* Handle) noexcept {
+  ++CloseCalls;
+  return RealDlclose()(Handle);
+}
+
+namespace {
+
+const TOpenCall ExpectedOpen{"NEXDRV.dll", RTLD_NOW | RTLD_LOCAL};
+
+// The test's own list of the 33 exports in lookup order, each with its variable.
+struct TSlot {
+  const char* Name;
+  void* (*Get)();
+  void (*Set)(void*);
+};
+
+template <auto& Variable>
+void* GetSlot() { return reinterpret_cast<void*>(Variable); }
+
+template <auto& Variable>
+void SetSlot(void* Address) {
+  Variable = reinterpret_cast<std::remove_reference_t<decltype(Variable)>>(Address);
+}
+
+#define SLOT(Name) TSlot{#Name, &GetSlot<Name>, &SetSlot<Name>}
+
+const std::vector<TSlot> Slots = {
+    SLOT(GetNumCards),    SLOT(QueryCardInfo),   SLOT(QueryBARBase),
+    SLOT(WaitForIRQ),     SLOT(COSWaitForIRQ),   SLOT(WDGHandleIRQ),
+    SLOT(AbortRequest),   SLOT(CloseCard),       SLOT(WDGInit),
+    SLOT(WDGSetTimeout),  SLOT(WDGSetResetDuration), SLOT(WDGPet),
+    SLOT(WDGReadTemp),    SLOT(WDGReadStatus),   SLOT(WDGStart),
+    SLOT(WDGStop),        SLOT(EmergencyReboot), SLOT(InPortB),
+    SLOT(OutPortB),       SLOT(InPort),          SLOT(OutPort),
+    SLOT(InPortL),        SLOT(OutPortL),        SLOT(InPortDWord),
+    SLOT(OutPortDWord),   SLOT(RelInPortB),      SLOT(RelOutPortB),
+    SLOT(RelInPort),      SLOT(RelOutPort),      SLOT(RelInPortL),
+    SLOT(RelOutPortL),    SLOT(RelInPortDWord),  SLOT(RelOutPortDWord),
+};
+
+#undef SLOT
+
+int32_t FakeGetNumCards() { return 77; }
+void FakeRelOutPortDWord(int32_t, uint32_t, uint32_t) {}
+
+// Skips a suite run outside the ctest entry that provides its library (e.g. by hand).
+bool RunsWithVariant(const char* Variant) {
+  const char* Path = std::getenv("LD_LIBRARY_PATH");
+  const std::string Wanted = std::string("/nexdrv-") + Variant;
+  return Path && std::string(Path).ends_with(Wanted);
+}
+
+#define REQUIRE_VARIANT(Variant)                                                           \
+  if (!RunsWithVariant(Variant))                                                           \
+  GTEST_SKIP() << "needs ctest's run with LD_LIBRARY_PATH at the '" Variant "' stand-in"
+
+// What each variable should hold: the address the loaded library gives for its name, or null.
+std::vector<void*> ExportedAddresses() {
+  std::vector<void*> Result;
+  void* Library = RealDlopen()("NEXDRV.dll", RTLD_NOW | RTLD_NOLOAD);
+  for (const TSlot& Slot : Slots) Result.push_back(Library ? dlsym(Library, Slot.Name) : nullptr);
+  if (Library) RealDlclose()(Library);
+  return Result;
+}
+
+std::vector<void*> BoundAddresses() {
+  std::vector<void*> Result;
+  for (const TSlot& Slot : Slots) Result.push_back(Slot.Get());
+  return Result;
+}
+
+std::vector<std::string> UnboundNames() {
+  std::vector<std::string> Result;
+  for (const TSlot& Slot : Slots)
+    if (!Slot.Get()) Result.push_back(Slot.Name);
+  return Result;
+}
+
+void ClearAll() {
+  for (const TSlot& Slot : Slots) Slot.Set(nullptr);
+}
+
+void ExpectProgramStartState() {
+  EXPECT_FALSE(DriverLoaded);
+  EXPECT_EQ(UnboundNames().size(), Slots.size()) << "every entry point is null at program start";
+}
+
+TEST(CompleteLibrary, BindsEveryEntryPointToItsExport) {
+  REQUIRE_VARIANT("complete");
+  ExpectProgramStartState();
+  BindDriver();
+  EXPECT_TRUE(DriverLoaded);
+  EXPECT_EQ(UnboundNames(), std::vector<std::string>{});
+  EXPECT_EQ(BoundAddresses(), ExportedAddresses());
+  ASSERT_NE(GetNumCards, nullptr);
+  EXPECT_EQ(GetNumCards(), 2);
+  EXPECT_EQ(OpenCalls, std::vector<TOpenCall>{ExpectedOpen});
+  EXPECT_EQ(CloseCalls, 0) << "the library is never released";
+}
+
+TEST(CompleteLibrary, BoundPortFunctionsReachTheLibrary) {
+  REQUIRE_VARIANT("complete");
+  BindDriver();
+  ASSERT_TRUE(DriverLoaded);
+  OutPortB(0x20, 0xAB);
+  EXPECT_EQ(InPortB(0x20), 0xAB);
+  OutPort(0x21, 0xBEEF);
+  EXPECT_EQ(InPort(0x21), 0xBEEF);
+  RelOutPortDWord(1, 2, 0xDEADBEEF);  // card 1's registers start at 16 in the stand-in
+  EXPECT_EQ(InPortDWord(18), 0xDEADBEEFu);
+  EXPECT_EQ(RelInPortL(1, 2), 0xDEADBEEFu);
+  EXPECT_EQ(QueryBARBase(1, 2), 0xE000u + 0x100u + 0x20u);
+}
+
+TEST(CompleteLibrary, SecondCallNeitherLoadsNorLooksUp) {
+  REQUIRE_VARIANT("complete");
+  BindDriver();
+  ASSERT_TRUE(DriverLoaded);
+  ClearAll();
+  OpenCalls.clear();
+  BindDriver();
+  EXPECT_TRUE(OpenCalls.empty()) << "the library was loaded again";
+  EXPECT_EQ(UnboundNames().size(), Slots.size()) << "a bound driver was looked up again";
+  EXPECT_TRUE(DriverLoaded);
+}
+
+TEST(LibraryWithoutRelOutPortDWord, BindsTheOther32AndIsNotLoaded) {
+  REQUIRE_VARIANT("partial");
+  ExpectProgramStartState();
+  BindDriver();
+  EXPECT_FALSE(DriverLoaded);
+  EXPECT_EQ(UnboundNames(), std::vector<std::string>{"RelOutPortDWord"});
+  EXPECT_EQ(BoundAddresses(), ExportedAddresses());
+  ASSERT_NE(GetNumCards, nullptr);
+  EXPECT_EQ(GetNumCards(), 3);
+}
+
+TEST(LibraryWithoutRelOutPortDWord, EveryCallLoadsAndLooksUpAfresh) {
+  REQUIRE_VARIANT("partial");
+  for (int Call = 1; Call <= 3; ++Call) {
+    SCOPED_TRACE("call " + std::to_string(Call));
+    ClearAll();
+    // A value left in the missing entry's variable must be overwritten by the failed lookup.
+    RelOutPortDWord = &FakeRelOutPortDWord;
+    OpenCalls.clear();
+    BindDriver();
+    EXPECT_EQ(OpenCalls, std::vector<TOpenCall>{ExpectedOpen});
+    EXPECT_FALSE(DriverLoaded);
+    EXPECT_EQ(UnboundNames(), std::vector<std::string>{"RelOutPortDWord"});
+    EXPECT_EQ(BoundAddresses(), ExportedAddresses());
+  }
+  EXPECT_EQ(CloseCalls, 0) << "the library is never released";
+}
+
+TEST(GetNumCardsOnlyLibrary, BindsGetNumCardsAlone) {
+  REQUIRE_VARIANT("single");
+  ExpectProgramStartState();
+  BindDriver();
+  EXPECT_FALSE(DriverLoaded);
+  ASSERT_NE(GetNumCards, nullptr);
+  EXPECT_EQ(GetNumCards(), 4);
+  EXPECT_EQ(UnboundNames().size(), Slots.size() - 1);
+  EXPECT_EQ(BoundAddresses(), ExportedAddresses());
+  EXPECT_EQ(OpenCalls, std::vector<TOpenCall>{ExpectedOpen});
+}
+
+TEST(NoLibrary, LeavesEverythingUnbound) {
+  REQUIRE_VARIANT("none");
+  ExpectProgramStartState();
+  BindDriver();
+  BindDriver();
+  EXPECT_FALSE(DriverLoaded);
+  EXPECT_EQ(UnboundNames().size(), Slots.size());
+  EXPECT_EQ(OpenCalls, (std::vector<TOpenCall>{ExpectedOpen, ExpectedOpen}))
+      << "each call tries to load the library by its bare name";
+}
+
+TEST(NoLibrary, FailedLoadKeepsEveryVariableAsItWas) {
+  REQUIRE_VARIANT("none");
+  GetNumCards = &FakeGetNumCards;
+  RelOutPortDWord = &FakeRelOutPortDWord;
+  BindDriver();
+  EXPECT_FALSE(DriverLoaded);
+  EXPECT_EQ(GetNumCards, &FakeGetNumCards);
+  EXPECT_EQ(RelOutPortDWord, &FakeRelOutPortDWord);
+  EXPECT_EQ(UnboundNames().size(), Slots.size() - 2);
+}
+
+}  // namespace

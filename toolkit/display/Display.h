@@ -15,6 +15,7 @@ struct TNativeWindow {
   std::string Caption;
   TRect Bounds;          // outer frame in screen coordinates, as the model computes it
   TRect ClientOnSurface; // the client area within the surface (below a menu bar, if any)
+  TPoint SurfaceOrigin;  // where the model has the surface's top-left: Bounds less frame and caption
   bool StayOnTop = false;
   bool ToolWindow = false;   // sizeable tool window: utility type, no task-bar entry
   bool Dialog = false;       // fixed-size dialog frame
@@ -27,7 +28,7 @@ struct TNativeWindow {
 };
 
 enum TInputKind {
-  ikMouseMove,     // cursor at ScreenPos
+  ikMouseMove,     // cursor at ScreenPos; Window is the window that reported it (0: unknown)
   ikButtonDown,    // Button 1 left, 2 middle, 3 right, at ScreenPos
   ikButtonUp,
   ikWheel,         // Delta in notches, positive away from the user
@@ -35,7 +36,8 @@ enum TInputKind {
   ikKeyUp,
   ikCloseRequest,  // the user asked to close Window (close box, Alt+F4 of the window manager)
   ikActivate,      // the user activated Window through the window manager
-  ikResize,        // the window manager gave Window the outer Bounds
+  ikResize,        // the window manager moved or resized Window: Bounds is the surface's area
+                   // (menu bar + client) in screen coordinates; the model derives its outer bounds
   ikExpose,        // Window needs to be presented again
   ikDisplayGone,   // the connection to the display broke
 };
@@ -78,9 +80,14 @@ class TDisplay {
   // Returns false when nothing can ever arrive (a headless display with nothing scripted).
   virtual bool Wait(int64_t Deadline) = 0;
 
-  // A modal message box has opened: its text, caption and flags. Headless displays answer it
-  // from a script; real displays return 0 and let the user answer.
-  virtual int MessageBoxOpened(const std::string& /*Text*/, const std::string& /*Caption*/, uint32_t /*Flags*/) { return 0; }
+  // A modal message box is opening: its text, caption and flags. A headless display answers it
+  // from its script: it returns true with the answer and the clock time at which the answer is
+  // given (the box stays up, and timers run, until then). Real displays return false and the
+  // user answers.
+  virtual bool ScriptedAnswer(const std::string& /*Text*/, const std::string& /*Caption*/, uint32_t /*Flags*/,
+                              int& /*Answer*/, int64_t& /*AnswerAt*/) {
+    return false;
+  }
 
   virtual void SetClipboardText(const std::string&) {}
 };

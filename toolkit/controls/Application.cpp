@@ -1,0 +1,435 @@
+#include "toolkit/controls/Application.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/Screen.h"
+#include "toolkit/core/Exceptions.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(std::unique_ptr<TDisplay> Display) : TComponent(nullptr), FDisplay(std::move(Display)) {
+  Application = this;
+  Screen = new TScreen();
+  // The program sets no title of its own: the platform then uses the program's name.
+  FTitle = program_invocation_short_name;
+}
+
+TApplication::~TApplication() {
+  SetState(csDestroying, true);
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  delete Screen;
+  Screen = nullptr;
+  Application = nullptr;
+}
+
+void TApplication::FinishCreateForm(TForm* Form) {
+  Form->DoCreate();
+  // The first form created becomes the main form, after its creation handler has run.
+  if (!FMainForm) FMainForm = Form;
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->SetVisible(true);
+  while (!FTerminated) HandleMessage();
+}
+
+static bool Guarded(TApplication& App, TObject* Sender, const std::function<void()>& Work) {
+  try {
+    Work();
+    return true;
+  } catch (const std::exception& E) {
+    App.HandleException(Sender, E);
+  } catch (...) {
+    App.HandleException(Sender, Exception("Unknown error"));
+  }
+  return false;
+}
+
+void TApplication::HandleMessage() {
+  if (DispatchOne()) return;
+  Idle();
+  if (FTerminated || DispatchOne()) return;
+  FDisplay->Wait(NextTimerDeadline());
+}
+
+void TApplication::ProcessMessages() {
+  for (int Round = 0; Round < 100 && !FTerminated; ++Round) {
+    bool Any = false;
+    while (!FTerminated && DispatchOne()) Any = true;
+    Idle();
+    if (!Any && FPosted.empty()) break;
+  }
+}
+
+void TApplication::RunFor(int64_t Ms) {
+  const int64_t Target = Now() + Ms;
+  for (;;) {
+    ProcessMessages();
+    if (FTerminated || Now() >= Target) break;
+    int64_t Deadline = NextTimerDeadline();
+    if (Deadline < 0 || Deadline > Target) Deadline = Target;
+    if (!FDisplay->Wait(Deadline)) break;
+  }
+  ProcessMessages();
+}
+
+bool TApplication::DispatchOne() {
+  // Forms released by their own handlers go now that no handler of theirs runs.
+  if (!FReleased.empty()) {
+    auto Released = std::move(FReleased);
+    FReleased.clear();
+    for (auto& R : Released) delete R.Get();
+  }
+  if (!FPosted.empty()) {
+    TPosted P = FPosted.front();
+    FPosted.pop_front();
+    Guarded(*this, this, [&] { DeliverPosted(P); });
+    return true;
+  }
+  TInputEvent E;
+  if (FDisplay->PollInput(E)) {
+    Guarded(*this, this, [&] { DispatchInput(E); });
+    return true;
+  }
+  const int64_t T = Now();
+  for (TTimer& Timer : FTimers) {
+    if (Timer.Due <= T) {
+      Timer.Due = T + Timer.Period;
+      TPosted P{Timer.Handle, {WM_TIMER, Timer.Id, 0, 0}};
+      Guarded(*this, this, [&] { DeliverPosted(P); });
+      return true;
+    }
+  }
+  return false;
+}
+
+void TApplication::Idle() {
+  if (FInIdle) return;
+  FInIdle = true;
+  Guarded(*this, this, [&] { DoMouseIdle(); });
+  if (OnIdle) {
+    bool Done = true;
+    TIdleEvent Handler = OnIdle;  // the handler may remove itself
+    Guarded(*this, this, [&] { Handler(this, Done); });
+  }
+  if (Screen) {
+    std::vector<TWeakRef<TForm>> Forms;
+    for (TForm* F : Screen->ZOrder()) Forms.emplace_back(F);
+    for (auto& F : Forms)
+      if (TForm* Form = F.Get(); Form && Form->HasDamage()) Guarded(*this, Form, [&] { Form->PaintDamage(); });
+  }
+  FInIdle = false;
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E) {
+  if (OnException) {
+    OnException(Sender, E);
+    return;
+  }
+  std::string Text = E.what();
+  if (!Text.empty() && Text.back() != '.' && Text.back() != '!' && Text.back() != '?') Text += '.';
+  try {
+    MessageBox(Text, FTitle, MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // Nothing more can be done for an error that breaks its own report.
+  }
+}
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
+  int Answer = 0;
+  int64_t AnswerAt = 0;
+  const bool Scripted = FDisplay->ScriptedAnswer(Text, Caption, Flags, Answer, AnswerAt);
+  auto* Box = new TForm(this);
+  TWeakRef<TForm> BoxRef(Box);
+  Box->SetBorderStyle(bsDialog);
+  Box->SetCaption(Caption);
+  Box->SetPosition(poMainFormCenter);
+  Box->SetClientSize(320, 120);
+  int Result = mrCancel;
+  if (Scripted) {
+    PushModal(Box);
+    Box->ShowForm();
+    // The box is up, other windows take no input, timers keep running, until the answer comes.
+    while (!FTerminated && Now() < AnswerAt) {
+      while (!FTerminated && DispatchOne()) {
+      }
+      Idle();
+      if (Now() >= AnswerAt) break;
+      int64_t Deadline = NextTimerDeadline();
+      if (Deadline < 0 || Deadline > AnswerAt) Deadline = AnswerAt;
+      if (!FDisplay->Wait(Deadline)) break;
+    }
+    Result = Answer;
+    if (TForm* B = BoxRef.Get()) {
+      PopModal(B);
+      B->Hide();
+    }
+  } else {
+    Result = Box->ShowModal();
+  }
+  delete BoxRef.Get();
+  return Result;
+}
+
+HWND TApplication::AllocateHandle(TWinControl* Control) {
+  HWND H = FNextHandle++;
+  FHandles[H].Control = Control;
+  return H;
+}
+
+void TApplication::ReleaseHandle(HWND Handle) {
+  FHandles.erase(Handle);
+  FTimers.erase(std::remove_if(FTimers.begin(), FTimers.end(), [&](const TTimer& T) { return T.Handle == Handle; }),
+                FTimers.end());
+}
+
+HWND TApplication::AllocateHWnd(TWndMethod Method) {
+  HWND H = FNextHandle++;
+  FHandles[H].Method = std::move(Method);
+  return H;
+}
+
+void TApplication::DeallocateHWnd(HWND Handle) { ReleaseHandle(Handle); }
+
+bool TApplication::IsWindow(HWND Handle) const { return FHandles.count(Handle) != 0; }
+
+TWinControl* TApplication::FindControl(HWND Handle) const {
+  auto It = FHandles.find(Handle);
+  return It == FHandles.end() ? nullptr : It->second.Control;
+}
+
+int32_t TApplication::SendMessage(HWND Handle, uint32_t Msg, uint32_t WParam, int32_t LParam) {
+  auto It = FHandles.find(Handle);
+  if (It == FHandles.end()) return 0;
+  if (It->second.Control) return It->second.Control->Perform(Msg, WParam, LParam);
+  TMessage M{Msg, WParam, LParam, 0};
+  TWndMethod Method = It->second.Method;  // the method may deallocate its window
+  if (FLog) FLog->Record(nullptr, M, dkSent);
+  Method(M);
+  return M.Result;
+}
+
+bool TApplication::PostMessage(HWND Handle, uint32_t Msg, uint32_t WParam, int32_t LParam) {
+  if (!IsWindow(Handle)) return false;
+  FPosted.push_back({Handle, {Msg, WParam, LParam, 0}});
+  return true;
+}
+
+void TApplication::DeliverPosted(const TPosted& P) {
+  auto It = FHandles.find(P.Handle);
+  if (It == FHandles.end()) return;  // the window went away: the message is dropped
+  TMessage M = P.M;
+  if (TWinControl* C = It->second.Control) {
+    if (FLog) {
+      FLog->Record(C, M, dkPosted);
+      FLog->Enter(C);
+    }
+    auto Token = C->AliveToken();
+    C->WndProc(M);
+    if (FLog && !Token.expired()) FLog->Leave(C);
+    return;
+  }
+  TWndMethod Method = It->second.Method;
+  if (FLog) FLog->Record(nullptr, M, dkPosted);
+  Method(M);
+}
+
+int32_t TApplication::DefWindowProc(HWND, TMessage& Message) {
+  Message.Result = 0;
+  return 0;
+}
+
+bool TApplication::SetTimer(HWND Handle, uint32_t Id, uint32_t Ms) {
+  if (!IsWindow(Handle)) return false;
+  for (TTimer& T : FTimers)
+    if (T.Handle == Handle && T.Id == Id) {
+      T.Period = std::max<uint32_t>(Ms, 10);
+      T.Due = Now() + T.Period;
+      return true;
+    }
+  if ((int)FTimers.size() >= FTimerLimit) return false;
+  Ms = std::max<uint32_t>(Ms, 10);  // the platform's shortest timer period
+  FTimers.push_back({Handle, Id, Ms, Now() + Ms, false});
+  return true;
+}
+
+bool TApplication::KillTimer(HWND Handle, uint32_t Id) {
+  auto It = std::find_if(FTimers.begin(), FTimers.end(), [&](const TTimer& T) { return T.Handle == Handle && T.Id == Id; });
+  if (It == FTimers.end()) return false;
+  FTimers.erase(It);
+  return true;
+}
+
+int64_t TApplication::NextTimerDeadline() const {
+  int64_t Best = -1;
+  for (const TTimer& T : FTimers)
+    if (Best < 0 || T.Due < Best) Best = T.Due;
+  return Best;
+}
+
+void TApplication::ControlDestroyed(TControl* Control) {
+  if (FMouseControl.Get() == Control) FMouseControl = nullptr;
+  if (FCapture.Get() == Control) FCapture = nullptr;
+}
+
+// The control under P for mouse tracking and input: the deepest visible control of the topmost
+// form there. Over the frame, caption or menu bar of a form, the form itself.
+static TControl* ControlUnder(TPoint P, bool AllowDisabled) {
+  if (!Screen) return nullptr;
+  TForm* F = Screen->FormAtPos(P);
+  if (!F) return nullptr;
+  TPoint C = F->ScreenToClient(P);
+  if (!F->ClientRect().Contains(C)) return F;
+  TWinControl* W = F;
+  for (;;) {
+    TControl* Child = W->ControlAtPos(C, AllowDisabled);
+    if (!Child) return W;
+    C = {C.X - Child->Left(), C.Y - Child->Top()};
+    auto* ChildW = dynamic_cast<TWinControl*>(Child);
+    if (!ChildW) return Child;
+    W = ChildW;
+  }
+}
+
+TControl* TApplication::MouseTarget(TPoint P) const {
+  if (TControl* C = FCapture.Get(); C && C->Showing()) return C;
+  TControl* C = ControlUnder(P, false);
+  if (!C) return nullptr;
+  TForm* F = C->GetParentForm();
+  if (!F || !FormAcceptsInput(F)) return nullptr;
+  return C;
+}
+
+void TApplication::DoMouseIdle() {
+  TPoint P = FDisplay->CursorPos();
+  TControl* Capture = FCapture.Get();
+  TControl* Control = ControlUnder(P, true);
+  if (Control && Control->InState(csDesigning)) Control = nullptr;
+  TControl* Previous = FMouseControl.Get();
+  if (Previous == Control) return;
+  if ((Previous && !Capture) || (Capture && Previous == Capture)) Previous->Perform(CM_MOUSELEAVE, 0, 0);
+  FMouseControl = Control;
+  Control = FMouseControl.Get();  // the leave may have destroyed it
+  Capture = FCapture.Get();
+  if ((Control && !Capture) || (Capture && Control == Capture)) Control->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+static int32_t MakeLParam(TPoint P) { return int32_t((uint32_t(uint16_t(P.Y)) << 16) | uint16_t(P.X)); }
+
+void TApplication::MouseMoved(TPoint ScreenPos, TShiftState Shift) {
+  TControl* T = MouseTarget(ScreenPos);
+  if (!T) return;
+  T->Perform(WM_MOUSEMOVE, Shift, MakeLParam(T->ScreenToClient(ScreenPos)));
+}
+
+void TApplication::MouseButton(const TInputEvent& E, bool Down) {
+  uint32_t Msg = E.Button == 3 ? (Down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (Down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+  if (E.Button != 1 && E.Button != 3) return;
+  if (Down && !FCapture.Get()) {
+    TForm* F = Screen ? Screen->FormAtPos(E.ScreenPos) : nullptr;
+    if (!F || !FormAcceptsInput(F)) return;
+    auto Token = F->AliveToken();
+    // Pressing a button on a window that is not active activates it first.
+    if (ActiveForm() != F) ActivateForm(F, WA_CLICKACTIVE);
+    if (Token.expired() || !F->Visible()) return;
+    TPoint SP = F->SurfaceScreenOrigin();
+    TPoint OnSurface{E.ScreenPos.X - SP.X, E.ScreenPos.Y - SP.Y};
+    if (F->Menu() && OnSurface.Y >= 0 && OnSurface.Y < F->MenuBarHeight() && OnSurface.X >= 0 &&
+        OnSurface.X < F->ClientWidth()) {
+      if (E.Button == 1) F->Menu()->BarMouseDown(OnSurface);
+      return;
+    }
+  }
+  TControl* T = MouseTarget(E.ScreenPos);
+  if (!T) return;
+  T->Perform(Msg, E.Shift, MakeLParam(T->ScreenToClient(E.ScreenPos)));
+}
+
+void TApplication::KeyInput(const TInputEvent& E, bool Down) {
+  TForm* F = FModalStack.empty() ? ActiveForm() : FModalStack.back();
+  if (!F || !F->Visible()) return;
+  if (Down) F->FormKeyDown(E.Key, E.Shift, E.Text);
+  else F->FormKeyUp(E.Key, E.Shift);
+}
+
+void TApplication::DispatchInput(const TInputEvent& E) {
+  switch (E.Kind) {
+    case ikMouseMove: MouseMoved(E.ScreenPos, E.Shift); break;
+    case ikButtonDown: MouseButton(E, true); break;
+    case ikButtonUp: MouseButton(E, false); break;
+    case ikWheel:
+      if (TControl* T = MouseTarget(E.ScreenPos)) T->MouseWheel(E.Shift, E.Delta, E.ScreenPos);
+      break;
+    case ikKeyDown: KeyInput(E, true); break;
+    case ikKeyUp: KeyInput(E, false); break;
+    case ikCloseRequest:
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && FormAcceptsInput(F)) F->Perform(WM_CLOSE, 0, 0);
+      break;
+    case ikActivate:
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible() && FormAcceptsInput(F))
+        ActivateForm(F, WA_ACTIVE);
+      break;
+    case ikResize:
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window))) F->NativeMovedTo(E.Bounds);
+      break;
+    case ikExpose: break;
+    case ikDisplayGone: Terminate(); break;
+  }
+}
+
+TForm* TApplication::ActiveForm() const { return FActiveForm; }
+
+void TApplication::ActivateForm(TForm* Form, uint32_t How) {
+  if (Form == FActiveForm) return;
+  TWeakRef<TForm> Old(FActiveForm);
+  TWeakRef<TForm> New(Form);
+  FActiveForm = Form;
+  if (Screen) Screen->FActiveForm = Form;
+  if (Form) {
+    if (Screen) Screen->BringFormToFront(Form);
+    FDisplay->WindowActivated(Form->Handle());
+  }
+  // The window losing activation hears of it first, then the one gaining it.
+  if (TForm* O = Old.Get()) O->Perform(WM_ACTIVATE, WA_INACTIVE, Form ? int32_t(Form->Handle()) : 0);
+  if (TForm* N = New.Get(); N && FActiveForm == N)
+    N->Perform(WM_ACTIVATE, How, Old.Get() ? int32_t(Old.Get()->Handle()) : 0);
+}
+
+void TApplication::FormHidden(TForm* Form) {
+  if (FActiveForm != Form) return;
+  // Activation passes to the main form, else to the topmost form still showing.
+  TForm* Next = nullptr;
+  if (FMainForm && FMainForm != Form && FMainForm->Visible() && FormAcceptsInput(FMainForm)) Next = FMainForm;
+  if (!Next && Screen)
+    for (TForm* F : Screen->ZOrder())
+      if (F != Form && F->Visible() && FormAcceptsInput(F)) {
+        Next = F;
+        break;
+      }
+  ActivateForm(Next, WA_ACTIVE);
+  if (!Next && Screen && Screen->FFocusedForm == Form) {
+    Screen->FFocusedForm = nullptr;
+    Form->Perform(CM_DEACTIVATE, 0, 0);
+  }
+}
+
+void TApplication::FormDestroyed(TForm* Form) {
+  PopModal(Form);
+  if (FActiveForm == Form) FActiveForm = nullptr;
+  if (FMainForm == Form) FMainForm = nullptr;
+}
+
+void TApplication::Release(TForm* Form) { FReleased.emplace_back(Form); }
+
+void TApplication::PopModal(TForm* Form) {
+  FModalStack.erase(std::remove(FModalStack.begin(), FModalStack.end(), Form), FModalStack.end());
+}
+
+bool TApplication::FormAcceptsInput(const TForm* Form) const {
+  if (!Form || !Form->Enabled()) return false;
+  return FModalStack.empty() || FModalStack.back() == Form;
+}

@@ -1,0 +1,148 @@
+// TApplication: the message loop. It dispatches sent and posted messages and display input,
+// runs the idle work when nothing is pending (mouse tracking, the idle handler, painting), and
+// waits for input or the next timer. Also the owner of window handles, timers and hidden
+// utility windows, and the place where escaping exceptions are shown.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/MessageLog.h"
+#include "toolkit/core/Component.h"
+#include "toolkit/core/Events.h"
+#include "toolkit/core/Messages.h"
+#include "toolkit/display/Display.h"
+
+class TControl;
+class TForm;
+class TWinControl;
+
+using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
+using TWndMethod = std::function<void(TMessage&)>;
+using TExceptionHandler = TEvent<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+ public:
+  T_CLASS(TApplication, TComponent)
+  explicit TApplication(std::unique_ptr<TDisplay> Display);
+  ~TApplication() override;
+
+  void Initialize() {}
+  // Creates a form of class T owned by the application, runs its creation handler, and makes
+  // the first form created the main form.
+  template <class T, class... Args>
+  T* CreateForm(Args&&... A) {
+    T* Form = new T(this, std::forward<Args>(A)...);
+    FinishCreateForm(Form);
+    return Form;
+  }
+  void FinishCreateForm(TForm* Form);
+  TForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TForm* Form) { FMainForm = Form; }
+
+  // Shows the main form and runs the loop until Terminate.
+  void Run();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  // Dispatches everything pending and does the idle work once; returns when nothing is left.
+  void ProcessMessages();
+  // One step of the loop: dispatches one pending item, or idles and waits.
+  void HandleMessage();
+  // Runs the loop for Ms milliseconds of the display's clock (tests use the headless clock).
+  void RunFor(int64_t Ms);
+
+  TIdleEvent OnIdle;
+  TExceptionHandler OnException;
+  std::string Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+  // Shows E's text in a message box (or runs OnException), then the loop goes on.
+  void HandleException(TObject* Sender, const std::exception& E);
+  // A modal message box: the platform's flags (buttons, icon, default button) and answers.
+  int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
+
+  TDisplay& Display() { return *FDisplay; }
+  int64_t Now() const { return FDisplay->Now(); }
+
+  // Window handles.
+  HWND AllocateHandle(TWinControl* Control);
+  void ReleaseHandle(HWND Handle);
+  HWND AllocateHWnd(TWndMethod Method);
+  void DeallocateHWnd(HWND Handle);
+  bool IsWindow(HWND Handle) const;
+  TWinControl* FindControl(HWND Handle) const;
+  int32_t SendMessage(HWND Handle, uint32_t Msg, uint32_t WParam, int32_t LParam);
+  bool PostMessage(HWND Handle, uint32_t Msg, uint32_t WParam, int32_t LParam);
+  int32_t DefWindowProc(HWND Handle, TMessage& Message);
+  // Window timers: WM_TIMER is posted to Handle every Ms milliseconds. SetTimer fails (returns
+  // false) when the timer limit is reached.
+  bool SetTimer(HWND Handle, uint32_t Id, uint32_t Ms);
+  bool KillTimer(HWND Handle, uint32_t Id);
+  void SetTimerLimit(int Limit) { FTimerLimit = Limit; }
+  int64_t NextTimerDeadline() const;
+
+  // Mouse: the control under the cursor as last tracked, and the capture.
+  TControl* MouseControl() const { return FMouseControl.Get(); }
+  TControl* CaptureControl() const { return FCapture.Get(); }
+  void SetCaptureControl(TControl* Control) { FCapture = Control; }
+  // Forgets every reference to a control that goes away.
+  void ControlDestroyed(TControl* Control);
+  // Runs the mouse tracking now (the loop does it at idle time).
+  void DoMouseIdle();
+
+  // Activation of top-level forms: WM_ACTIVATE to the old form, then to the new one.
+  void ActivateForm(TForm* Form, uint32_t How = WA_ACTIVE);
+  TForm* ActiveForm() const;
+  void FormHidden(TForm* Form);
+  // Frees Form when the loop next comes back from dispatching.
+  void Release(TForm* Form);
+  void FormDestroyed(TForm* Form);
+  // The form modal loops run for, topmost last.
+  const std::vector<TForm*>& ModalForms() const { return FModalStack; }
+  void PushModal(TForm* Form) { FModalStack.push_back(Form); }
+  void PopModal(TForm* Form);
+  bool FormAcceptsInput(const TForm* Form) const;
+
+  TMessageLog* Log() const { return FLog; }
+  void SetLog(TMessageLog* Log) { FLog = Log; }
+
+  // Feeds one input event into the model.
+  void DispatchInput(const TInputEvent& Event);
+
+ private:
+  struct TPosted { HWND Handle; TMessage M; };
+  struct TTimer { HWND Handle; uint32_t Id; uint32_t Period; int64_t Due; bool Pending; };
+  struct THandleEntry { TWinControl* Control = nullptr; TWndMethod Method; };
+
+  bool DispatchOne();
+  void Idle();
+  void DeliverPosted(const TPosted& P);
+  void MouseButton(const TInputEvent& E, bool Down);
+  void MouseMoved(TPoint ScreenPos, TShiftState Shift);
+  void KeyInput(const TInputEvent& E, bool Down);
+  // The control that receives mouse input at P (screen), honouring capture and modal state.
+  TControl* MouseTarget(TPoint P) const;
+
+  std::unique_ptr<TDisplay> FDisplay;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  std::string FTitle;
+  std::deque<TPosted> FPosted;
+  std::map<HWND, THandleEntry> FHandles;
+  HWND FNextHandle = 1;
+  std::vector<TTimer> FTimers;
+  int FTimerLimit = 1000;
+  TWeakRef<TControl> FMouseControl;
+  TWeakRef<TControl> FCapture;
+  TForm* FActiveForm = nullptr;
+  std::vector<TForm*> FModalStack;
+  TMessageLog* FLog = nullptr;
+  TShiftState FShift = 0;
+  bool FInIdle = false;
+  std::vector<TWeakRef<TForm>> FReleased;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,164 @@
+// TControl: anything that sits in a window: bounds within its parent, visibility, alignment,
+// anchors, constraints, auto-size, painting through invalidation, mouse and message dispatch.
+// Non-windowed controls (TGraphicControl) paint on their parent's surface; windowed controls
+// (TWinControl) hold children and can take the keyboard focus.
+#pragma once
+#include <string>
+
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/core/Component.h"
+#include "toolkit/core/Events.h"
+#include "toolkit/core/Messages.h"
+#include "toolkit/core/Types.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/Font.h"
+
+class TWinControl;
+class TForm;
+
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TControl : public TComponent {
+ public:
+  T_CLASS(TControl, TComponent)
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Parent and place.
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Applies auto-size and constraints to the size first, as the platform does on every change.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  virtual void SetClientSize(int AWidth, int AHeight) { SetBounds(FLeft, FTop, AWidth, AHeight); }
+  void SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
+  void SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+  // Screen position of the client area's top-left corner.
+  virtual TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  virtual void Hide() { SetVisible(false); }
+  // Visible, and every parent up to a visible form.
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  void SetConstraints(const TSizeConstraints& Value);
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+  // Asked on every change of size while AutoSize is set (client alignment excepted);
+  // may change the new size. The platform's default keeps it.
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+
+  const std::string& Caption() const { return FText; }
+  virtual void SetCaption(const std::string& Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+
+  uint32_t ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(uint32_t Value) { FControlStyle = Value; }
+  bool HasStyle(TControlStyleFlag F) const { return (FControlStyle & F) != 0; }
+  void IncludeStyle(TControlStyleFlag F) { FControlStyle |= F; }
+  void ExcludeStyle(TControlStyleFlag F) { FControlStyle &= ~uint32_t(F); }
+
+  // Painting: marks the control's area as needing paint; nothing is drawn until idle time.
+  virtual void Invalidate();
+  // Paints whatever is damaged in the control's form now.
+  void Update();
+  void Repaint();
+  // Moves the control to the end of its parent's list of controls of its kind: it paints last.
+  virtual void BringToFront();
+  virtual void SendToBack();
+
+  // Messages: Perform sends a message synchronously through the control's window procedure.
+  int32_t Perform(uint32_t Msg, uint32_t WParam, int32_t LParam);
+  void Perform(TMessage& Message);
+  virtual void WndProc(TMessage& Message);
+
+  // The form the control sits on, or null.
+  TForm* GetParentForm() const;
+  virtual bool IsWindowed() const { return false; }
+
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  // Mouse input, as the platform delivers it (client coordinates).
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseWheel(TShiftState, int /*Delta*/, TPoint /*ScreenPos*/) {}
+  virtual void Click();
+
+  TNotifyEvent OnClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnResize;
+
+  void SetName(const std::string& NewName) override;
+
+  // Where the control's client area lies on its form's surface, and the part of the control
+  // that is visible there (clipped by every parent). Empty when not on a surface.
+  TPoint SurfaceOrigin() const;
+  TRect VisibleSurfaceRect() const;
+
+  // Anchoring: remembers the control's place relative to the parent's present client size.
+  void UpdateAnchorRules();
+  // Moves or sizes the control after its parent's client area changed size.
+  void ApplyAnchorRules(int ParentClientWidth, int ParentClientHeight);
+
+ protected:
+  // Runs the default handling of a message: the mouse notices go on to the parent.
+  virtual void DefaultHandler(TMessage& Message);
+  virtual void Resize() { if (OnResize) OnResize(this); }
+  virtual void BoundsChanged() {}
+  virtual void VisibleChanged();
+  void InvalidateRect(const TRect& R);  // client coordinates
+  // Tells the parent that the control changed in a way alignment depends on.
+  void RequestAlign();
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  TSizeConstraints FConstraints;
+  bool FAutoSize = false;
+  std::string FText;
+  TColor FColor = clBtnFace;
+  TFont FFont;
+  uint32_t FControlStyle = 0;
+  bool FClicked = false;  // the left button went down on this control
+  // Anchor rules: reference values and the parent client size they were taken at.
+  TPoint FAnchorRules;
+  TPoint FOriginalParentSize;
+  bool FAnchoring = false;
+
+ private:
+  friend class TWinControl;
+};

@@ -1,0 +1,40 @@
+#include "toolkit/controls/CustomPanel.h"
+
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks;
+  FWidth = 185;
+  FHeight = 41;
+  FColor = clBtnFace;
+}
+
+void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
+  for (int I = 0; I < Width && !R.IsEmpty(); ++I) {
+    Canvas.Brush().Style = bsSolid;
+    Canvas.Brush().Color = TopLeft;
+    Canvas.FillRect({R.Left, R.Top, R.Right - 1, R.Top + 1});
+    Canvas.FillRect({R.Left, R.Top, R.Left + 1, R.Bottom - 1});
+    Canvas.Brush().Color = BottomRight;
+    Canvas.FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+    Canvas.FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
+    R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+  }
+}
+
+// The face: outer bevel, border, inner bevel, then the panel colour.
+void TCustomPanel::Paint() {
+  TCanvas& C = Canvas();
+  TRect R = ClientRect();
+  auto Bevel = [&](TBevelCut Cut) {
+    if (Cut == bvNone) return;
+    TColor TL = Cut == bvLowered ? clBtnShadow : clBtnHighlight;
+    TColor BR = Cut == bvLowered ? clBtnHighlight : clBtnShadow;
+    if (Cut == bvSpace) TL = BR = FColor;
+    Frame3D(C, R, TL, BR, FBevelWidth);
+  };
+  Bevel(FBevelOuter);
+  Frame3D(C, R, FColor, FColor, FBorderWidth);
+  Bevel(FBevelInner);
+  C.Brush().Color = FColor;
+  C.Brush().Style = bsSolid;
+  C.FillRect(R);
+}

@@ -1,0 +1,461 @@
+#include "toolkit/controls/Form.h"
+
+#include <algorithm>
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/Metrics.h"
+#include "toolkit/controls/Screen.h"
+#include "toolkit/core/Exceptions.h"
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  FVisible = false;
+  FColor = clBtnFace;
+  FNormalBounds = BoundsRect();
+  if (Screen) Screen->AddForm(this);
+}
+
+TForm::~TForm() {
+  SetState(csDestroying, true);
+  if (Application) {
+    if (FNativeKnown) Application->Display().WindowDestroyed(Handle());
+    Application->FormDestroyed(this);
+  }
+  if (FMenu && FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
+  if (Screen) Screen->RemoveForm(this);
+}
+
+int TForm::FrameWidth() const { return Metrics::FrameFor(FBorderStyle); }
+int TForm::CaptionHeight() const { return Metrics::CaptionFor(FBorderStyle); }
+int TForm::MenuBarHeight() const { return FMenu ? Metrics::MenuBar : 0; }
+
+TRect TForm::ClientRect() const {
+  int W = FWidth - 2 * FrameWidth();
+  int H = FHeight - 2 * FrameWidth() - CaptionHeight() - MenuBarHeight();
+  return {0, 0, std::max(0, W), std::max(0, H)};
+}
+
+TPoint TForm::ClientOrigin() const {
+  return {FLeft + FrameWidth(), FTop + FrameWidth() + CaptionHeight() + MenuBarHeight()};
+}
+
+TPoint TForm::SurfaceScreenOrigin() const { return {FLeft + FrameWidth(), FTop + FrameWidth() + CaptionHeight()}; }
+
+void TForm::SetClientSize(int AWidth, int AHeight) {
+  SetBounds(FLeft, FTop, AWidth + 2 * FrameWidth(), AHeight + 2 * FrameWidth() + CaptionHeight() + MenuBarHeight());
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
+  if (FVisible) {
+    ResizeSurface();
+    SyncNative();
+  }
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  // The client size stays; the outer size follows the new frame.
+  int CW = ClientWidth(), CH = ClientHeight();
+  FBorderStyle = Value;
+  SetClientSize(CW, CH);
+  SyncNative();
+}
+
+void TForm::SetFormStyle(TFormStyle Value) {
+  if (Value == FFormStyle) return;
+  FFormStyle = Value;
+  if (FVisible && Screen) Screen->BringFormToFront(this);
+  SyncNative();
+}
+
+void TForm::SetMenu(TMenuBarBase* Value) {
+  if (Value == FMenu) return;
+  int CW = ClientWidth(), CH = ClientHeight();
+  if (FMenu && FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
+  FMenu = Value;
+  if (FMenu) FMenu->SetWindowForm(this);
+  // The window keeps its outer size; the client area gives room to the bar.
+  (void)CW;
+  (void)CH;
+  AlignControls();
+  if (FVisible) {
+    ResizeSurface();
+    Invalidate();
+    SyncNative();
+  }
+}
+
+static TRect MaximizedBounds(const TForm& F) {
+  TRect WA = Screen ? Screen->WorkAreaRect() : TRect{0, 0, 800, 600};
+  int Fr = F.FrameWidth();
+  // A maximised window's frame lies just outside the work area, as on the platform.
+  return {WA.Left - Fr, WA.Top - Fr, WA.Right + Fr, WA.Bottom + Fr};
+}
+
+void TForm::SetWindowState(TWindowState Value) {
+  if (Value == FWindowState) return;
+  TRect Normal = FNormalBounds;
+  FWindowState = Value;
+  if (Value == wsMaximized) {
+    TRect M = MaximizedBounds(*this);
+    TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
+  } else {
+    if (FAlign == alClient && Screen) Normal = Screen->WorkAreaRect();
+    TWinControl::SetBounds(Normal.Left, Normal.Top, Normal.Width(), Normal.Height());
+  }
+  FNormalBounds = Normal;
+  if (FVisible) {
+    ResizeSurface();
+    SyncNative();
+  }
+}
+
+void TForm::SetCaption(const std::string& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  SyncNative();
+}
+
+void TForm::ApplyPosition() {
+  if (!Screen) return;
+  TRect WA = Screen->WorkAreaRect();
+  if (FWindowState == wsMaximized) {
+    TRect M = MaximizedBounds(*this);
+    TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
+    if (FAlign == alClient) FNormalBounds = WA;
+    return;
+  }
+  if (FAlign == alClient) {
+    TWinControl::SetBounds(WA.Left, WA.Top, WA.Width(), WA.Height());
+    FNormalBounds = WA;
+    return;
+  }
+  switch (FPosition) {
+    case poMainFormCenter: {
+      TForm* Main = Application ? Application->MainForm() : nullptr;
+      TRect Around = (Main && Main != this && Main->Visible()) ? Main->BoundsRect() : WA;
+      SetBounds(Around.Left + (Around.Width() - FWidth) / 2, Around.Top + (Around.Height() - FHeight) / 2, FWidth, FHeight);
+      break;
+    }
+    case poScreenCenter:
+      SetBounds(WA.Left + (WA.Width() - FWidth) / 2, WA.Top + (WA.Height() - FHeight) / 2, FWidth, FHeight);
+      break;
+    case poDefault:
+    case poDefaultPosOnly:
+    case poDefaultSizeOnly:
+      // The platform cascades new windows from the top-left of the work area.
+      if (!FPositionApplied) {
+        int K = 0;
+        for (int I = 0; I < Screen->FormCount(); ++I)
+          if (Screen->Forms(I) != this && Screen->Forms(I)->Visible()) ++K;
+        int Step = 26 * (K % 8);
+        SetBounds(WA.Left + 26 + Step, WA.Top + 26 + Step, FWidth, FHeight);
+      }
+      break;
+    case poDesigned:
+      break;
+  }
+  FPositionApplied = true;
+}
+
+void TForm::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  if (Value) {
+    ApplyPosition();
+    FVisible = true;
+    ResizeSurface();
+    if (Screen) Screen->BringFormToFront(this);
+    SyncNative();
+    Invalidate();
+    if (OnShow) OnShow(this);
+    if (Application && FVisible && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
+  } else {
+    FVisible = false;
+    if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
+    if (Screen) Screen->RemoveFromZOrder(this);
+    if (Application) Application->FormHidden(this);
+    if (OnHide) OnHide(this);
+  }
+}
+
+void TForm::ShowForm() {
+  if (!FVisible) {
+    SetVisible(true);
+    return;
+  }
+  if (Screen) Screen->BringFormToFront(this);
+  if (Application) {
+    Application->Display().WindowRaised(Handle());
+    if (Application->FormAcceptsInput(this)) Application->ActivateForm(this);
+  }
+}
+
+void TForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  TCloseAction Action = caHide;
+  auto Token = AliveToken();
+  DoClose(Action);
+  if (Token.expired() || Action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (Action == caHide || Action == caMinimize) Hide();
+  else if (Action == caFree) {
+    Hide();
+    // Freed once the loop is back: the handler that asked for it may still be running.
+    if (Application) Application->Release(this);
+  }
+}
+
+int TForm::ShowModal() {
+  if (!Application) return mrCancel;
+  auto Token = AliveToken();
+  FModal = true;
+  FModalResult = mrNone;
+  Application->PushModal(this);
+  ShowForm();
+  while (!Token.expired() && FModalResult == mrNone && !Application->Terminated()) Application->HandleMessage();
+  if (Token.expired()) return mrCancel;
+  int Result = FModalResult == mrNone ? mrCancel : FModalResult;
+  Application->PopModal(this);
+  FModal = false;
+  Hide();
+  return Result;
+}
+
+bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
+
+void TForm::SetActiveControl(TWinControl* Control) {
+  FActiveControl = Control;
+  if (Control && Active() && Control->CanFocus()) SetFocusedControl(Control);
+}
+
+void TForm::FocusControl(TWinControl* Control) {
+  if (!Control) return;
+  if (!Control->CanFocus() || !FVisible)
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  auto Token = Control->AliveToken();
+  if (!Active() && Application) Application->ActivateForm(this);
+  if (!Token.expired()) SetFocusedControl(Control);
+}
+
+void TForm::SetFocusedControl(TWinControl* Control) {
+  if (Control && Control->GetParentForm() != this) return;
+  TWinControl* Old = FFocusedControl.Get();
+  if (Old && Old->GetParentForm() != this) Old = nullptr;
+  bool FormChanges = Screen && Screen->FFocusedForm != this;
+  if (Old == Control && !FormChanges) return;
+  FFocusedControl = Control;
+  if (Control && Control != this) FActiveControl = Control;
+  if (FormChanges) {
+    TForm* Previous = Screen->FFocusedForm;
+    Screen->FFocusedForm = this;
+    if (Previous) Previous->Perform(CM_DEACTIVATE, 0, 0);
+    Perform(CM_ACTIVATE, 0, 0);
+  }
+  if (Old && Old != Control) {
+    Old->Invalidate();
+    Old->DoExit();
+  }
+  if (Control && Control != Old) {
+    Control->Invalidate();
+    Control->DoEnter();
+  }
+}
+
+void TForm::SelectNext(bool Forward) {
+  std::vector<TWinControl*> Stops;
+  CollectTabStops(Stops);
+  if (Stops.empty()) return;
+  TWinControl* Current = FFocusedControl.Get();
+  auto It = std::find(Stops.begin(), Stops.end(), Current);
+  int N = (int)Stops.size();
+  int I = It == Stops.end() ? (Forward ? -1 : 0) : int(It - Stops.begin());
+  I = ((Forward ? I + 1 : I - 1) % N + N) % N;
+  FocusControl(Stops[I]);
+}
+
+static TButtonBase* FindButton(const TWinControl* Parent, bool Default) {
+  for (int I = 0; I < Parent->ControlCount(); ++I) {
+    TControl* C = Parent->Controls(I);
+    if (!C->Visible() || !C->Enabled()) continue;
+    if (auto* B = dynamic_cast<TButtonBase*>(C); B && (Default ? B->Default() : B->Cancel())) return B;
+    if (auto* W = dynamic_cast<TWinControl*>(C))
+      if (TButtonBase* Found = FindButton(W, Default)) return Found;
+  }
+  return nullptr;
+}
+
+TButtonBase* TForm::DefaultButton() const { return FindButton(this, true); }
+TButtonBase* TForm::CancelButton() const { return FindButton(this, false); }
+
+void TForm::FormKeyDown(uint32_t Key, TShiftState Shift, const std::string& Text) {
+  auto Token = AliveToken();
+  if (FMenu && FMenu->FormKeyDown(Key, Shift)) return;
+  if (Token.expired()) return;
+  TWinControl* Focus = FFocusedControl.Get();
+  if (Focus && Focus->GetParentForm() != this) Focus = nullptr;
+  if (Focus && Focus->WantsKey(Key, Shift)) {
+    uint32_t K = Key;
+    Focus->KeyDown(K, Shift);
+    if (!Text.empty() && !(Shift & (ssAlt | ssCtrl))) Focus->KeyPress(Text);
+    return;
+  }
+  if (Key == VK_F4 && (Shift & ssAlt)) {
+    Close();
+    return;
+  }
+  if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
+    SelectNext(!(Shift & ssShift));
+    return;
+  }
+  if (Key == VK_RETURN || Key == VK_ESCAPE) {
+    TButtonBase* B = Key == VK_RETURN ? DefaultButton() : CancelButton();
+    if (B) {
+      B->Click();
+      return;
+    }
+  }
+  if (Focus) {
+    uint32_t K = Key;
+    Focus->KeyDown(K, Shift);
+    if (!Token.expired() && K && !Text.empty() && !(Shift & (ssAlt | ssCtrl))) Focus->KeyPress(Text);
+  }
+}
+
+void TForm::FormKeyUp(uint32_t Key, TShiftState Shift) {
+  if (FMenu && FMenu->FormKeyUp(Key, Shift)) return;
+  TWinControl* Focus = FFocusedControl.Get();
+  if (Focus && Focus->GetParentForm() == this) {
+    uint32_t K = Key;
+    Focus->KeyUp(K, Shift);
+  }
+}
+
+void TForm::InvalidateSurface(const TRect& R) {
+  if (!FVisible) return;
+  FDamage = FDamage.Union(R);
+}
+
+void TForm::ResizeSurface() {
+  if (!FSurface) FSurface = std::make_unique<TBitmap>();
+  int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
+  if (FSurface->Width() != W || FSurface->Height() != H) {
+    FSurface->SetSize(W, H);
+    FDamage = {0, 0, W, H};
+  }
+}
+
+void TForm::PaintDamage() {
+  if (!FVisible || FDamage.IsEmpty()) return;
+  ResizeSurface();
+  auto Token = AliveToken();
+  TRect Presented;
+  // Painting can move controls (one centres itself), which damages more: paint until settled.
+  for (int Round = 0; Round < 8 && !FDamage.IsEmpty(); ++Round) {
+    TRect D = FDamage.Intersect({0, 0, FSurface->Width(), FSurface->Height()});
+    FDamage = {};
+    if (D.IsEmpty()) break;
+    Presented = Presented.Union(D);
+    if (FMenu && D.Top < MenuBarHeight()) {
+      TCanvas C(FSurface.get());
+      C.IntersectClip(D.Intersect({0, 0, FSurface->Width(), MenuBarHeight()}));
+      FMenu->PaintBar(C, {0, 0, FSurface->Width(), MenuBarHeight()});
+    }
+    PaintTree(*FSurface, D);
+    if (Token.expired()) return;
+  }
+  if (Application && FNativeKnown && !Presented.IsEmpty()) Application->Display().Present(Handle(), Presented);
+}
+
+void TForm::Paint() {
+  TCanvas& C = Canvas();
+  C.Brush().Color = FColor;
+  C.Brush().Style = bsSolid;
+  C.FillRect(ClientRect());
+}
+
+void TForm::FitToChildren() { TWinControl::FitToChildren(); }
+
+void TForm::SyncNative() {
+  if (!Application || !FVisible) return;
+  TNativeWindow W;
+  W.Handle = Handle();
+  W.Caption = FText;
+  W.Bounds = BoundsRect();
+  W.ClientOnSurface = Bounds(0, MenuBarHeight(), ClientWidth(), ClientHeight());
+  W.StayOnTop = FFormStyle == fsStayOnTop || FModal;
+  W.ToolWindow = FBorderStyle == bsSizeToolWin || FBorderStyle == bsToolWindow;
+  W.Dialog = FBorderStyle == bsDialog;
+  W.Sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
+  W.Maximized = FWindowState == wsMaximized;
+  W.Modal = FModal;
+  TForm* Main = Application->MainForm();
+  W.TransientFor = (Main && Main != this) ? Main->Handle() : 0;
+  int ExtraW = 2 * FrameWidth(), ExtraH = 2 * FrameWidth() + CaptionHeight() + MenuBarHeight();
+  W.MinClientWidth = FConstraints.MinWidth > 0 ? std::max(0, FConstraints.MinWidth - ExtraW) : 0;
+  W.MinClientHeight = FConstraints.MinHeight > 0 ? std::max(0, FConstraints.MinHeight - ExtraH) : 0;
+  W.Surface = FSurface.get();
+  Application->Display().WindowUpdated(W);
+  FNativeKnown = true;
+}
+
+void TForm::NativeMovedTo(const TRect& Content) {
+  int L = Content.Left - FrameWidth(), T = Content.Top - FrameWidth() - CaptionHeight();
+  int W = Content.Width() + 2 * FrameWidth();
+  int H = Content.Height() + 2 * FrameWidth() + CaptionHeight();
+  TWinControl::SetBounds(L, T, W, H);
+  if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
+  ResizeSurface();
+}
+
+void TForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ACTIVATE:
+      if ((Message.WParam & 0xFFFF) != WA_INACTIVE) {
+        // Activation puts the focus back where it was in this form.
+        TWinControl* Target = FFocusedControl.Get();
+        if (!Target || Target->GetParentForm() != this || !Target->CanFocus()) Target = FActiveControl.Get();
+        if (!Target || Target->GetParentForm() != this || !Target->CanFocus()) {
+          std::vector<TWinControl*> Stops;
+          CollectTabStops(Stops);
+          Target = Stops.empty() ? this : Stops.front();
+        }
+        SetFocusedControl(Target);
+      }
+      return;
+    case WM_CLOSE:
+      Close();
+      return;
+    case CM_ACTIVATE:
+      if (OnActivate) OnActivate(this);
+      return;
+    case CM_DEACTIVATE:
+      if (OnDeactivate) OnDeactivate(this);
+      return;
+    default:
+      TWinControl::WndProc(Message);
+  }
+}
+
+void TButtonBase::Click() {
+  auto Token = AliveToken();
+  if (FModalResult != mrNone)
+    if (TForm* F = GetParentForm()) F->SetModalResult(FModalResult);
+  if (!Token.expired()) TWinControl::Click();
+}
+
+void TMenuBarBase::BarChanged() {
+  if (FForm) FForm->InvalidateSurface({0, 0, FForm->ClientWidth(), FForm->MenuBarHeight()});
+}

@@ -1,0 +1,151 @@
+// TForm: a top-level window. Its bounds are the outer frame in screen coordinates; the client
+// area lies inside the fixed non-client metrics. A visible form owns a 32-bit surface holding its
+// menu bar and client area, which the display back end presents.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "toolkit/controls/WinControl.h"
+#include "toolkit/graphics/Bitmap.h"
+
+class TMenuBarBase;
+class TButtonBase;
+
+using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
+
+class TForm : public TWinControl {
+ public:
+  T_CLASS(TForm, TWinControl)
+  // A new, empty form: 320 by 240 at 0,0, sizeable, hidden.
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+  TMenuBarBase* Menu() const { return FMenu; }
+  void SetMenu(TMenuBarBase* Value);
+  bool HasMenuBar() const { return FMenu != nullptr; }
+  // The outer bounds the form takes when it is not maximised.
+  TRect NormalBounds() const { return FNormalBounds; }
+
+  // Non-client metrics of this form.
+  int FrameWidth() const;
+  int CaptionHeight() const;
+  int MenuBarHeight() const;
+  TRect ClientRect() const override;
+  TPoint ClientOrigin() const override;
+  void SetClientSize(int AWidth, int AHeight) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  void SetCaption(const std::string& Value) override;
+  void SetVisible(bool Value) override;
+  // Shows the form and brings it to the front; a hidden form shown is also activated.
+  void ShowForm();
+  void Close();
+  int ShowModal();
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int Value) { FModalResult = Value; }
+  bool IsModal() const { return FModal; }
+
+  bool Active() const;
+  TWinControl* ActiveControl() const { return FActiveControl.Get(); }
+  void SetActiveControl(TWinControl* Control);
+  // Makes Control the focused control: activates the form when needed and focuses it.
+  void FocusControl(TWinControl* Control);
+  // Focus moved inside this form to Control (or away, with null).
+  void SetFocusedControl(TWinControl* Control);
+  void SelectNext(bool Forward);
+
+  // The buttons that Enter and Escape click: the first showing, enabled button of the form
+  // marked Default (Cancel), in the order of the controls.
+  TButtonBase* DefaultButton() const;
+  TButtonBase* CancelButton() const;
+
+  // Keys reach the form when it is active.
+  void FormKeyDown(uint32_t Key, TShiftState Shift, const std::string& Text);
+  void FormKeyUp(uint32_t Key, TShiftState Shift);
+
+  // Surface and damage.
+  TBitmap* Surface() { return FSurface.get(); }
+  void InvalidateSurface(const TRect& R);  // surface coordinates
+  bool HasDamage() const { return !FDamage.IsEmpty(); }
+  // Paints the damaged area and hands it to the display.
+  void PaintDamage();
+  // Where the client area starts on the surface (below the menu bar).
+  TPoint ClientOnSurface() const { return {0, MenuBarHeight()}; }
+  // Screen position of the surface's top-left corner.
+  TPoint SurfaceScreenOrigin() const;
+
+  // Tells the display back end about the window's present state.
+  void SyncNative();
+  // The display moved or sized the window (content area in screen coordinates).
+  void NativeMovedTo(const TRect& ContentBounds);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+
+  // Runs OnCreate: the creation handler, after the form and its components are built.
+  virtual void DoCreate() { if (OnCreate) OnCreate(this); }
+  virtual void DoClose(TCloseAction& Action) { if (OnClose) OnClose(this, Action); }
+
+ void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+  void FitToChildren() override;
+  // Places the form as its Position says, when it is shown.
+  void ApplyPosition();
+  void ResizeSurface();
+
+ private:
+  friend class TApplication;
+  friend class TScreen;
+  TBorderStyle FBorderStyle = bsSizeable;
+  TFormStyle FFormStyle = fsNormal;
+  TPosition FPosition = poDesigned;
+  TWindowState FWindowState = wsNormal;
+  bool FAutoScroll = true;
+  TMenuBarBase* FMenu = nullptr;
+  TRect FNormalBounds;
+  TWeakRef<TWinControl> FActiveControl;
+  TWeakRef<TWinControl> FFocusedControl;
+  std::unique_ptr<TBitmap> FSurface;
+  TRect FDamage;
+  bool FModal = false;
+  int FModalResult = mrNone;
+  bool FNativeKnown = false;
+  bool FPositionApplied = false;
+  bool FClosing = false;
+};
+
+// A button as the form's keyboard handling sees it: Enter and Escape click the default and the
+// cancel button. The widgets layer's TButton derives from it.
+class TButtonBase : public TWinControl {
+ public:
+  T_CLASS(TButtonBase, TWinControl)
+  explicit TButtonBase(TComponent* AOwner) : TWinControl(AOwner) {}
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int Value) { FModalResult = Value; }
+  void Click() override;
+
+ private:
+  bool FDefault = false;
+  bool FCancel = false;
+  int FModalResult = mrNone;
+};

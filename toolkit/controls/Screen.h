@@ -1,0 +1,45 @@
+// TScreen: the desktop as the program sees it: its size and work area, every form of the
+// application in creation order, their stacking order, and the active form.
+#pragma once
+#include <vector>
+
+#include "toolkit/core/Object.h"
+#include "toolkit/core/Types.h"
+
+class TForm;
+class TWinControl;
+
+class TScreen : public TObject {
+ public:
+  T_CLASS(TScreen, TObject)
+  int Width() const;
+  int Height() const;
+  TRect WorkAreaRect() const;
+  TPoint CursorPos() const;
+
+  int FormCount() const { return (int)FForms.size(); }
+  TForm* Forms(int Index) const { return FForms.at(Index); }
+  TForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const;
+  // The form whose controls hold the keyboard focus (the one OnActivate was last fired for).
+  TForm* FocusedForm() const { return FFocusedForm; }
+
+  // Visible forms from the topmost down: stay-on-top forms above the others.
+  const std::vector<TForm*>& ZOrder() const { return FZOrder; }
+  // The topmost visible, enabled form under P (screen coordinates).
+  TForm* FormAtPos(TPoint P) const;
+
+ private:
+  friend class TForm;
+  friend class TApplication;
+  void AddForm(TForm* Form);
+  void RemoveForm(TForm* Form);
+  void BringFormToFront(TForm* Form);
+  void RemoveFromZOrder(TForm* Form);
+  std::vector<TForm*> FForms;
+  std::vector<TForm*> FZOrder;
+  TForm* FActiveForm = nullptr;
+  TForm* FFocusedForm = nullptr;
+};
+
+extern TScreen* Screen;

@@ -1,0 +1,87 @@
+// TWinControl: a control with a window of its own: it holds child controls (non-windowed ones
+// listed first, as the platform lists them), aligns and anchors them, paints itself and then
+// its children, and can take the keyboard focus.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "toolkit/controls/Control.h"
+
+using TKeyEvent = TEvent<void(TObject* Sender, uint32_t& Key, TShiftState Shift)>;
+
+class TWinControl : public TControl {
+ public:
+  T_CLASS(TWinControl, TControl)
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  bool IsWindowed() const override { return true; }
+  HWND Handle() const { return FHandle; }
+
+  // Children: Controls(i) gives the non-windowed ones first, then the windowed ones.
+  int ControlCount() const { return int(FControls.size() + FWinControls.size()); }
+  TControl* Controls(int Index) const;
+  int ControlIndex(const TControl* Control) const;
+  const std::vector<TControl*>& GraphicChildren() const { return FControls; }
+  const std::vector<TWinControl*>& WinChildren() const { return FWinControls; }
+  void InsertControl(TControl* Control);
+  void RemoveControl(TControl* Control);
+  // Moves a child to the end (front) or the start (back) of the list of its kind and repaints it.
+  void MoveChild(TControl* Control, bool ToFront);
+  // The topmost visible child under P (client coordinates); windowed children first.
+  TControl* ControlAtPos(TPoint P, bool AllowDisabled, bool AllowWinControls = true) const;
+
+  // Places aligned children and applies anchors after a change of size.
+  void AlignControls();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetAutoSize(bool Value) override;
+
+  // Focus.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+  // The key reaches this control first when it has the focus; return true to keep the key from
+  // the form's dialog keys (Enter, Escape, Tab, arrows).
+  virtual bool WantsKey(uint32_t /*Key*/, TShiftState /*Shift*/) const { return false; }
+  virtual void KeyDown(uint32_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint32_t& /*Key*/, TShiftState /*Shift*/) {}
+  virtual void KeyPress(const std::string& /*Text*/) {}
+  virtual void DoEnter() { if (OnEnter) OnEnter(this); }
+  virtual void DoExit() { if (OnExit) OnExit(this); }
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+
+  // The canvas to draw with inside Paint: it draws on the form's surface at this control's
+  // place, clipped to what is being painted.
+  TCanvas& Canvas();
+  // Paints this control and its children into Surface, clipped to Clip (surface coordinates).
+  void PaintTree(TBitmap& Surface, const TRect& Clip);
+  // The tab-ordered list of focusable descendants.
+  void CollectTabStops(std::vector<TWinControl*>& Out) const;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  // Draws the control's own face. The default erases with Color (unless csOpaque).
+  virtual void Paint();
+  virtual void ResizeChildren(int OldClientWidth, int OldClientHeight);
+  // Fits the control to its children: they move together so that the smallest Left and Top
+  // become 0, and the client area takes the size of their bounding box.
+  virtual void FitToChildren();
+  bool FTabStop = false;
+  bool FPainting = false;
+  TRect FPaintClip;  // surface coordinates, while painting
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FWinControls;
+  std::vector<TWinControl*> FTabList;
+  std::unique_ptr<TCanvas> FCanvas;
+  HWND FHandle = 0;
+  bool FAligning = false;
+};

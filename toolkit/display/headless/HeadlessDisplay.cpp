@@ -1,0 +1,141 @@
+#include "toolkit/display/headless/HeadlessDisplay.h"
+
+#include <algorithm>
+
+THeadlessDisplay::THeadlessDisplay(int Width, int Height) : THeadlessDisplay(Width, Height, {0, 0, Width, Height}) {}
+
+THeadlessDisplay::THeadlessDisplay(int Width, int Height, TRect WorkArea)
+    : FWidth(Width), FHeight(Height), FWorkArea(WorkArea) {}
+
+void THeadlessDisplay::WindowUpdated(const TNativeWindow& Window) {
+  FWindows[Window.Handle] = Window;
+  FMapped[Window.Handle] = true;
+}
+
+void THeadlessDisplay::WindowHidden(HWND Handle) { FMapped[Handle] = false; }
+
+void THeadlessDisplay::WindowDestroyed(HWND Handle) {
+  FWindows.erase(Handle);
+  FMapped.erase(Handle);
+}
+
+bool THeadlessDisplay::IsMapped(HWND Handle) const {
+  auto It = FMapped.find(Handle);
+  return It != FMapped.end() && It->second;
+}
+
+void THeadlessDisplay::Present(HWND Handle, const TRect& Damage) { FPresented.push_back({Handle, Damage}); }
+
+bool THeadlessDisplay::PollInput(TInputEvent& Event) {
+  if (FInput.empty()) return false;
+  Event = FInput.front();
+  FInput.pop_front();
+  if (Event.Kind == ikMouseMove || Event.Kind == ikButtonDown || Event.Kind == ikButtonUp) FCursor = Event.ScreenPos;
+  return true;
+}
+
+// Time moves only here: to the deadline the loop waits for. Nothing else can arrive, so a wait
+// without a deadline reports that it would wait for ever.
+bool THeadlessDisplay::Wait(int64_t Deadline) {
+  if (!FInput.empty()) return true;
+  if (Deadline < 0) return false;
+  FNow = std::max(FNow, Deadline);
+  return true;
+}
+
+bool THeadlessDisplay::ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags,
+                                      int& Answer, int64_t& AnswerAt) {
+  TShownBox Box{Text, Caption, Flags, FNow, !FScript.empty()};
+  FBoxes.push_back(Box);
+  if (!FScript.empty()) {
+    Answer = FScript.front().Answer;
+    AnswerAt = FNow + FScript.front().HoldMs;
+    FScript.pop_front();
+    return true;
+  }
+  // Unscripted: the box's default button answers at once.
+  uint32_t Type = Flags & 0x0F;
+  bool Second = (Flags & 0x0F00) == 0x0100;
+  switch (Type) {
+    case 1: Answer = Second ? 2 : 1; break;   // OK / Cancel
+    case 4: Answer = Second ? 7 : 6; break;   // Yes / No
+    case 5: Answer = Second ? 2 : 4; break;   // Retry / Cancel
+    default: Answer = 1; break;               // OK
+  }
+  AnswerAt = FNow;
+  return true;
+}
+
+static TInputEvent MakeEvent(TInputKind Kind) {
+  TInputEvent E;
+  E.Kind = Kind;
+  return E;
+}
+
+void THeadlessDisplay::MoveMouse(int X, int Y, uint32_t Shift) {
+  TInputEvent E = MakeEvent(ikMouseMove);
+  E.ScreenPos = {X, Y};
+  E.Shift = Shift;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::Press(int Button, uint32_t Shift) {
+  TInputEvent E = MakeEvent(ikButtonDown);
+  E.ScreenPos = FInput.empty() || FInput.back().Kind != ikMouseMove ? FCursor : FInput.back().ScreenPos;
+  E.Button = Button;
+  E.Shift = Shift;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::Release(int Button, uint32_t Shift) {
+  TInputEvent E = MakeEvent(ikButtonUp);
+  E.ScreenPos = FInput.empty() ? FCursor : FInput.back().ScreenPos;
+  E.Button = Button;
+  E.Shift = Shift;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::Click(int X, int Y) {
+  MoveMouse(X, Y);
+  Press();
+  Release();
+}
+
+void THeadlessDisplay::Wheel(int Delta) {
+  TInputEvent E = MakeEvent(ikWheel);
+  E.ScreenPos = FInput.empty() ? FCursor : FInput.back().ScreenPos;
+  E.Delta = Delta;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::KeyDown(uint32_t Key, uint32_t Shift, const std::string& Text) {
+  TInputEvent E = MakeEvent(ikKeyDown);
+  E.Key = Key;
+  E.Shift = Shift;
+  E.Text = Text;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::KeyUp(uint32_t Key, uint32_t Shift) {
+  TInputEvent E = MakeEvent(ikKeyUp);
+  E.Key = Key;
+  E.Shift = Shift;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::Key(uint32_t Key, uint32_t Shift, const std::string& Text) {
+  KeyDown(Key, Shift, Text);
+  KeyUp(Key, Shift);
+}
+
+void THeadlessDisplay::RequestClose(HWND Handle) {
+  TInputEvent E = MakeEvent(ikCloseRequest);
+  E.Window = Handle;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::UserActivates(HWND Handle) {
+  TInputEvent E = MakeEvent(ikActivate);
+  E.Window = Handle;
+  FInput.push_back(E);
+}

@@ -1,0 +1,87 @@
+// THeadlessDisplay: a display in memory, for tests and screenshots. It has a screen of any size
+// with a work area, a virtual clock that only moves when the loop waits for a deadline, input
+// that tests inject, and scripted answers for message boxes.
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/display/Display.h"
+
+struct TScriptedBox {
+  int Answer = 0;
+  int64_t HoldMs = 0;  // how long the box stays up (virtual time) before the answer comes
+};
+
+struct TShownBox {
+  std::string Text;
+  std::string Caption;
+  uint32_t Flags = 0;
+  int64_t OpenedAt = 0;
+  bool Scripted = false;
+};
+
+class THeadlessDisplay : public TDisplay {
+ public:
+  explicit THeadlessDisplay(int Width = 1024, int Height = 768);
+  THeadlessDisplay(int Width, int Height, TRect WorkArea);
+
+  TRect ScreenRect() const override { return {0, 0, FWidth, FHeight}; }
+  TRect WorkArea() const override { return FWorkArea; }
+  int64_t Now() const override { return FNow; }
+  TPoint CursorPos() const override { return FCursor; }
+
+  void WindowUpdated(const TNativeWindow& Window) override;
+  void WindowHidden(HWND Handle) override;
+  void WindowDestroyed(HWND Handle) override;
+  void WindowActivated(HWND Handle) override { FActivations.push_back(Handle); }
+  void WindowRaised(HWND) override {}
+  void Present(HWND Handle, const TRect& Damage) override;
+
+  bool PollInput(TInputEvent& Event) override;
+  bool Wait(int64_t Deadline) override;
+  bool ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags, int& Answer,
+                      int64_t& AnswerAt) override;
+  void SetClipboardText(const std::string& Text) override { FClipboard = Text; }
+
+  // Input, queued for the loop.
+  void MoveMouse(int X, int Y, uint32_t Shift = 0);
+  void Press(int Button = 1, uint32_t Shift = 0);
+  void Release(int Button = 1, uint32_t Shift = 0);
+  void Click(int X, int Y);
+  void Wheel(int Delta);
+  void Key(uint32_t Key, uint32_t Shift = 0, const std::string& Text = "");
+  void KeyDown(uint32_t Key, uint32_t Shift = 0, const std::string& Text = "");
+  void KeyUp(uint32_t Key, uint32_t Shift = 0);
+  void RequestClose(HWND Handle);
+  void UserActivates(HWND Handle);
+  bool InputPending() const { return !FInput.empty(); }
+
+  // Message boxes: answers are used in order; without one, a box gets its default button.
+  void ScriptBox(int Answer, int64_t HoldMs = 0) { FScript.push_back({Answer, HoldMs}); }
+  const std::vector<TShownBox>& Boxes() const { return FBoxes; }
+  void ClearBoxes() { FBoxes.clear(); }
+
+  // What the loop told the display.
+  const std::map<HWND, TNativeWindow>& Windows() const { return FWindows; }
+  bool IsMapped(HWND Handle) const;
+  const std::vector<std::pair<HWND, TRect>>& Presented() const { return FPresented; }
+  void ClearPresented() { FPresented.clear(); }
+  const std::vector<HWND>& Activations() const { return FActivations; }
+  const std::string& Clipboard() const { return FClipboard; }
+
+ private:
+  int FWidth, FHeight;
+  TRect FWorkArea;
+  int64_t FNow = 1000;
+  TPoint FCursor{-1, -1};
+  std::deque<TInputEvent> FInput;
+  std::deque<TScriptedBox> FScript;
+  std::vector<TShownBox> FBoxes;
+  std::map<HWND, TNativeWindow> FWindows;
+  std::map<HWND, bool> FMapped;
+  std::vector<std::pair<HWND, TRect>> FPresented;
+  std::vector<HWND> FActivations;
+  std::string FClipboard;
+};

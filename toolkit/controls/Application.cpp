@@ -334,7 +334,7 @@ void TApplication::MouseButton(const TInputEvent& E, bool Down) {
     if (!F || !FormAcceptsInput(F)) return;
     auto Token = F->AliveToken();
     // Pressing a button on a window that is not active activates it first.
-    if (ActiveForm() != F) ActivateForm(F, WA_CLICKACTIVE);
+    if (ActiveForm() != F && !F->NoActivate()) ActivateForm(F, WA_CLICKACTIVE);
     if (Token.expired() || !F->Visible()) return;
     TPoint SP = F->SurfaceScreenOrigin();
     TPoint OnSurface{E.ScreenPos.X - SP.X, E.ScreenPos.Y - SP.Y};
@@ -431,5 +431,6 @@ void TApplication::PopModal(TForm* Form) {
 
 bool TApplication::FormAcceptsInput(const TForm* Form) const {
   if (!Form || !Form->Enabled()) return false;
-  return FModalStack.empty() || FModalStack.back() == Form;
+  // Forms that never take activation (menus) belong to whatever is active.
+  return FModalStack.empty() || FModalStack.back() == Form || Form->NoActivate();
 }

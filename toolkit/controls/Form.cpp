@@ -175,7 +175,7 @@ void TForm::SetVisible(bool Value) {
     SyncNative();
     Invalidate();
     if (OnShow) OnShow(this);
-    if (Application && FVisible && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
+    if (Application && FVisible && !FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
   } else {
     FVisible = false;
     if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
@@ -193,7 +193,7 @@ void TForm::ShowForm() {
   if (Screen) Screen->BringFormToFront(this);
   if (Application) {
     Application->Display().WindowRaised(Handle());
-    if (Application->FormAcceptsInput(this)) Application->ActivateForm(this);
+    if (!FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
   }
 }
 

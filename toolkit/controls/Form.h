@@ -54,6 +54,10 @@ class TForm : public TWinControl {
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int Value) { FModalResult = Value; }
   bool IsModal() const { return FModal; }
+  // A form that never takes activation (drop-down menus): showing or clicking it leaves the
+  // active form as it is.
+  bool NoActivate() const { return FNoActivate; }
+  void SetNoActivate(bool Value) { FNoActivate = Value; }
 
   bool Active() const;
   TWinControl* ActiveControl() const { return FActiveControl.Get(); }
@@ -128,6 +132,7 @@ class TForm : public TWinControl {
   bool FNativeKnown = false;
   bool FPositionApplied = false;
   bool FClosing = false;
+  bool FNoActivate = false;
 };
 
 // A button as the form's keyboard handling sees it: Enter and Escape click the default and the

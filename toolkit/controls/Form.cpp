@@ -241,6 +241,14 @@ void TForm::SetActiveControl(TWinControl* Control) {
   if (Control && Active() && Control->CanFocus()) SetFocusedControl(Control);
 }
 
+void TForm::SetFocus() {
+  if (Active() && Screen && Screen->FocusedForm() == this) return;
+  if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  TWinControl* Target = FActiveControl.Get();
+  if (!Target || Target->GetParentForm() != this || !Target->CanFocus()) Target = this;
+  FocusControl(Target);
+}
+
 void TForm::FocusControl(TWinControl* Control) {
   if (!Control) return;
   if (!Control->CanFocus() || !FVisible)
@@ -379,12 +387,7 @@ void TForm::PaintDamage() {
   if (Application && FNativeKnown && !Presented.IsEmpty()) Application->Display().Present(Handle(), Presented);
 }
 
-void TForm::Paint() {
-  TCanvas& C = Canvas();
-  C.Brush().Color = FColor;
-  C.Brush().Style = bsSolid;
-  C.FillRect(ClientRect());
-}
+void TForm::Paint() {}
 
 void TForm::FitToChildren() { TWinControl::FitToChildren(); }
 

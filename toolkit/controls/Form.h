@@ -62,6 +62,9 @@ class TForm : public TWinControl {
   bool Active() const;
   TWinControl* ActiveControl() const { return FActiveControl.Get(); }
   void SetActiveControl(TWinControl* Control);
+  // Makes the form the active window and focuses its active control (or itself); nothing when
+  // it is active already. A hidden or disabled form cannot take the focus.
+  void SetFocus() override;
   // Makes Control the focused control: activates the form when needed and focuses it.
   void FocusControl(TWinControl* Control);
   // Focus moved inside this form to Control (or away, with null).

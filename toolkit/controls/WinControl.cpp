@@ -233,13 +233,14 @@ TCanvas& TWinControl::Canvas() {
   return *FCanvas;
 }
 
-void TWinControl::Paint() {
-  if (HasStyle(csOpaque)) return;
+void TWinControl::EraseBackground() {
   TCanvas& C = Canvas();
   C.Brush().Color = FColor;
   C.Brush().Style = bsSolid;
   C.FillRect(ClientRect());
 }
+
+void TWinControl::Paint() {}
 
 void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
   if (!FVisible) return;
@@ -252,6 +253,8 @@ void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
   auto Token = AliveToken();
   FPainting = true;
   FPaintClip = Clip;
+  // A control that does not paint its whole area itself gets its background erased first.
+  if (!HasStyle(csOpaque)) EraseBackground();
   Paint();
   if (Token.expired()) return;
   // Paint may have moved the control (a control that centres itself does); children follow.

@@ -66,7 +66,9 @@ class TWinControl : public TControl {
   void WndProc(TMessage& Message) override;
 
  protected:
-  // Draws the control's own face. The default erases with Color (unless csOpaque).
+  // Fills the control with its Color before Paint, unless it is marked csOpaque.
+  virtual void EraseBackground();
+  // Draws the control's own face over the erased background. The default draws nothing.
   virtual void Paint();
   virtual void ResizeChildren(int OldClientWidth, int OldClientHeight);
   // Fits the control to its children: they move together so that the smallest Left and Top

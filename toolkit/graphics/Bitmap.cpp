@@ -1,8 +1,11 @@
 #include "toolkit/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/graphics/BmpImage.h"
 #include "toolkit/graphics/Canvas.h"
 
 // A pixel in memory is blue, green, red, fourth byte: as a little-endian word that is
@@ -31,6 +34,32 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   Changed();
 }
 
+void TBitmap::Assign(const TBitmap& Source) {
+  if (&Source == this) return;
+  FWidth = Source.FWidth;
+  FHeight = Source.FHeight;
+  FPixels = Source.FPixels;
+  FPixelFormat = Source.FPixelFormat;
+  FPalette = Source.FPalette;
+  FPaletteModified = Source.FPaletteModified;
+  FTransparent = Source.FTransparent;
+  Changed();
+}
+
+void TBitmap::TakeImage(TBitmap& Source) {
+  if (&Source == this) return;
+  FWidth = std::exchange(Source.FWidth, 0);
+  FHeight = std::exchange(Source.FHeight, 0);
+  FPixels = std::move(Source.FPixels);
+  Source.FPixels.clear();
+  FPixelFormat = Source.FPixelFormat;
+  FPalette = std::move(Source.FPalette);
+  Source.FPalette.Entries.clear();
+  FPaletteModified = Source.FPaletteModified;
+  Changed();
+  Source.Changed();
+}
+
 uint8_t* TBitmap::ScanLine(int Row) {
   if (Row < 0 || Row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
   return reinterpret_cast<uint8_t*>(FPixels.data() + size_t(Row) * FWidth);
@@ -53,6 +82,11 @@ TCanvas& TBitmap::Canvas() {
   return *FCanvas;
 }
 
+TColor TBitmap::TransparentColor() const {
+  if (Empty()) return clNone;
+  return GetPixel(0, FHeight - 1);
+}
+
 void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Empty() || Dest.IsEmpty() || !Canvas.Target()) return;
   TBitmap& Target = *Canvas.Target();
@@ -60,15 +94,31 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Clip.IsEmpty()) return;
   TPoint O = Canvas.Origin();
   const bool Same = Dest.Width() == FWidth && Dest.Height() == FHeight;
+  const bool Keyed = FTransparent;
+  const uint32_t Key = Keyed ? ToPixel(TransparentColor()) : 0;
+  // Columns of a stretched copy are the same for every row: work them out once.
+  std::vector<int> Columns;
+  if (!Same) {
+    Columns.resize(Clip.Width());
+    for (int X = Clip.Left; X < Clip.Right; ++X)
+      Columns[X - Clip.Left] = int((long long)(X - Dest.Left) * FWidth / Dest.Width());
+  }
   for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
     int SY = Same ? Y - Dest.Top : int((long long)(Y - Dest.Top) * FHeight / Dest.Height());
-    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width();
+    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + Clip.Left + O.X;
     const uint32_t* In = FPixels.data() + size_t(SY) * FWidth;
-    if (Same) {
-      std::copy_n(In + (Clip.Left - Dest.Left), Clip.Width(), Out + Clip.Left + O.X);
+    if (Same && !Keyed) {
+      // memmove: a bitmap may be drawn onto its own canvas.
+      std::memmove(Out, In + (Clip.Left - Dest.Left), size_t(Clip.Width()) * sizeof(uint32_t));
+    } else if (Same) {
+      In += Clip.Left - Dest.Left;
+      for (int I = 0; I < Clip.Width(); ++I)
+        if ((In[I] & 0xFFFFFF) != Key) Out[I] = In[I];
     } else {
-      for (int X = Clip.Left; X < Clip.Right; ++X)
-        Out[X + O.X] = In[(long long)(X - Dest.Left) * FWidth / Dest.Width()];
+      for (int I = 0; I < Clip.Width(); ++I) {
+        uint32_t P = In[Columns[I]];
+        if (!Keyed || (P & 0xFFFFFF) != Key) Out[I] = P;
+      }
     }
   }
 }
@@ -80,6 +130,15 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
   B->FPixels = FPixels;
   B->FPixelFormat = FPixelFormat;
   B->FPalette = FPalette;
+  B->FPaletteModified = FPaletteModified;
   B->FTransparent = FTransparent;
   return B;
+}
+
+void TBitmap::LoadFromBytes(const uint8_t* Data, size_t Size) {
+  // Decode aside, so that a bad file leaves this bitmap as it was.
+  TBitmap Loaded;
+  ReadBmp(Loaded, Data, Size);
+  Loaded.FPaletteModified = Loaded.Palette() != nullptr;
+  TakeImage(Loaded);
 }

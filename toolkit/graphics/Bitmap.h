@@ -7,7 +7,7 @@
 
 #include "toolkit/graphics/Graphic.h"
 
-enum TPixelFormat { pfDevice, pf8bit, pf24bit, pf32bit };
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 class TBitmap : public TGraphic {
  public:
@@ -22,9 +22,15 @@ class TBitmap : public TGraphic {
   void SetHeight(int Value) { SetSize(FWidth, Value); }
   // Resizes the image; pixels that stay inside keep their value, new ones are black.
   void SetSize(int AWidth, int AHeight);
+  // Copies the image, its format, palette and transparency (not the canvas state).
+  void Assign(const TBitmap& Source);
+  // Moves Source's image, format and palette into this bitmap without copying the pixels;
+  // Source is left empty.
+  void TakeImage(TBitmap& Source);
 
   TPixelFormat PixelFormat() const { return FPixelFormat; }
-  // Every bitmap stores 32 bits a pixel; the format is kept for what callers ask of it.
+  // Every bitmap stores 32 bits a pixel; the format is kept for what callers ask of it
+  // (a loaded file reports the depth it had).
   void SetPixelFormat(TPixelFormat Value) { FPixelFormat = Value; }
 
   // The bytes of one row: blue, green, red and a fourth byte per pixel.
@@ -38,8 +44,15 @@ class TBitmap : public TGraphic {
 
   TCanvas& Canvas();
 
+  // A transparent bitmap leaves out, when drawn, every pixel of the colour of its bottom-left
+  // pixel, as the platform's automatic transparent mode does.
+  TColor TransparentColor() const;
+
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
   std::unique_ptr<TGraphic> Clone() const override;
+  // Reads a BMP file (see BmpImage.h for what is accepted); sets PaletteModified when the file
+  // has a palette.
+  void LoadFromBytes(const uint8_t* Data, size_t Size) override;
   const TPalette* Palette() const override { return FPalette.Entries.empty() ? nullptr : &FPalette; }
   void SetPalette(TPalette Value) { FPalette = std::move(Value); FPaletteModified = true; Changed(); }
 

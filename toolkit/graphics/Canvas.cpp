@@ -65,6 +65,13 @@ void TCanvas::FrameRect(const TRect& R) {
   FBrush.Style = Saved;
 }
 
+void TCanvas::FillSquare(int X, int Y) {
+  TBrush Saved = FBrush;
+  FBrush = {FPen.Color, bsSolid};
+  FillRect(Bounds(X, Y, FPen.Width, FPen.Width));
+  FBrush = Saved;
+}
+
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
   if (!FTarget) return;
   TPoint P{X + FOrigin.X, Y + FOrigin.Y};
@@ -77,12 +84,13 @@ TColor TCanvas::GetPixel(int X, int Y) const {
 }
 
 // Pixels of a pen stroke: solid, or the classic dash patterns counted along the stroke.
-static bool PenDrawsAt(TPenStyle Style, int Step) {
-  switch (Style) {
+static bool PenDrawsAt(const TPen& Pen, int Step) {
+  if (Pen.Width > 1) return Pen.Style != psClear;
+  switch (Pen.Style) {
     case psSolid: return true;
     case psDash: return Step % 24 < 18;
     case psDot: return Step % 6 < 3;
-    case psDashDot: { int S = Step % 30; return S < 18 || (S >= 21 && S < 24); }
+    case psDashDot: { int S = Step % 24; return S < 9 || (S >= 15 && S < 18); }
     case psClear: return false;
   }
   return true;
@@ -90,32 +98,51 @@ static bool PenDrawsAt(TPenStyle Style, int Step) {
 
 void TCanvas::MoveTo(int X, int Y) { FPenPos = {X, Y}; }
 
-// Lines leave out their last point, as the platform's do.
-void TCanvas::LineTo(int X, int Y) {
-  int X0 = FPenPos.X, Y0 = FPenPos.Y;
+void TCanvas::Stroke(TPoint From, TPoint To, int& Step) {
+  int X0 = From.X, Y0 = From.Y, X = To.X, Y = To.Y;
   int DX = std::abs(X - X0), DY = -std::abs(Y - Y0);
   int SX = X0 < X ? 1 : -1, SY = Y0 < Y ? 1 : -1, Err = DX + DY;
   int Half = (FPen.Width - 1) / 2;
-  for (int Step = 0; !(X0 == X && Y0 == Y); ++Step) {
-    if (PenDrawsAt(FPen.Style, Step))
-      for (int WY = 0; WY < FPen.Width; ++WY)
-        for (int WX = 0; WX < FPen.Width; ++WX) SetPixel(X0 - Half + WX, Y0 - Half + WY, FPen.Color);
+  for (; !(X0 == X && Y0 == Y); ++Step) {
+    if (PenDrawsAt(FPen, Step)) {
+      if (FPen.Width == 1) SetPixel(X0, Y0, FPen.Color);
+      else FillSquare(X0 - Half, Y0 - Half);
+    }
     int E2 = 2 * Err;
     if (E2 >= DY) { Err += DY; X0 += SX; }
     if (E2 <= DX) { Err += DX; Y0 += SY; }
   }
+}
+
+// Lines leave out their last point, as the platform's do; each LineTo starts its dashes anew.
+void TCanvas::LineTo(int X, int Y) {
+  int Step = 0;
+  Stroke(FPenPos, {X, Y}, Step);
   FPenPos = {X, Y};
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (FPen.Style == psClear) {
+    if (FBrush.Style != bsClear) FillRect({X1, Y1, X2 - 1, Y2 - 1});
+    return;
+  }
   if (FBrush.Style != bsClear) FillRect({X1 + 1, Y1 + 1, X2 - 1, Y2 - 1});
-  if (FPen.Style == psClear) return;
-  // The outline runs along the inside of the rectangle, clockwise from the top-left corner.
-  MoveTo(X1, Y1);
-  LineTo(X2 - 1, Y1);
-  LineTo(X2 - 1, Y2 - 1);
-  LineTo(X1, Y2 - 1);
-  LineTo(X1, Y1);
+  // The outline runs along the inside of the rectangle, clockwise from the top-left corner,
+  // as one figure: the dash pattern goes on round the corners.
+  int Step = 0;
+  Stroke({X1, Y1}, {X2 - 1, Y1}, Step);
+  Stroke({X2 - 1, Y1}, {X2 - 1, Y2 - 1}, Step);
+  Stroke({X2 - 1, Y2 - 1}, {X1, Y2 - 1}, Step);
+  Stroke({X1, Y2 - 1}, {X1, Y1}, Step);
+  // A rectangle one pixel wide or high has no length to walk round: draw what is there.
+  if (X2 - X1 == 1 || Y2 - Y1 == 1) {
+    TBrush Saved = FBrush;
+    FBrush = {FPen.Color, bsSolid};
+    FillRect({X1, Y1, X2, Y2});
+    FBrush = Saved;
+  }
 }
 
 void TCanvas::Draw(int X, int Y, const TGraphic* Graphic) {
@@ -131,15 +158,32 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Src) {
     BitBlt(*this, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Source, Src.Left, Src.Top);
     return;
   }
-  if (!FTarget || !Source.FTarget || Src.IsEmpty()) return;
-  TRect T = Dest.Offset(FOrigin.X, FOrigin.Y).Intersect(TargetClip());
-  for (int Y = T.Top; Y < T.Bottom; ++Y)
-    for (int X = T.Left; X < T.Right; ++X) {
-      int SX = Src.Left + int((long long)(X - FOrigin.X - Dest.Left) * Src.Width() / Dest.Width());
-      int SY = Src.Top + int((long long)(Y - FOrigin.Y - Dest.Top) * Src.Height() / Dest.Height());
-      TColor C = Source.GetPixel(SX, SY);
-      if (C != clNone) FTarget->SetPixel(X, Y, C);
-    }
+  if (!FTarget || !Source.FTarget || Src.IsEmpty() || Dest.IsEmpty()) return;
+  // Stretched: each target pixel takes the nearest source pixel; source pixels outside the
+  // source's clip leave the target pixel as it was. Column sources are the same for every row.
+  const TRect T = Dest.Offset(FOrigin.X, FOrigin.Y).Intersect(TargetClip());
+  if (T.IsEmpty()) return;
+  const TRect SClip = Source.TargetClip();
+  const TBitmap& SB = *Source.FTarget;
+  std::vector<int> Columns(T.Width());
+  for (int X = T.Left; X < T.Right; ++X)
+    Columns[X - T.Left] = Source.FOrigin.X + Src.Left + int((long long)(X - FOrigin.X - Dest.Left) * Src.Width() / Dest.Width());
+  // Stretching within one bitmap (rare) reads from a copy, so no pixel is read after it was
+  // written.
+  std::vector<uint32_t> Copy;
+  const uint32_t* SourcePixels = SB.Pixels();
+  if (FTarget == Source.FTarget) {
+    Copy.assign(SB.Pixels(), SB.Pixels() + size_t(SB.Width()) * SB.Height());
+    SourcePixels = Copy.data();
+  }
+  for (int Y = T.Top; Y < T.Bottom; ++Y) {
+    const int SY = Source.FOrigin.Y + Src.Top + int((long long)(Y - FOrigin.Y - Dest.Top) * Src.Height() / Dest.Height());
+    if (SY < SClip.Top || SY >= SClip.Bottom) continue;
+    const uint32_t* In = SourcePixels + size_t(SY) * SB.Width();
+    uint32_t* Out = FTarget->Pixels() + size_t(Y) * FTarget->Width() + T.Left;
+    for (int I = 0; I < T.Width(); ++I)
+      if (Columns[I] >= SClip.Left && Columns[I] < SClip.Right) Out[I] = In[Columns[I]];
+  }
 }
 
 void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, int YSrc, uint32_t) {

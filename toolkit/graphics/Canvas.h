@@ -13,6 +13,8 @@
 class TBitmap;
 class TGraphic;
 
+// Dashes of one-pixel pens, in pixels along the stroke: dash 18 on 6 off, dot 3 on 3 off,
+// dash-dot 9 on 6 off 3 on 6 off. Wider pens draw every style solid, as the platform's do.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
 
@@ -58,7 +60,9 @@ class TCanvas : public TObject {
 
   void FillRect(const TRect& R);
   void FrameRect(const TRect& R);
-  // Outline with the pen, inside filled with the brush unless the brush is clear.
+  // Outline with the pen along the inside of the rectangle, the inside filled with the brush
+  // unless the brush is clear. With a clear pen the filled area is one pixel narrower and
+  // lower, as the platform's.
   void Rectangle(int X1, int Y1, int X2, int Y2);
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
@@ -92,6 +96,10 @@ class TCanvas : public TObject {
 
   friend void BitBlt(TCanvas&, int, int, int, int, TCanvas&, int, int, uint32_t);
   TRect TargetClip() const;
+  // One pen stroke from From to To, leaving out To; Step is the position in the dash pattern,
+  // carried on by strokes that belong to one figure.
+  void Stroke(TPoint From, TPoint To, int& Step);
+  void FillSquare(int X, int Y);  // a pen-wide square in the pen's colour
 };
 
 // Block transfer of a W x H rectangle from Src at (XSrc, YSrc) to Dest at (X, Y). Only SRCCOPY.

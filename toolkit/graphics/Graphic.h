@@ -1,6 +1,7 @@
 // TGraphic: an image that can draw itself stretched into a rectangle of a canvas, with
 // change notification, transparency and (for palette-based formats) a palette.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@ class TGraphic : public TObject {
   // Draws the whole image stretched into Dest (canvas coordinates).
   virtual void Draw(TCanvas& Canvas, const TRect& Dest) const = 0;
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
+  // Replaces the image by the one encoded in Data; throws EInvalidGraphic with the reason when
+  // the bytes are not a valid image of this class, and then leaves the image as it was.
+  virtual void LoadFromBytes(const uint8_t* Data, size_t Size);
 
   bool Transparent() const { return FTransparent; }
   virtual void SetTransparent(bool Value);

@@ -1,0 +1,410 @@
+// Text: faces found by family with the platform's sizes, measuring that matches drawing exactly,
+// anti-aliased drawing in the font's colour inside the measured box, fallback for unknown
+// families and missing characters, mnemonic captions and word wrapping.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/FontEngine.h"
+#include "toolkit/graphics/MnemonicText.h"
+#include "toolkit/graphics/PngWriter.h"
+#include "toolkit/graphics/WordWrap.h"
+
+namespace {
+
+// A font set up in one expression (fonts are objects, not values: they cannot be copied).
+struct TTestFont : TFont {
+  TTestFont(const std::string& Name, int Height, TFontStyles Style = {}, TColor Color = clWindowText) {
+    SetName(Name);
+    SetHeight(Height);
+    SetStyle(Style);
+    SetColor(Color);
+  }
+};
+
+TTestFont MakeFont(const std::string& Name, int Height, TFontStyles Style = {}, TColor Color = clWindowText) {
+  return TTestFont(Name, Height, Style, Color);
+}
+
+// Where screenshots of text go: SETUP_TEST_OUTPUT if set, else the test temporary folder.
+std::string OutputPath(const std::string& Name) {
+  const char* Dir = std::getenv("SETUP_TEST_OUTPUT");
+  return (std::filesystem::path(Dir && *Dir ? Dir : testing::TempDir()) / Name).string();
+}
+
+// The bounding box of every pixel that differs from Background.
+TRect InkBox(const TBitmap& B, TColor Background) {
+  TRect R{B.Width(), B.Height(), 0, 0};
+  for (int Y = 0; Y < B.Height(); ++Y)
+    for (int X = 0; X < B.Width(); ++X)
+      if (B.GetPixel(X, Y) != Background) {
+        R.Left = std::min(R.Left, X);
+        R.Top = std::min(R.Top, Y);
+        R.Right = std::max(R.Right, X + 1);
+        R.Bottom = std::max(R.Bottom, Y + 1);
+      }
+  return R;
+}
+
+TBitmap& White(TBitmap& B) {
+  B.Canvas().Brush() = {clWhite, bsSolid};
+  B.Canvas().FillRect({0, 0, B.Width(), B.Height()});
+  return B;
+}
+
+TEST(FontEngine, MsSansSerifAtHeightMinusElevenIsWinesBitmapFaceThirteenHigh) {
+  TFontInstance& F = TFontEngine::Instance().Resolve(MakeFont("MS Sans Serif", -11));
+  EXPECT_EQ(F.FamilyName(), "MS Sans Serif");
+  EXPECT_FALSE(F.Scalable());
+  EXPECT_EQ(F.Height(), 13);
+  EXPECT_EQ(F.Ascent(), 11);
+  EXPECT_EQ(F.InternalLeading(), 2);
+  // Ten points is the next strike, whose characters are 13 high.
+  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", -13, false, false).Height(), 16);
+  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", 16, false, false).Height(), 16);
+}
+
+TEST(FontEngine, SizesFollowThePlatformsHeightRules) {
+  struct TCase {
+    const char* Family;
+    int Height;
+    int LineHeight;
+  };
+  // Tahoma's Windows metrics are 2049 + 423 units of 2048: at 11 pixels to the em, 11 + 2.
+  const TCase Cases[] = {
+      {"Tahoma", -11, 13}, {"Tahoma", -13, 16}, {"Tahoma", -16, 19}, {"Tahoma", 13, 13}, {"Tahoma", 19, 19},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Family << " " << C.Height);
+    TFontInstance& F = TFontEngine::Instance().Resolve(C.Family, C.Height, false, false);
+    EXPECT_EQ(F.FamilyName(), C.Family);
+    EXPECT_TRUE(F.Scalable());
+    EXPECT_EQ(F.Height(), C.LineHeight);
+  }
+  TFont Points;
+  Points.SetName("Tahoma");
+  Points.SetSize(8);
+  EXPECT_EQ(Points.Height(), -11);
+}
+
+TEST(FontEngine, UnknownFamiliesFallBackToAUsableSansFace) {
+  for (const char* Name : {"No Such Family 4410", "Verdana", ""}) {
+    SCOPED_TRACE(Name);
+    TFontInstance& F = TFontEngine::Instance().Resolve(MakeFont(Name, -11));
+    EXPECT_NE(F.FamilyName(), Name);
+    EXPECT_FALSE(F.FamilyName().empty());
+    EXPECT_GT(F.TextWidth("Setup"), 0);
+    EXPECT_GE(F.Height(), 11);
+  }
+}
+
+const TTestFont ProgramFonts[] = {
+    {"MS Sans Serif", -11}, {"MS Sans Serif", -11, {fsBold}}, {"MS Sans Serif", -13},
+    {"Tahoma", -11},        {"Tahoma", -11, {fsBold}},        {"Tahoma", -16},
+    {"Verdana", -11},       {"Arial", -12, {fsItalic}},
+};
+
+TEST(TextExtent, IsPositiveGrowsWithTheTextAndAddsUp) {
+  for (const TFont& Font : ProgramFonts) {
+    SCOPED_TRACE(Font.Name() + " " + std::to_string(Font.Height()) + (Font.Bold() ? " bold" : ""));
+    const TSize Hello = TextExtent(Font, "Hello");
+    EXPECT_GT(Hello.cx, 0);
+    EXPECT_GT(Hello.cy, 0);
+    EXPECT_GT(TextExtent(Font, "Hello, world").cx, Hello.cx);
+    EXPECT_GT(TextExtent(Font, "WWW").cx, TextExtent(Font, "iii").cx);
+    EXPECT_EQ(TextExtent(Font, "Hello").cx + TextExtent(Font, " world").cx, TextExtent(Font, "Hello world").cx);
+    EXPECT_EQ(TextExtent(Font, "").cx, 0);
+    EXPECT_EQ(TextExtent(Font, "").cy, Hello.cy);
+  }
+  EXPECT_GT(TextExtent(MakeFont("Tahoma", -11, {fsBold}), "Bold text").cx, TextExtent(MakeFont("Tahoma", -11), "Bold text").cx);
+  EXPECT_GT(TextExtent(MakeFont("MS Sans Serif", -11, {fsBold}), "Bold").cx, TextExtent(MakeFont("MS Sans Serif", -11), "Bold").cx);
+}
+
+TEST(TextOut, DrawsInsideItsExtentBoxAndMovesThePen) {
+  const char* Samples[] = {"Hello", "jig fly Qyp", "QX-4410 Setup", "W", "(j)", "Größe Ä", "ff fi"};
+  for (const TFont& Font : ProgramFonts) {
+    for (const char* Text : Samples) {
+      SCOPED_TRACE(Font.Name() + " " + std::to_string(Font.Height()) + ": " + Text);
+      TBitmap B(200, 40);
+      White(B);
+      TCanvas& C = B.Canvas();
+      C.Font().Assign(Font);
+      C.Brush().Style = bsClear;
+      C.TextOut(20, 10, Text);
+      const TSize S = C.TextExtent(Text);
+      const TRect Ink = InkBox(B, clWhite);
+      ASSERT_FALSE(Ink.IsEmpty()) << "nothing drawn";
+      EXPECT_GE(Ink.Left, 20);
+      EXPECT_GE(Ink.Top, 10);
+      EXPECT_LE(Ink.Right, 20 + S.cx);
+      EXPECT_LE(Ink.Bottom, 10 + S.cy);
+      // The ink reaches most of the way across: the extent is not padded.
+      EXPECT_GE(Ink.Width(), S.cx - 3);
+    }
+  }
+}
+
+TEST(TextOut, LeavesThePenAtTheEndOfTheText) {
+  TBitmap B(100, 20);
+  White(B);
+  TCanvas& C = B.Canvas();
+  C.Font().Assign(MakeFont("Tahoma", -11));
+  C.Brush().Style = bsClear;
+  C.Pen().Color = clLime;
+  C.TextOut(3, 4, "Pen");
+  const int End = 3 + C.TextWidth("Pen");
+  C.LineTo(End + 4, 4);
+  EXPECT_EQ(B.GetPixel(End, 4), clLime);
+  EXPECT_EQ(B.GetPixel(End + 3, 4), clLime);
+  EXPECT_NE(B.GetPixel(End - 1, 4), clLime);
+}
+
+TEST(TextOut, SolidBrushFillsTheCellAndTextRectClips) {
+  TBitmap B(100, 30);
+  White(B);
+  TCanvas& C = B.Canvas();
+  C.Font().Assign(MakeFont("Tahoma", -11));
+  C.Brush() = {clYellow, bsSolid};
+  C.TextOut(5, 5, "Filled");
+  const TSize S = C.TextExtent("Filled");
+  EXPECT_EQ(InkBox(B, clWhite), Bounds(5, 5, S.cx, S.cy));
+
+  TBitmap R(100, 30);
+  White(R);
+  R.Canvas().Font().Assign(MakeFont("Tahoma", -16));
+  R.Canvas().Brush().Style = bsClear;
+  R.Canvas().TextRect({10, 8, 30, 14}, 10, 2, "Clipped text");
+  const TRect Ink = InkBox(R, clWhite);
+  ASSERT_FALSE(Ink.IsEmpty());
+  EXPECT_GE(Ink.Left, 10);
+  EXPECT_GE(Ink.Top, 8);
+  EXPECT_LE(Ink.Right, 30);
+  EXPECT_LE(Ink.Bottom, 14);
+}
+
+TEST(TextOut, OutlineFacesAreSmoothedBitmapFacesAreNotAndColourIsTheFonts) {
+  auto Colours = [](const TFont& Font) {
+    TBitmap B(120, 30);
+    White(B);
+    B.Canvas().Font().Assign(Font);
+    B.Canvas().Brush().Style = bsClear;
+    B.Canvas().TextOut(2, 2, "Smooth aegis");
+    std::set<TColor> Seen;
+    for (int Y = 0; Y < B.Height(); ++Y)
+      for (int X = 0; X < B.Width(); ++X) Seen.insert(B.GetPixel(X, Y));
+    return Seen;
+  };
+  const auto Tahoma = Colours(MakeFont("Tahoma", -11, {}, clRed));
+  EXPECT_GT(Tahoma.size(), 4u) << "no intermediate shades: not anti-aliased";
+  EXPECT_TRUE(Tahoma.count(clRed));
+  for (TColor C : Tahoma) {
+    // Blends of red over white only: full red, the green and blue falling together.
+    EXPECT_EQ(GetRValue(C), 255);
+    EXPECT_EQ(GetGValue(C), GetBValue(C));
+  }
+  const auto Sans = Colours(MakeFont("MS Sans Serif", -11, {}, clWindowText));
+  EXPECT_EQ(Sans, (std::set<TColor>{clWhite, clBlack}));
+}
+
+TEST(TextOut, UnderlineRunsUnderTheWholeText) {
+  for (const char* Family : {"MS Sans Serif", "Tahoma"}) {
+    SCOPED_TRACE(Family);
+    TBitmap B(100, 30);
+    White(B);
+    TCanvas& C = B.Canvas();
+    C.Font().Assign(MakeFont(Family, -11, {fsUnderline}));
+    C.Brush().Style = bsClear;
+    C.TextOut(4, 3, "Under");
+    TFontInstance& F = TFontEngine::Instance().Resolve(C.Font());
+    const int Row = 3 + F.UnderlineTop();
+    EXPECT_GT(F.UnderlineTop(), F.Ascent() - 1);
+    EXPECT_LT(F.UnderlineTop(), F.Height());
+    const int W = C.TextWidth("Under");
+    for (int X = 4; X < 4 + W; ++X) EXPECT_EQ(B.GetPixel(X, Row), clBlack) << X;
+    EXPECT_EQ(B.GetPixel(3, Row), clWhite);
+    EXPECT_EQ(B.GetPixel(4 + W, Row), clWhite);
+  }
+}
+
+TEST(TextOut, Utf8MissingCharactersAndBadBytes) {
+  const TTestFont Sans("MS Sans Serif", -11);
+  // U+2192 is not in Wine's MS Sans Serif: it comes from the fallback face and takes room.
+  EXPECT_GT(TextExtent(Sans, "a\xE2\x86\x92" "b").cx, TextExtent(Sans, "ab").cx);
+  EXPECT_GT(TextExtent(Sans, "\xC3\xA4").cx, 0);
+  // Bad bytes measure and draw as replacement characters; control characters take no room.
+  EXPECT_GT(TextExtent(Sans, "\xFF\xC3").cx, 0);
+  EXPECT_EQ(TextExtent(Sans, "a\tb\r\n").cx, TextExtent(Sans, "ab").cx);
+  TBitmap B(50, 20);
+  B.Canvas().Font().Assign(Sans);
+  B.Canvas().TextOut(0, 0, std::string("\xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF", 12));
+}
+
+TEST(MnemonicText, AmpersandsAreResolved) {
+  struct TCase {
+    const char* Caption;
+    const char* Text;
+    size_t Start, Length;
+    uint32_t Key;
+  };
+  const TCase Cases[] = {
+      {"&File", "File", 0, 1, 'F'},        {"E&xit", "Exit", 1, 1, 'x'},     {"Fish && Chips", "Fish & Chips", 0, 0, 0},
+      {"&&&Save", "&Save", 1, 1, 'S'},     {"Trailing&", "Trailing", 0, 0, 0}, {"&One &Two", "One Two", 0, 1, 'O'},
+      {"&\xC3\x84nderung", "\xC3\x84nderung", 0, 2, 0xC4}, {"", "", 0, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Caption);
+    const TMnemonicCaption M = ParseMnemonic(C.Caption);
+    EXPECT_EQ(M.Text, C.Text);
+    EXPECT_EQ(M.UnderlineLength, C.Length);
+    if (C.Length) {
+      EXPECT_EQ(M.UnderlineStart, C.Start);
+    }
+    EXPECT_EQ(MnemonicKey(C.Caption), C.Key);
+    EXPECT_EQ(StripMnemonic(C.Caption), C.Text);
+  }
+}
+
+TEST(MnemonicText, DrawsTheTextAndUnderlinesOnlyTheMarkedCharacter) {
+  TBitmap B(100, 20), Plain(100, 20);
+  White(B);
+  White(Plain);
+  for (TBitmap* T : {&B, &Plain}) {
+    T->Canvas().Font().Assign(MakeFont("MS Sans Serif", -11));
+    T->Canvas().Brush().Style = bsClear;
+  }
+  DrawMnemonicText(B.Canvas(), 5, 2, "E&xit", true);
+  Plain.Canvas().TextOut(5, 2, "Exit");
+  const TFont& Font = B.Canvas().Font();
+  EXPECT_EQ(MnemonicTextExtent(Font, "E&xit").cx, TextExtent(Font, "Exit").cx);
+  // The difference from the plain text is the underline under the x, and nothing else.
+  TFontInstance& F = TFontEngine::Instance().Resolve(Font);
+  const int X0 = 5 + F.TextWidth("E"), X1 = X0 + F.TextWidth("x");
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 100; ++X) {
+      const bool Underline = Y >= 2 + F.UnderlineTop() && Y < 2 + F.UnderlineTop() + F.UnderlineThickness() && X >= X0 && X < X1;
+      EXPECT_EQ(B.GetPixel(X, Y), Underline ? clBlack : Plain.GetPixel(X, Y)) << X << "," << Y;
+    }
+  // Hidden underline: exactly the plain text.
+  TBitmap H(100, 20);
+  White(H);
+  H.Canvas().Font().Assign(Font);
+  H.Canvas().Brush().Style = bsClear;
+  DrawMnemonicText(H.Canvas(), 5, 2, "E&xit", false);
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 100; ++X) ASSERT_EQ(H.GetPixel(X, Y), Plain.GetPixel(X, Y));
+}
+
+TEST(WordWrap, LinesFitTheWidthAndKeepEveryWord) {
+  const TTestFont Font("MS Sans Serif", -11);
+  const std::string Text =
+      "Connect the board to a free USB port of the computer. The green LED lights when the hub has power; "
+      "the four ports can then be used.";
+  for (int Width : {60, 100, 150, 250, 1000}) {
+    SCOPED_TRACE(Width);
+    const auto Lines = WrapText(Font, Text, Width);
+    std::string Joined;
+    for (const auto& L : Lines) {
+      EXPECT_LE(TextExtent(Font, L).cx, Width) << L;
+      EXPECT_FALSE(L.empty());
+      EXPECT_NE(L.front(), ' ');
+      EXPECT_NE(L.back(), ' ');
+      Joined += (Joined.empty() ? "" : " ") + L;
+    }
+    EXPECT_EQ(Joined, Text);
+    // Greedy: the first word of each line did not fit on the line before.
+    for (size_t I = 1; I < Lines.size(); ++I) {
+      const std::string First = Lines[I].substr(0, Lines[I].find(' '));
+      EXPECT_GT(TextExtent(Font, Lines[I - 1] + " " + First).cx, Width);
+    }
+  }
+}
+
+TEST(WordWrap, LineBreaksLongWordsAndEdgeCases) {
+  const TTestFont Font("MS Sans Serif", -11);
+  using TLines = std::vector<std::string>;
+  EXPECT_EQ(WrapText(Font, "", 100), TLines{});
+  EXPECT_EQ(WrapText(Font, "one\r\ntwo\rthree\nfour\n", 1000), (TLines{"one", "two", "three", "four"}));
+  EXPECT_EQ(WrapText(Font, "a\n\nb", 1000), (TLines{"a", "", "b"}));
+  EXPECT_EQ(WrapText(Font, "  indented", 1000), (TLines{"  indented"}));
+  // A word wider than the line: broken between characters, or left whole and sticking out.
+  const std::string Long = "Connectivity";
+  const int Half = TextExtent(Font, Long).cx / 2;
+  const auto Broken = WrapText(Font, "a " + Long, Half);
+  ASSERT_GE(Broken.size(), 3u);
+  EXPECT_EQ(Broken[0], "a");
+  std::string Rejoined;
+  for (size_t I = 1; I < Broken.size(); ++I) {
+    EXPECT_LE(TextExtent(Font, Broken[I]).cx, Half);
+    Rejoined += Broken[I];
+  }
+  EXPECT_EQ(Rejoined, Long);
+  EXPECT_EQ(WrapText(Font, "a " + Long, Half, false), (TLines{"a", Long}));
+  // No width at all: still one character a line, and the end is reached.
+  EXPECT_EQ(WrapText(Font, "abc", 0), (TLines{"a", "b", "c"}));
+  const auto Ranges = WrapTextLines(Font, "ab cd", TextExtent(Font, "ab").cx);
+  ASSERT_EQ(Ranges.size(), 2u);
+  EXPECT_EQ(Ranges[1].Start, 3u);
+  EXPECT_EQ(Ranges[1].Length, 2u);
+}
+
+// Not a check of numbers: a picture of the program's fonts to look at (crispness, smoothing,
+// baselines, underlines), written to OutputPath("font-samples.png").
+TEST(TextSamples, WritesASampleSheet) {
+  TBitmap B(520, 330);
+  B.Canvas().Brush() = {clBtnFace, bsSolid};
+  B.Canvas().FillRect({0, 0, B.Width(), B.Height()});
+  TCanvas& C = B.Canvas();
+  int Y = 6;
+  struct TLine {
+    TTestFont Font;
+    const char* Text;
+  };
+  const TLine Lines[] = {
+      {MakeFont("MS Sans Serif", -11), "MS Sans Serif 8: The QX-4410 hub has four USB ports."},
+      {MakeFont("MS Sans Serif", -11, {fsBold}), "MS Sans Serif 8 bold: Power LED, Port 1-4"},
+      {MakeFont("MS Sans Serif", -13), "MS Sans Serif 10: Setup of the board"},
+      {MakeFont("MS Sans Serif", -16), "MS Sans Serif 12: Gr\xC3\xB6\xC3\x9F" "e, \xE2\x86\x92 fallback"},
+      {MakeFont("Tahoma", -11), "Tahoma 8: Hover a ring to see what it is for."},
+      {MakeFont("Tahoma", -11, {fsBold}), "Tahoma 8 bold: Connector J1 (5 V DC in)"},
+      {MakeFont("Tahoma", -13), "Tahoma 10: The quick brown fox jumps over the lazy dog"},
+      {MakeFont("Tahoma", -16, {fsBold}), "Tahoma 12 bold: Help and support"},
+      {MakeFont("Verdana", -11), "Verdana 8 (fallback): Installed cards"},
+      {MakeFont("Tahoma", -11, {fsUnderline}, clBlue), "Tahoma 8 underlined, blue: www.example.com"},
+      {MakeFont("Tahoma", -11, {}, clGrayText), "Tahoma 8 grey text: disabled"},
+  };
+  C.Brush().Style = bsClear;
+  for (const auto& L : Lines) {
+    C.Font().Assign(L.Font);
+    C.TextOut(8, Y, L.Text);
+    Y += C.TextHeight(L.Text) + 6;
+  }
+  C.Font().Assign(MakeFont("MS Sans Serif", -11));
+  DrawMnemonicText(C, 8, Y, "&File   &Help   E&xit   Fish && Chips", true);
+  Y += 20;
+  C.Brush() = {clHighlight, bsSolid};
+  C.Font().SetColor(clHighlightText);
+  C.TextOut(8, Y, " Selected menu item ");
+  Y += 20;
+  C.Brush() = {clWhite, bsSolid};
+  C.Font().Assign(MakeFont("Tahoma", -11));
+  C.FillRect({8, Y, 208, Y + 60});
+  C.Brush().Style = bsClear;
+  int LY = Y;
+  for (const auto& Line : WrapText(C.Font(), "Word wrapping: the lines of this paragraph are broken to fit a box 200 pixels wide.", 200)) {
+    C.TextOut(8, LY, Line);
+    LY += C.TextHeight(Line);
+  }
+  const std::string Path = OutputPath("font-samples.png");
+  SavePng(B, Path);
+  EXPECT_TRUE(std::filesystem::exists(Path));
+  std::printf("font samples: %s\n", Path.c_str());
+}
+
+}  // namespace

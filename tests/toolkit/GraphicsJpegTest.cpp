@@ -1,0 +1,259 @@
+// The JPEG decoder: files made here by libjpeg from known pictures decode to those pictures
+// within the loss of JPEG, keep their ICC profile byte for byte and say how they were coded;
+// damaged files are refused with a reason and never crash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "toolkit/core/Exceptions.h"
+#include "toolkit/graphics/JpegImage.h"
+
+namespace {
+
+enum TChroma { ch444, ch422, ch420 };
+
+struct TJpegSpec {
+  int Width = 64;
+  int Height = 48;
+  bool Progressive = false;
+  bool Grey = false;
+  bool Cmyk = false;
+  TChroma Chroma = ch444;
+  int Quality = 95;
+  std::vector<uint8_t> Icc;
+  int DensityUnit = 1;
+  int XDensity = 96;
+  int YDensity = 96;
+};
+
+// A smooth picture (JPEG keeps those well) with a different colour in every pixel.
+void PatternPixel(int X, int Y, int W, int H, uint8_t& R, uint8_t& G, uint8_t& B) {
+  R = uint8_t(X * 255 / (W - 1));
+  G = uint8_t(Y * 255 / (H - 1));
+  B = uint8_t(128 + (X - Y) * 64 / (W + H));
+}
+
+std::vector<uint8_t> MakeJpeg(const TJpegSpec& S) {
+  jpeg_compress_struct C;
+  jpeg_error_mgr E;
+  C.err = jpeg_std_error(&E);
+  jpeg_create_compress(&C);
+  unsigned char* Buffer = nullptr;
+  unsigned long Size = 0;
+  jpeg_mem_dest(&C, &Buffer, &Size);
+  C.image_width = JDIMENSION(S.Width);
+  C.image_height = JDIMENSION(S.Height);
+  C.input_components = S.Grey ? 1 : S.Cmyk ? 4 : 3;
+  C.in_color_space = S.Grey ? JCS_GRAYSCALE : S.Cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&C);
+  jpeg_set_quality(&C, S.Quality, TRUE);
+  if (!S.Grey && !S.Cmyk) {
+    C.comp_info[0].h_samp_factor = S.Chroma == ch444 ? 1 : 2;
+    C.comp_info[0].v_samp_factor = S.Chroma == ch420 ? 2 : 1;
+    C.comp_info[1].h_samp_factor = C.comp_info[1].v_samp_factor = 1;
+    C.comp_info[2].h_samp_factor = C.comp_info[2].v_samp_factor = 1;
+  }
+  C.density_unit = UINT8(S.DensityUnit);
+  C.X_density = UINT16(S.XDensity);
+  C.Y_density = UINT16(S.YDensity);
+  if (S.Progressive) jpeg_simple_progression(&C);
+  jpeg_start_compress(&C, TRUE);
+  if (!S.Icc.empty()) jpeg_write_icc_profile(&C, S.Icc.data(), unsigned(S.Icc.size()));
+  std::vector<uint8_t> Row(size_t(S.Width) * C.input_components);
+  while (C.next_scanline < C.image_height) {
+    const int Y = int(C.next_scanline);
+    for (int X = 0; X < S.Width; ++X) {
+      uint8_t R, G, B;
+      PatternPixel(X, Y, S.Width, S.Height, R, G, B);
+      if (S.Grey) Row[X] = G;
+      // Inverted CMYK, as Adobe writes it: (255 - C) = R and so on, no black ink.
+      else if (S.Cmyk) { Row[4 * X] = R; Row[4 * X + 1] = G; Row[4 * X + 2] = B; Row[4 * X + 3] = 255; }
+      else { Row[3 * X] = R; Row[3 * X + 1] = G; Row[3 * X + 2] = B; }
+    }
+    JSAMPROW P = Row.data();
+    jpeg_write_scanlines(&C, &P, 1);
+  }
+  jpeg_finish_compress(&C);
+  std::vector<uint8_t> Out(Buffer, Buffer + Size);
+  jpeg_destroy_compress(&C);
+  std::free(Buffer);
+  return Out;
+}
+
+std::vector<uint8_t> MakeIcc(size_t Size) {
+  std::vector<uint8_t> P(Size);
+  uint32_t V = 12345;
+  for (auto& B : P) { V = V * 1103515245u + 12345u; B = uint8_t(V >> 16); }
+  return P;
+}
+
+// Largest and mean per-channel difference from the pattern.
+struct TError { int Max = 0; double Mean = 0; };
+
+TError Compare(const TJPEGImage& J, const TJpegSpec& S) {
+  TError E;
+  long long Sum = 0;
+  for (int Y = 0; Y < S.Height; ++Y) {
+    const uint8_t* Row = J.Bitmap().ScanLine(Y);
+    for (int X = 0; X < S.Width; ++X) {
+      uint8_t R, G, B;
+      PatternPixel(X, Y, S.Width, S.Height, R, G, B);
+      if (S.Grey) R = B = G;
+      const int D[3] = {std::abs(Row[4 * X] - B), std::abs(Row[4 * X + 1] - G), std::abs(Row[4 * X + 2] - R)};
+      for (int Dc : D) { E.Max = std::max(E.Max, Dc); Sum += Dc; }
+      EXPECT_EQ(Row[4 * X + 3], 0) << "fourth byte at " << X << "," << Y;
+    }
+  }
+  E.Mean = double(Sum) / (3.0 * S.Width * S.Height);
+  return E;
+}
+
+TEST(JpegImage, ProgressiveFullChromaFileWithSplitIccProfileDecodesAndKeepsTheProfile) {
+  TJpegSpec S;
+  S.Width = 120;
+  S.Height = 90;
+  S.Progressive = true;
+  S.Chroma = ch444;
+  S.Icc = MakeIcc(70000);  // more than one APP2 marker holds: written in two parts
+  S.DensityUnit = 1;
+  S.XDensity = 300;
+  S.YDensity = 150;
+  const auto Bytes = MakeJpeg(S);
+  TJPEGImage J;
+  J.LoadFromBytes(Bytes.data(), Bytes.size());
+  ASSERT_EQ(J.Width(), 120);
+  ASSERT_EQ(J.Height(), 90);
+  EXPECT_TRUE(J.IsProgressive());
+  EXPECT_FALSE(J.Grayscale());
+  EXPECT_EQ(J.IccProfile(), S.Icc);
+  EXPECT_EQ(J.DensityUnit(), duDotsPerInch);
+  EXPECT_EQ(J.XDensity(), 300);
+  EXPECT_EQ(J.YDensity(), 150);
+  const TError E = Compare(J, S);
+  EXPECT_LE(E.Max, 12);
+  EXPECT_LT(E.Mean, 2.0);
+}
+
+TEST(JpegImage, EveryCodingDecodesToThePicture) {
+  struct TCase {
+    const char* Name;
+    TJpegSpec Spec;
+    int MaxError;
+  };
+  auto Spec = [](int W, int H, bool Prog, bool Grey, TChroma Ch, bool Cmyk = false) {
+    TJpegSpec S;
+    S.Width = W; S.Height = H; S.Progressive = Prog; S.Grey = Grey; S.Chroma = Ch; S.Cmyk = Cmyk;
+    return S;
+  };
+  const TCase Cases[] = {
+      {"baseline 4:4:4", Spec(64, 48, false, false, ch444), 12},
+      {"baseline 4:2:2", Spec(64, 48, false, false, ch422), 16},
+      {"baseline 4:2:0, odd size", Spec(37, 23, false, false, ch420), 20},
+      {"progressive 4:2:0", Spec(80, 61, true, false, ch420), 20},
+      {"greyscale", Spec(33, 17, false, true, ch444), 8},
+      {"progressive greyscale", Spec(50, 40, true, true, ch444), 8},
+      {"Adobe CMYK", Spec(40, 30, false, false, ch444, true), 12},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const auto Bytes = MakeJpeg(C.Spec);
+    TJPEGImage J;
+    J.LoadFromBytes(Bytes.data(), Bytes.size());
+    ASSERT_EQ(J.Width(), C.Spec.Width);
+    ASSERT_EQ(J.Height(), C.Spec.Height);
+    EXPECT_EQ(J.IsProgressive(), C.Spec.Progressive);
+    EXPECT_EQ(J.Grayscale(), C.Spec.Grey);
+    EXPECT_TRUE(J.IccProfile().empty());
+    const TError E = Compare(J, C.Spec);
+    EXPECT_LE(E.Max, C.MaxError);
+    EXPECT_LT(E.Mean, 3.0);
+  }
+}
+
+void ExpectRefused(const std::vector<uint8_t>& Bytes, const std::string& Reason) {
+  TJPEGImage J;
+  try {
+    J.LoadFromBytes(Bytes.data(), Bytes.size());
+    ADD_FAILURE() << "accepted";
+  } catch (const EInvalidGraphic& E) {
+    EXPECT_EQ(E.Message().rfind("JPEG: ", 0), 0u) << E.Message();
+    EXPECT_NE(E.Message().find(Reason), std::string::npos) << E.Message();
+  }
+}
+
+// The offset of the frame header (SOF0 or SOF2) marker.
+size_t FrameHeader(const std::vector<uint8_t>& B) {
+  for (size_t I = 2; I + 1 < B.size(); ++I)
+    if (B[I] == 0xFF && (B[I + 1] == 0xC0 || B[I + 1] == 0xC2)) return I;
+  return 0;
+}
+
+TEST(JpegImage, TruncatedCorruptAndHugeFilesAreRefused) {
+  TJpegSpec S;
+  S.Progressive = true;
+  const auto Good = MakeJpeg(S);
+  auto Cut = [&](size_t N) { return std::vector<uint8_t>(Good.begin(), Good.begin() + N); };
+  ExpectRefused(Cut(Good.size() / 2), "truncated");
+  ExpectRefused(Cut(Good.size() - 40), "truncated");
+  ExpectRefused(Cut(Good.size() - 2), "truncated");  // only the end marker missing
+  ExpectRefused(Cut(4), "");
+  ExpectRefused({0xFF, 0xD8}, "");
+  ExpectRefused({0x89, 'P', 'N', 'G'}, "FF D8");
+
+  const size_t Sof = FrameHeader(Good);
+  ASSERT_GT(Sof, 0u);
+  for (auto [W, H] : {std::pair{20000, 10}, std::pair{10, 20000}, std::pair{9000, 9000}}) {
+    auto Huge = Good;
+    Huge[Sof + 5] = uint8_t(H >> 8);
+    Huge[Sof + 6] = uint8_t(H);
+    Huge[Sof + 7] = uint8_t(W >> 8);
+    Huge[Sof + 8] = uint8_t(W);
+    ExpectRefused(Huge, "too large");
+  }
+  auto Zero = Good;
+  Zero[Sof + 7] = Zero[Sof + 8] = 0;
+  ExpectRefused(Zero, "");
+
+  auto Garbage = Good;
+  for (size_t I = Sof; I < Sof + 12; ++I) Garbage[I] = 0x5A;
+  ExpectRefused(Garbage, "");
+}
+
+TEST(JpegImage, EveryTruncationOfASmallFileIsRefusedCleanly) {
+  TJpegSpec S;
+  S.Width = 16;
+  S.Height = 16;
+  S.Progressive = true;
+  S.Icc = MakeIcc(300);
+  const auto Good = MakeJpeg(S);
+  for (size_t N = 0; N < Good.size(); ++N) {
+    std::vector<uint8_t> Part(Good.begin(), Good.begin() + N);
+    TJPEGImage J;
+    EXPECT_THROW(J.LoadFromBytes(Part.data(), Part.size()), EInvalidGraphic) << N << " of " << Good.size() << " bytes";
+  }
+}
+
+TEST(JpegImage, ARefusedFileLeavesTheImageAsItWas) {
+  TJpegSpec S;
+  S.Icc = MakeIcc(100);
+  const auto Good = MakeJpeg(S);
+  TJPEGImage J;
+  J.LoadFromBytes(Good.data(), Good.size());
+  int Changes = 0;
+  J.OnChange = [&](TObject*) { ++Changes; };
+  std::vector<uint8_t> Half(Good.begin(), Good.begin() + Good.size() / 2);
+  EXPECT_THROW(J.LoadFromBytes(Half.data(), Half.size()), EInvalidGraphic);
+  EXPECT_EQ(J.Width(), S.Width);
+  EXPECT_EQ(J.IccProfile(), S.Icc);
+  EXPECT_EQ(Changes, 0);
+  const auto Copy = J.Clone();
+  EXPECT_EQ(Copy->Width(), S.Width);
+  EXPECT_EQ(static_cast<TJPEGImage&>(*Copy).IccProfile(), S.Icc);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include "toolkit/graphics/FontEngine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Font.h"
+#include "toolkit/graphics/Utf8.h"
+
+namespace {
+
+// Where Debian's fonts-wine puts its faces; fontconfig does not look there by itself.
+constexpr const char* WineFontDir = "/usr/share/wine/fonts";
+
+// Debian's fontconfig rejects every bitmap-only face. Wine's MS Sans Serif is one, and the
+// program's layout is made for its metrics: let that one face (the TrueType file, not the
+// many .fon files of the same name) through.
+constexpr const char* AcceptMsSansSerif =
+    "<?xml version=\"1.0\"?>"
+    "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
+    "<fontconfig><selectfont><acceptfont><pattern>"
+    "<patelt name=\"family\"><string>MS Sans Serif</string></patelt>"
+    "<patelt name=\"fontformat\"><string>TrueType</string></patelt>"
+    "</pattern></acceptfont></selectfont></fontconfig>";
+
+constexpr int MaxPixelHeight = 512;  // text from files may ask for anything
+constexpr int DefaultHeight = -11;   // 8 points, for a height of 0
+
+std::string LowerAscii(std::string S) {
+  for (char& C : S)
+    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
+  return S;
+}
+
+int Round26Dot6(long V) { return int((V + 32) >> 6); }  // FreeType values are 1/64 pixel
+
+uint32_t ToPixel(TColor C) {
+  C = ColorToRGB(C);
+  return uint32_t(GetBValue(C)) | (uint32_t(GetGValue(C)) << 8) | (uint32_t(GetRValue(C)) << 16);
+}
+
+// Blends a glyph's coverage in one colour into the target, inside Box only.
+void BlendGlyph(TBitmap& Target, const TRect& Box, int GX, int GY, const TGlyph& G, uint32_t Pixel) {
+  const TRect Area = Bounds(GX, GY, G.Width, G.Rows).Intersect(Box);
+  if (Area.IsEmpty()) return;
+  const uint32_t SB = Pixel & 0xFF, SG = (Pixel >> 8) & 0xFF, SR = (Pixel >> 16) & 0xFF;
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
+    const uint8_t* Cov = G.Coverage.data() + size_t(Y - GY) * G.Width + (Area.Left - GX);
+    uint32_t* Out = Target.Pixels() + size_t(Y) * Target.Width() + Area.Left;
+    for (int I = 0; I < Area.Width(); ++I) {
+      const uint32_t A = Cov[I];
+      if (A == 0) continue;
+      if (A == 255) {
+        Out[I] = Pixel;
+        continue;
+      }
+      const uint32_t D = Out[I], Inv = 255 - A;
+      const uint32_t B = ((D & 0xFF) * Inv + SB * A + 127) / 255;
+      const uint32_t Gr = (((D >> 8) & 0xFF) * Inv + SG * A + 127) / 255;
+      const uint32_t R = (((D >> 16) & 0xFF) * Inv + SR * A + 127) / 255;
+      Out[I] = B | (Gr << 8) | (R << 16);
+    }
+  }
+}
+
+void FillRows(TBitmap& Target, const TRect& Box, const TRect& R, uint32_t Pixel) {
+  const TRect Area = R.Intersect(Box);
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+    std::fill_n(Target.Pixels() + size_t(Y) * Target.Width() + Area.Left, Area.Width(), Pixel);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TFontInstance
+
+TFontInstance::~TFontInstance() {
+  if (FSize) FT_Done_Size(FSize);
+}
+
+TFontInstance* TFontInstance::Fallback() {
+  if (!FFallbackResolved) {
+    FFallbackResolved = true;
+    TFontInstance& F = TFontEngine::Instance().Resolve("sans-serif", -(Height() - FInternalLeading), FBold, FItalic);
+    if (F.FFace && F.FFace != FFace) FFallback = &F;
+  }
+  return FFallback;
+}
+
+const TGlyph& TFontInstance::Glyph(uint32_t CodePoint) {
+  if (CodePoint < FAscii.size() && FAscii[CodePoint]) return *FAscii[CodePoint];
+  auto It = FGlyphs.find(CodePoint);
+  if (It != FGlyphs.end()) return It->second;
+  TGlyph G;
+  if (FFace && CodePoint >= 0x20 && CodePoint != 0x7F && !(CodePoint >= 0x80 && CodePoint < 0xA0)) {
+    const FT_UInt Index = FT_Get_Char_Index(FFace, CodePoint);
+    TFontInstance* F = Index ? nullptr : Fallback();
+    if (F && FT_Get_Char_Index(F->FFace, CodePoint)) G = F->Glyph(CodePoint);
+    else G = Render(Index);  // index 0 is the face's missing-glyph shape
+  }
+  const TGlyph& Stored = FGlyphs.emplace(CodePoint, std::move(G)).first->second;
+  if (CodePoint < FAscii.size()) FAscii[CodePoint] = &Stored;
+  return Stored;
+}
+
+TGlyph TFontInstance::Render(unsigned GlyphIndex) {
+  TGlyph G;
+  // Instances of one face share its active size: make ours the active one.
+  if (FT_Activate_Size(FSize)) return G;
+  FT_Int32 Flags = FT_LOAD_DEFAULT;
+  if (FScalable) {
+    // Outlines only (Wine's Tahoma carries bitmap strikes too, which would not be smoothed).
+    // Light hinting: horizontal edges (baseline, x-height, bars) snap to whole pixels, which
+    // is what keeps small text crisp, while advances stay the rounded design widths: full
+    // hinting made Tahoma 8 three pixels wider in ten letters than the platform sets it.
+    Flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+  }
+  if (FT_Load_Glyph(FFace, GlyphIndex, Flags)) return G;
+  FT_GlyphSlot Slot = FFace->glyph;
+  if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (FSlant) {
+      FT_Matrix Shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+      FT_Outline_Transform(&Slot->outline, &Shear);
+    }
+    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL)) return G;
+  }
+  const FT_Bitmap& B = Slot->bitmap;
+  G.Advance = Round26Dot6(Slot->advance.x);
+  G.Left = Slot->bitmap_left;
+  G.Top = Slot->bitmap_top;
+  G.Width = int(B.width);
+  G.Rows = int(B.rows);
+  G.Coverage.assign(size_t(G.Width) * G.Rows, 0);
+  const int Pitch = B.pitch < 0 ? -B.pitch : B.pitch;
+  for (int Y = 0; Y < G.Rows && B.buffer; ++Y) {
+    const uint8_t* In = B.buffer + size_t(B.pitch < 0 ? G.Rows - 1 - Y : Y) * Pitch;
+    uint8_t* Out = G.Coverage.data() + size_t(Y) * G.Width;
+    switch (B.pixel_mode) {
+      case FT_PIXEL_MODE_MONO:
+        for (int X = 0; X < G.Width; ++X) Out[X] = ((In[X >> 3] >> (7 - (X & 7))) & 1) ? 255 : 0;
+        break;
+      case FT_PIXEL_MODE_GRAY:
+        if (B.num_grays == 256) std::copy_n(In, G.Width, Out);
+        else for (int X = 0; X < G.Width; ++X) Out[X] = uint8_t(std::min(255u, In[X] * 255u / std::max(1u, B.num_grays - 1u)));
+        break;
+      case FT_PIXEL_MODE_BGRA:
+        for (int X = 0; X < G.Width; ++X) Out[X] = In[4 * X + 3];
+        break;
+      default:
+        break;
+    }
+  }
+  if (FEmbolden && G.Width > 0) {
+    // The platform's simulated bold: every stroke doubled one pixel to the right, one pixel
+    // more advance.
+    std::vector<uint8_t> Wide(size_t(G.Width + 1) * G.Rows, 0);
+    for (int Y = 0; Y < G.Rows; ++Y) {
+      const uint8_t* In = G.Coverage.data() + size_t(Y) * G.Width;
+      uint8_t* Out = Wide.data() + size_t(Y) * (G.Width + 1);
+      for (int X = 0; X <= G.Width; ++X) {
+        const uint8_t L = X > 0 ? In[X - 1] : 0, R = X < G.Width ? In[X] : 0;
+        Out[X] = std::max(L, R);
+      }
+    }
+    G.Coverage.swap(Wide);
+    ++G.Width;
+  }
+  if (FEmbolden) ++G.Advance;
+  return G;
+}
+
+int TFontInstance::TextWidth(const std::string& Text) {
+  int Width = 0;
+  for (size_t I = 0; I < Text.size();) Width += Glyph(NextCodePoint(Text, I)).Advance;
+  return Width;
+}
+
+void TFontInstance::DrawText(TBitmap& Target, const TRect& Clip, int X, int Y, const std::string& Text, TColor Color,
+                             bool Underline, bool StrikeOut) {
+  const int Width = TextWidth(Text);
+  const TRect Box = Bounds(X, Y, Width, Height()).Intersect(Clip).Intersect({0, 0, Target.Width(), Target.Height()});
+  if (Box.IsEmpty()) return;
+  const uint32_t Pixel = ToPixel(Color);
+  const int Baseline = Y + FAscent;
+  int Pen = X;
+  for (size_t I = 0; I < Text.size();) {
+    const TGlyph& G = Glyph(NextCodePoint(Text, I));
+    if (G.Width > 0) BlendGlyph(Target, Box, Pen + G.Left, Baseline - G.Top, G, Pixel);
+    Pen += G.Advance;
+  }
+  if (Underline) FillRows(Target, Box, Bounds(X, Y + FUnderlineTop, Width, FUnderlineThickness), Pixel);
+  if (StrikeOut) FillRows(Target, Box, Bounds(X, Y + FStrikeOutTop, Width, FUnderlineThickness), Pixel);
+}
+
+void TFontInstance::DrawUnderline(TBitmap& Target, const TRect& Clip, int X, int Y, int Width, TColor Color) {
+  const TRect Box = Clip.Intersect({0, 0, Target.Width(), Target.Height()});
+  FillRows(Target, Box, Bounds(X, Y + FUnderlineTop, Width, FUnderlineThickness), ToPixel(Color));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFontEngine
+
+TFontEngine& TFontEngine::Instance() {
+  static TFontEngine Engine;
+  return Engine;
+}
+
+TFontEngine::~TFontEngine() {
+  FInstances.clear();  // their sizes before the faces
+  for (auto& Entry : FFaces) FT_Done_Face(Entry.second);
+  if (FLibrary) FT_Done_FreeType(FLibrary);
+}
+
+// Done on first use of text, not at start-up: a form without text never pays for it.
+void TFontEngine::Initialise() {
+  FInitialised = true;
+  if (FT_Init_FreeType(&FLibrary)) FLibrary = nullptr;
+  if (!FcInit()) return;
+  FcConfig* Config = FcConfigGetCurrent();
+  FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(AcceptMsSansSerif), FcFalse);
+  FcConfigAppFontAddDir(Config, reinterpret_cast<const FcChar8*>(WineFontDir));
+}
+
+FT_Face TFontEngine::LoadFace(const std::string& File, int Index) {
+  const std::string Key = File + "#" + std::to_string(Index);
+  auto It = FFaces.find(Key);
+  if (It != FFaces.end()) return It->second;
+  FT_Face Face = nullptr;
+  if (FT_New_Face(FLibrary, File.c_str(), Index, &Face)) Face = nullptr;
+  if (Face) FT_Select_Charmap(Face, FT_ENCODING_UNICODE);
+  FFaces[Key] = Face;  // a face that failed is not tried again
+  return Face;
+}
+
+TFontInstance& TFontEngine::Resolve(const TFont& Font) {
+  return Resolve(Font.Name(), Font.Height(), Font.Bold(), Font.Style().count(fsItalic) != 0);
+}
+
+TFontInstance& TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic) {
+  if (Height == 0) Height = DefaultHeight;
+  Height = std::clamp(Height, -MaxPixelHeight, MaxPixelHeight);
+  const std::string Key = LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
+  auto It = FInstances.find(Key);
+  if (It != FInstances.end()) return *It->second;
+  if (!FInitialised) Initialise();
+  return *FInstances.emplace(Key, Create(Name, Height, Bold, Italic)).first->second;
+}
+
+std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int Height, bool Bold, bool Italic) {
+  std::unique_ptr<TFontInstance> I(new TFontInstance);
+  I->FBold = Bold;
+  I->FItalic = Italic;
+  // Without any face, text has no width but still a line height, so layouts stay sane.
+  const int Nominal = Height < 0 ? -Height : Height;
+  I->FAscent = Nominal - Nominal / 5;
+  I->FDescent = Nominal / 5;
+
+  if (!FLibrary) return I;
+  FcPattern* Pattern = FcPatternCreate();
+  if (!Pattern) return I;
+  FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.empty() ? "sans-serif" : Name.c_str()));
+  FcPatternAddInteger(Pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(Pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddDouble(Pattern, FC_PIXEL_SIZE, double(Nominal));
+  FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+  FcDefaultSubstitute(Pattern);
+  FcResult Result;
+  FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result);
+  FcPatternDestroy(Pattern);
+  if (!Match) return I;
+  FcChar8* File = nullptr;
+  FcChar8* Family = nullptr;
+  int Index = 0;
+  FcPatternGetString(Match, FC_FILE, 0, &File);
+  FcPatternGetString(Match, FC_FAMILY, 0, &Family);
+  FcPatternGetInteger(Match, FC_INDEX, 0, &Index);
+  const std::string FileName = File ? reinterpret_cast<const char*>(File) : "";
+  I->FFamilyName = Family ? reinterpret_cast<const char*>(Family) : "";
+  FcPatternDestroy(Match);
+
+  FT_Face Face = FileName.empty() ? nullptr : LoadFace(FileName, Index);
+  if (!Face || FT_New_Size(Face, &I->FSize)) return I;
+  FT_Activate_Size(I->FSize);
+  I->FFace = Face;
+  I->FFileName = FileName;
+  if (I->FFamilyName.empty() && Face->family_name) I->FFamilyName = Face->family_name;
+  I->FScalable = FT_IS_SCALABLE(Face);
+  // The face's own style flags say what it is; fontconfig's answer already claims the style
+  // that its synthetic rules would add.
+  I->FEmbolden = Bold && !(Face->style_flags & FT_STYLE_FLAG_BOLD);
+  I->FSlant = Italic && !(Face->style_flags & FT_STYLE_FLAG_ITALIC) && I->FScalable;
+
+  int CharHeight;
+  if (I->FScalable) {
+    // The platform's metrics of a TrueType face are its Windows ascent and descent.
+    const double Em = Face->units_per_EM ? Face->units_per_EM : 2048;
+    const auto* Os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(Face, FT_SFNT_OS2));
+    const bool Win = Os2 && Os2->version != 0xFFFF && Os2->usWinAscent + Os2->usWinDescent > 0;
+    double Asc = Win ? Os2->usWinAscent : Face->ascender;
+    double Desc = Win ? Os2->usWinDescent : -Face->descender;
+    if (Asc + Desc <= 0) { Asc = Em * 0.8; Desc = Em * 0.2; }
+    const int Ppem = Height < 0 ? -Height : std::max(1, int(std::lround(Height * Em / (Asc + Desc))));
+    FT_Set_Pixel_Sizes(Face, 0, FT_UInt(Ppem));
+    I->FPixelSize = Ppem;
+    I->FAscent = int(std::lround(Asc * Ppem / Em));
+    I->FDescent = int(std::lround(Desc * Ppem / Em));
+    CharHeight = Ppem;
+    const int Thickness = std::max(1, int(std::lround(Face->underline_thickness * Ppem / Em)));
+    const int Below = std::max(1, int(std::lround(-Face->underline_position * Ppem / Em)) - Thickness / 2);
+    I->FUnderlineThickness = Thickness;
+    I->FUnderlineTop = I->FAscent + Below;
+  } else {
+    // A bitmap face: the strike whose character height (a cell without its internal leading)
+    // is the largest not above the one asked for, else the smallest. Wine's MS Sans Serif
+    // gives its strikes the cell height as size; there the character height is the ascent,
+    // as in the platform's own MS Sans Serif.
+    struct TStrike { int Index, Cell, Char, Ascent, Descent; };
+    std::vector<TStrike> Strikes;
+    for (int S = 0; S < Face->num_fixed_sizes; ++S) {
+      if (FT_Select_Size(Face, S)) continue;
+      const FT_Size_Metrics& M = Face->size->metrics;
+      const int Ascent = Round26Dot6(M.ascender), Descent = Round26Dot6(-M.descender);
+      const int Cell = Ascent + Descent > 0 ? Ascent + Descent : Face->available_sizes[S].height;
+      const int Ppem = Round26Dot6(Face->available_sizes[S].y_ppem);
+      Strikes.push_back({S, Cell, Ppem > 0 && Ppem < Cell ? Ppem : Ascent, Ascent, Descent});
+    }
+    if (Strikes.empty()) {
+      I->FFace = nullptr;
+      return I;
+    }
+    auto Measure = [Height](const TStrike& S) { return Height < 0 ? S.Char : S.Cell; };
+    const int Wanted = Height < 0 ? -Height : Height;
+    const TStrike* Best = nullptr;
+    for (const TStrike& S : Strikes)
+      if (Measure(S) <= Wanted && (!Best || Measure(S) > Measure(*Best))) Best = &S;
+    if (!Best)
+      for (const TStrike& S : Strikes)
+        if (!Best || Measure(S) < Measure(*Best)) Best = &S;
+    FT_Select_Size(Face, Best->Index);
+    I->FStrike = Best->Index;
+    I->FAscent = Best->Ascent;
+    I->FDescent = Best->Descent;
+    CharHeight = Best->Char;
+    I->FUnderlineThickness = std::max(1, Best->Cell / 20);
+    I->FUnderlineTop = I->FAscent + 1;
+  }
+  const int Cell = I->FAscent + I->FDescent;
+  I->FInternalLeading = std::max(0, Cell - CharHeight);
+  I->FUnderlineTop = std::min(I->FUnderlineTop, Cell - I->FUnderlineThickness);
+  I->FStrikeOutTop = I->FAscent - std::max(1, int(std::lround(CharHeight * 0.3)));
+  return I;
+}
+
+TSize TextExtent(const TFont& Font, const std::string& Text) {
+  TFontInstance& F = TFontEngine::Instance().Resolve(Font);
+  return {F.TextWidth(Text), F.Height()};
+}

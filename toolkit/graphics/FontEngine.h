@@ -1,0 +1,134 @@
+// The text engine: finds the face for a TFont through fontconfig, renders each glyph once with
+// FreeType and keeps it, and measures and draws UTF-8 text into 32-bit bitmaps.
+//
+// Faces: the metric-compatible faces of Debian's fonts-wine ("MS Sans Serif", "Tahoma") are
+// added to fontconfig from their folder when text is first used; any other family goes to
+// fontconfig's nearest match, which for an unknown name is its default sans face (DejaVu Sans).
+// Wine's MS Sans Serif holds bitmaps only (cells of 13, 16 and 20 pixels); it is drawn as the
+// platform draws it, without smoothing. Outline faces are drawn anti-aliased.
+//
+// Sizes follow the platform: a negative TFont::Height is the character height (the em, without
+// internal leading), a positive one the cell height (ascent + descent); the line height of text
+// is ascent + descent. For a bitmap face the nearest size that is not larger is taken.
+// Bold and italic come from the family's own faces when it has them, else they are simulated
+// (one pixel wider strokes, a slant for outlines).
+//
+// The engine is a process-wide cache of faces and glyphs, used from the thread that paints.
+// Nothing here throws: without any usable font, text measures zero wide and draws nothing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/core/Types.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Color.h"
+
+struct FT_FaceRec_;
+struct FT_SizeRec_;
+struct FT_LibraryRec_;
+class TBitmap;
+class TFont;
+
+// One rendered glyph: Width x Rows coverage values (0 = none, 255 = full) placed with their
+// top-left corner at (pen x + Left, baseline - Top).
+struct TGlyph {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Rows = 0;
+  int Advance = 0;
+  std::vector<uint8_t> Coverage;
+};
+
+// A face at one pixel size and one simulated style: what a TFont resolves to.
+class TFontInstance {
+ public:
+  ~TFontInstance();
+  TFontInstance(const TFontInstance&) = delete;
+  TFontInstance& operator=(const TFontInstance&) = delete;
+
+  int Ascent() const { return FAscent; }
+  int Descent() const { return FDescent; }
+  // The line height: ascent + descent, what TextExtent gives as cy.
+  int Height() const { return FAscent + FDescent; }
+  int InternalLeading() const { return FInternalLeading; }
+  // The underline's first row, counted from the top of the cell, and its thickness.
+  int UnderlineTop() const { return FUnderlineTop; }
+  int UnderlineThickness() const { return FUnderlineThickness; }
+  int StrikeOutTop() const { return FStrikeOutTop; }
+  // The face actually used (after any fallback), e.g. "MS Sans Serif" or "DejaVu Sans".
+  const std::string& FamilyName() const { return FFamilyName; }
+  const std::string& FileName() const { return FFileName; }
+  bool Scalable() const { return FScalable; }
+
+  // The glyph for a code point, rendered on first use. Control characters are empty and take no
+  // room; characters the face lacks come from the fallback face, else the face's missing-glyph
+  // shape.
+  const TGlyph& Glyph(uint32_t CodePoint);
+  // Sum of the advances of the UTF-8 text: exactly the width that DrawText covers.
+  int TextWidth(const std::string& Text);
+  // Draws Text in Color with the top-left of its cell at (X, Y) in target coordinates, nothing
+  // outside Clip (target coordinates) nor outside the text's own cell box.
+  void DrawText(TBitmap& Target, const TRect& Clip, int X, int Y, const std::string& Text, TColor Color,
+                bool Underline, bool StrikeOut);
+  // Draws the underline alone under the part [X, X + Width) of a line whose cell starts at Y.
+  void DrawUnderline(TBitmap& Target, const TRect& Clip, int X, int Y, int Width, TColor Color);
+
+ private:
+  friend class TFontEngine;
+  TFontInstance() = default;
+  TGlyph Render(unsigned GlyphIndex);
+  TFontInstance* Fallback();
+
+  FT_FaceRec_* FFace = nullptr;   // owned by the engine
+  FT_SizeRec_* FSize = nullptr;   // owned by this instance
+  int FStrike = -1;               // bitmap strike of a non-scalable face
+  int FPixelSize = 0;             // em in pixels of a scalable face
+  bool FEmbolden = false;
+  bool FSlant = false;
+  bool FScalable = false;
+  bool FBold = false;    // as asked for, whether simulated or not
+  bool FItalic = false;
+  int FAscent = 0;
+  int FDescent = 0;
+  int FInternalLeading = 0;
+  int FUnderlineTop = 0;
+  int FUnderlineThickness = 1;
+  int FStrikeOutTop = 0;
+  std::string FFamilyName;
+  std::string FFileName;
+  TFontInstance* FFallback = nullptr;  // for characters this face lacks; owned by the engine
+  bool FFallbackResolved = false;
+  std::array<const TGlyph*, 128> FAscii{};
+  std::unordered_map<uint32_t, TGlyph> FGlyphs;
+};
+
+class TFontEngine {
+ public:
+  static TFontEngine& Instance();
+  ~TFontEngine();
+
+  // The instance for a font description; the same object for the same name (case ignored),
+  // height and bold/italic, for the life of the program.
+  TFontInstance& Resolve(const TFont& Font);
+  TFontInstance& Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
+
+ private:
+  TFontEngine() = default;
+  void Initialise();
+  FT_FaceRec_* LoadFace(const std::string& File, int Index);
+  std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic);
+
+  bool FInitialised = false;
+  FT_LibraryRec_* FLibrary = nullptr;
+  std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index
+  std::map<std::string, std::unique_ptr<TFontInstance>> FInstances;
+};
+
+// What TCanvas::TextExtent gives for Text in Font, without a canvas.
+TSize TextExtent(const TFont& Font, const std::string& Text);

@@ -1,0 +1,49 @@
+#include "toolkit/graphics/Icon.h"
+
+#include "toolkit/graphics/Canvas.h"
+
+TIcon::TIcon() { FTransparent = true; }
+TIcon::~TIcon() = default;
+
+void TIcon::SetImage(const TBitmap& Image, TColor TransparentColor) {
+  FImage.Assign(Image);
+  FMask.assign(size_t(FImage.Width()) * FImage.Height(), 0);
+  if (TransparentColor != clNone) {
+    const TColor Key = ColorToRGB(TransparentColor);
+    const uint32_t KeyPixel = uint32_t(GetBValue(Key)) | (uint32_t(GetGValue(Key)) << 8) | (uint32_t(GetRValue(Key)) << 16);
+    const uint32_t* P = FImage.Pixels();
+    for (size_t I = 0; I < FMask.size(); ++I) FMask[I] = (P[I] & 0xFFFFFF) == KeyPixel;
+  }
+  Changed();
+}
+
+bool TIcon::IsTransparentAt(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return true;
+  return FMask[size_t(Y) * Width() + X] != 0;
+}
+
+void TIcon::Draw(TCanvas& Canvas, const TRect& Dest) const {
+  if (Empty() || Dest.IsEmpty() || !Canvas.Target()) return;
+  TBitmap& Target = *Canvas.Target();
+  const TRect Clip = Canvas.ClipRect().Intersect(Dest);
+  if (Clip.IsEmpty()) return;
+  const TPoint O = Canvas.Origin();
+  const int W = Width(), H = Height();
+  for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
+    const int SY = int((long long)(Y - Dest.Top) * H / Dest.Height());
+    const uint32_t* In = FImage.Pixels() + size_t(SY) * W;
+    const uint8_t* Mask = FMask.data() + size_t(SY) * W;
+    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + O.X;
+    for (int X = Clip.Left; X < Clip.Right; ++X) {
+      const int SX = int((long long)(X - Dest.Left) * W / Dest.Width());
+      if (!Mask[SX]) Out[X] = In[SX];
+    }
+  }
+}
+
+std::unique_ptr<TGraphic> TIcon::Clone() const {
+  auto I = std::make_unique<TIcon>();
+  I->FImage.Assign(FImage);
+  I->FMask = FMask;
+  return I;
+}

@@ -1,0 +1,204 @@
+#include "toolkit/graphics/JpegImage.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "toolkit/core/Exceptions.h"
+#include "toolkit/graphics/BmpImage.h"
+
+namespace {
+
+// A hostile progressive file can hold thousands of tiny scans that each cost a pass over the
+// whole image; real photographs have about ten.
+constexpr int MaxScans = 1000;
+
+// libjpeg's own error manager prints and calls exit(). Ours keeps the message and jumps back to
+// Decode, the only frame that may be left by longjmp: everything in between is libjpeg's C code.
+struct TErrorManager {
+  jpeg_error_mgr Pub;  // first, so libjpeg's pointer to it is a pointer to the whole
+  jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void Abort(j_common_ptr Info, const char* Message) {
+  auto* E = reinterpret_cast<TErrorManager*>(Info->err);
+  std::snprintf(E->Message, sizeof E->Message, "%s", Message);
+  longjmp(E->Jump, 1);
+}
+
+[[noreturn]] void ErrorExit(j_common_ptr Info) {
+  auto* E = reinterpret_cast<TErrorManager*>(Info->err);
+  Info->err->format_message(Info, E->Message);
+  longjmp(E->Jump, 1);
+}
+
+void EmitMessage(j_common_ptr Info, int Level) {
+  if (Level >= 0) return;  // trace messages
+  // A premature end is a warning to libjpeg, which then pads with grey; to us it is an error.
+  if (Info->err->msg_code == JWRN_JPEG_EOF) Abort(Info, "the file is truncated (premature end of data)");
+  // Other warnings (stray bytes between markers and the like) are common in real files and
+  // do not spoil the picture.
+  Info->err->num_warnings++;
+}
+
+void ProgressMonitor(j_common_ptr Info) {
+  auto* D = reinterpret_cast<j_decompress_ptr>(Info);
+  if (Info->is_decompressor && D->input_scan_number > MaxScans) Abort(Info, "the file has too many scans");
+}
+
+// Adobe writes CMYK inverted (0 = full ink) and so do almost all others; convert without a
+// colour profile: R = C * K / 255 on the inverted values.
+void CmykRowToPixels(const JSAMPLE* In, uint32_t* Out, JDIMENSION Width, bool Inverted) {
+  for (JDIMENSION X = 0; X < Width; ++X, In += 4) {
+    unsigned C = In[0], M = In[1], Y = In[2], K = In[3];
+    if (!Inverted) { C = 255 - C; M = 255 - M; Y = 255 - Y; K = 255 - K; }
+    unsigned R = (C * K + 127) / 255, G = (M * K + 127) / 255, B = (Y * K + 127) / 255;
+    Out[X] = B | (G << 8) | (R << 16);
+  }
+}
+
+struct TDecoded {
+  TBitmap Bitmap;
+  std::vector<uint8_t> Icc;
+  bool Progressive = false;
+  bool Grayscale = false;
+  int DensityUnit = 0;
+  int XDensity = 0;
+  int YDensity = 0;
+};
+
+// Decodes Data into Out. Returns false with the reason in Message on any error. Nothing with a
+// destructor is created in this frame after setjmp: what must live goes into Out.
+bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMSG_LENGTH_MAX]) {
+  jpeg_decompress_struct Info;
+  TErrorManager Err;
+  jpeg_progress_mgr Progress;
+  std::memset(&Info, 0, sizeof Info);
+  Info.err = jpeg_std_error(&Err.Pub);
+  Err.Pub.error_exit = ErrorExit;
+  Err.Pub.emit_message = EmitMessage;
+  Err.Message[0] = 0;
+  if (setjmp(Err.Jump)) {
+    std::memcpy(Message, Err.Message, sizeof Message);
+    jpeg_destroy_decompress(&Info);
+    return false;
+  }
+  jpeg_create_decompress(&Info);
+  Progress.progress_monitor = ProgressMonitor;
+  Info.progress = &Progress;
+  // Without a backing store libjpeg refuses, rather than swaps, past this.
+  Info.mem->max_memory_to_use = 512L * 1024 * 1024;
+  jpeg_mem_src(&Info, Data, (unsigned long)Size);
+  jpeg_save_markers(&Info, JPEG_APP0 + 2, 0xFFFF);
+  jpeg_read_header(&Info, TRUE);
+
+  if (Info.image_width == 0 || Info.image_height == 0) Abort((j_common_ptr)&Info, "the image is empty");
+  if (Info.image_width > (JDIMENSION)MaxImageSide || Info.image_height > (JDIMENSION)MaxImageSide ||
+      (long long)Info.image_width * Info.image_height > MaxImagePixels) {
+    std::snprintf(Err.Message, sizeof Err.Message, "the image is too large (%u x %u)", Info.image_width, Info.image_height);
+    longjmp(Err.Jump, 1);
+  }
+
+  JOCTET* Icc = nullptr;
+  unsigned int IccLength = 0;
+  if (jpeg_read_icc_profile(&Info, &Icc, &IccLength) && Icc) {
+    Out.Icc.assign(Icc, Icc + IccLength);
+    std::free(Icc);
+  }
+  Out.Progressive = Info.progressive_mode != 0;
+  Out.Grayscale = Info.jpeg_color_space == JCS_GRAYSCALE;
+  if (Info.saw_JFIF_marker) {
+    Out.DensityUnit = Info.density_unit;
+    Out.XDensity = Info.X_density;
+    Out.YDensity = Info.Y_density;
+  }
+
+  bool Cmyk = false;
+  switch (Info.jpeg_color_space) {
+    case JCS_GRAYSCALE: case JCS_YCbCr: case JCS_RGB:
+      // Straight into the bitmap's rows in its own byte order: no copy, no conversion pass.
+      Info.out_color_space = JCS_EXT_BGRX;
+      break;
+    case JCS_CMYK: case JCS_YCCK:
+      Info.out_color_space = JCS_CMYK;
+      Cmyk = true;
+      break;
+    default:
+      Abort((j_common_ptr)&Info, "unsupported colour space");
+  }
+  jpeg_start_decompress(&Info);
+
+  const JDIMENSION W = Info.output_width;
+  Out.Bitmap.SetSize(int(W), int(Info.output_height));
+  JSAMPARRAY CmykRow = Cmyk ? (*Info.mem->alloc_sarray)((j_common_ptr)&Info, JPOOL_IMAGE, W * 4, 1) : nullptr;
+  const bool Inverted = Info.saw_Adobe_marker;
+  constexpr int Batch = 16;
+  JSAMPROW Rows[Batch];
+  while (Info.output_scanline < Info.output_height) {
+    const JDIMENSION First = Info.output_scanline;
+    JDIMENSION Got;
+    if (Cmyk) {
+      Got = jpeg_read_scanlines(&Info, CmykRow, 1);
+      if (Got == 1) CmykRowToPixels(CmykRow[0], reinterpret_cast<uint32_t*>(Out.Bitmap.ScanLine(int(First))), W, Inverted);
+    } else {
+      JDIMENSION Want = std::min<JDIMENSION>(Batch, Info.output_height - First);
+      for (JDIMENSION I = 0; I < Want; ++I) Rows[I] = Out.Bitmap.ScanLine(int(First + I));
+      Got = jpeg_read_scanlines(&Info, Rows, Want);
+      // libjpeg-turbo leaves the X byte undefined; our pixels keep it 0.
+      for (JDIMENSION I = 0; I < Got; ++I) {
+        uint32_t* P = reinterpret_cast<uint32_t*>(Rows[I]);
+        for (JDIMENSION X = 0; X < W; ++X) P[X] &= 0x00FFFFFFu;
+      }
+    }
+    if (Got == 0) Abort((j_common_ptr)&Info, "the decoder stopped before the last row");
+  }
+  jpeg_finish_decompress(&Info);
+  jpeg_destroy_decompress(&Info);
+  return true;
+}
+
+}  // namespace
+
+bool IsJpegSignature(const uint8_t* Data, size_t Size) { return Data && Size >= 2 && Data[0] == 0xFF && Data[1] == 0xD8; }
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const { FBitmap.Draw(Canvas, Dest); }
+
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
+  auto J = std::make_unique<TJPEGImage>();
+  J->FBitmap.Assign(FBitmap);
+  J->FIccProfile = FIccProfile;
+  J->FProgressive = FProgressive;
+  J->FGrayscale = FGrayscale;
+  J->FDensityUnit = FDensityUnit;
+  J->FXDensity = FXDensity;
+  J->FYDensity = FYDensity;
+  J->FTransparent = FTransparent;
+  return J;
+}
+
+void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
+  if (!IsJpegSignature(Data, Size)) throw EInvalidGraphic("JPEG: the data does not start with a JPEG marker (FF D8)");
+  TDecoded D;
+  char Message[JMSG_LENGTH_MAX] = {};
+  if (!Decode(Data, Size, D, Message)) throw EInvalidGraphic(std::string("JPEG: ") + Message);
+  FBitmap.TakeImage(D.Bitmap);
+  FBitmap.SetPixelFormat(D.Grayscale ? pf8bit : pf24bit);
+  FIccProfile = std::move(D.Icc);
+  FProgressive = D.Progressive;
+  FGrayscale = D.Grayscale;
+  FDensityUnit = TJPEGDensityUnit(D.DensityUnit <= 2 ? D.DensityUnit : 0);
+  FXDensity = D.XDensity;
+  FYDensity = D.YDensity;
+  Changed();
+}

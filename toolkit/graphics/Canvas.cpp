@@ -136,13 +136,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   Stroke({X2 - 1, Y1}, {X2 - 1, Y2 - 1}, Step);
   Stroke({X2 - 1, Y2 - 1}, {X1, Y2 - 1}, Step);
   Stroke({X1, Y2 - 1}, {X1, Y1}, Step);
-  // A rectangle one pixel wide or high has no length to walk round: draw what is there.
-  if (X2 - X1 == 1 || Y2 - Y1 == 1) {
-    TBrush Saved = FBrush;
-    FBrush = {FPen.Color, bsSolid};
-    FillRect({X1, Y1, X2, Y2});
-    FBrush = Saved;
-  }
+  // A single pixel has no length to walk round.
+  if (X2 - X1 == 1 && Y2 - Y1 == 1 && PenDrawsAt(FPen, 0)) SetPixel(X1, Y1, FPen.Color);
 }
 
 void TCanvas::Draw(int X, int Y, const TGraphic* Graphic) {

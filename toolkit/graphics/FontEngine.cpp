@@ -216,6 +216,8 @@ TFontEngine::~TFontEngine() {
   FInstances.clear();  // their sizes before the faces
   for (auto& Entry : FFaces) FT_Done_Face(Entry.second);
   if (FLibrary) FT_Done_FreeType(FLibrary);
+  // Fontconfig keeps its configuration until told: free it, so that leak checks stay quiet.
+  if (FFontconfig) FcFini();
 }
 
 // Done on first use of text, not at start-up: a form without text never pays for it.
@@ -223,6 +225,7 @@ void TFontEngine::Initialise() {
   FInitialised = true;
   if (FT_Init_FreeType(&FLibrary)) FLibrary = nullptr;
   if (!FcInit()) return;
+  FFontconfig = true;
   FcConfig* Config = FcConfigGetCurrent();
   FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(AcceptMsSansSerif), FcFalse);
   FcConfigAppFontAddDir(Config, reinterpret_cast<const FcChar8*>(WineFontDir));

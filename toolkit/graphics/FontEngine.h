@@ -125,6 +125,7 @@ class TFontEngine {
   std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic);
 
   bool FInitialised = false;
+  bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index
   std::map<std::string, std::unique_ptr<TFontInstance>> FInstances;

@@ -29,15 +29,15 @@ void TIcon::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Clip.IsEmpty()) return;
   const TPoint O = Canvas.Origin();
   const int W = Width(), H = Height();
+  std::vector<int> Columns(Clip.Width());
+  for (int X = Clip.Left; X < Clip.Right; ++X) Columns[X - Clip.Left] = int((long long)(X - Dest.Left) * W / Dest.Width());
   for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
     const int SY = int((long long)(Y - Dest.Top) * H / Dest.Height());
     const uint32_t* In = FImage.Pixels() + size_t(SY) * W;
     const uint8_t* Mask = FMask.data() + size_t(SY) * W;
-    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + O.X;
-    for (int X = Clip.Left; X < Clip.Right; ++X) {
-      const int SX = int((long long)(X - Dest.Left) * W / Dest.Width());
-      if (!Mask[SX]) Out[X] = In[SX];
-    }
+    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + O.X + Clip.Left;
+    for (int I = 0; I < Clip.Width(); ++I)
+      if (!Mask[Columns[I]]) Out[I] = In[Columns[I]];
   }
 }
 

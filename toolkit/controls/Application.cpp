@@ -8,6 +8,7 @@
 #include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/MessageBoxForm.h"
 
 TApplication* Application = nullptr;
 
@@ -143,12 +144,8 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   int Answer = 0;
   int64_t AnswerAt = 0;
   const bool Scripted = FDisplay->ScriptedAnswer(Text, Caption, Flags, Answer, AnswerAt);
-  auto* Box = new TForm(this);
-  TWeakRef<TForm> BoxRef(Box);
-  Box->SetBorderStyle(bsDialog);
-  Box->SetCaption(Caption);
-  Box->SetPosition(poMainFormCenter);
-  Box->SetClientSize(320, 120);
+  auto* Box = new TMessageForm(this, Text, Caption, Flags);
+  TWeakRef<TMessageForm> BoxRef(Box);
   int Result = mrCancel;
   if (Scripted) {
     PushModal(Box);
@@ -164,12 +161,12 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
       if (!FDisplay->Wait(Deadline)) break;
     }
     Result = Answer;
-    if (TForm* B = BoxRef.Get()) {
+    if (TMessageForm* B = BoxRef.Get()) {
       PopModal(B);
       B->Hide();
     }
   } else {
-    Result = Box->ShowModal();
+    Result = Box->Execute();
   }
   delete BoxRef.Get();
   return Result;

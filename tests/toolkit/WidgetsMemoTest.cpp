@@ -1,0 +1,324 @@
+// The memo: wrapping and re-flowing, tab stops, scrolling by wheel, scroll bar and keys,
+// the keys it keeps from the form, selecting and copying, a caret only when editable, editing.
+#include <gtest/gtest.h>
+
+#include "WidgetsFixture.h"
+#include "toolkit/graphics/FontEngine.h"
+#include "toolkit/widgets/Button.h"
+#include "toolkit/widgets/Memo.h"
+
+namespace {
+
+class MemoTest : public WidgetTest {
+ protected:
+  // A read-only memo with a vertical bar and Count numbered lines.
+  TMemo* MakeMemo(int Count, int Height = 13 * 6 + 5) {
+    Form = MakeForm(400, 300);
+    auto* M = Put<TMemo>(Form, 10, 10, 200, Height);
+    M->SetReadOnly(true);
+    M->SetScrollBars(ssVertical);
+    for (int I = 1; I <= Count; ++I) M->Lines().Add("Line " + std::to_string(I));
+    Settle();
+    return M;
+  }
+  TForm* Form = nullptr;
+};
+
+TEST_F(MemoTest, LongLinesWrapAtSpacesToTheWidthAndReflowOnResize) {
+  Form = MakeForm(400, 300);
+  auto* M = Put<TMemo>(Form, 10, 10, 120, 200);
+  M->Lines().Add("Connect the board to a free USB port of the computer before you start.");
+  M->Lines().Add("");
+  M->Lines().Add("Short");
+  const int Narrow = M->DisplayLineCount();
+  EXPECT_GE(Narrow, 5);
+  TFont Default;
+  for (int I = 0; I < M->DisplayLineCount(); ++I) {
+    const std::string Line = M->DisplayLine(I);
+    EXPECT_LE(TextExtent(Default, Line).cx, M->TextRect().Width()) << Line;
+    EXPECT_TRUE(Line.empty() || Line.front() != ' ') << "a wrapped line starts with the blank of its break";
+  }
+  EXPECT_EQ(M->DisplayLine(Narrow - 2), "");  // the empty line stays a line
+  EXPECT_EQ(M->DisplayLine(Narrow - 1), "Short");
+  M->SetWidth(380);
+  EXPECT_LT(M->DisplayLineCount(), Narrow);
+  M->SetWordWrap(false);
+  EXPECT_EQ(M->DisplayLineCount(), 3);
+}
+
+TEST_F(MemoTest, AWordWiderThanTheMemoIsBrokenBetweenCharacters) {
+  Form = MakeForm();
+  auto* M = Put<TMemo>(Form, 10, 10, 60, 100);
+  M->Lines().Add("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_GT(M->DisplayLineCount(), 2);
+  std::string Joined;
+  for (int I = 0; I < M->DisplayLineCount(); ++I) Joined += M->DisplayLine(I);
+  EXPECT_EQ(Joined, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+TEST_F(MemoTest, TabMovesToTheNextStopOfEightAverageCharacters) {
+  Form = MakeForm();
+  auto* M = Put<TMemo>(Form, 10, 10, 300, 80);
+  const char* Before[] = {"Channel 3", "Ch 3", "", "Channel 12 and more"};
+  for (const char* B : Before) M->Lines().Add(std::string(B) + "\treading");
+  Settle();
+  TFont Default;
+  const int Average = (TextExtent(Default, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").cx / 26 + 1) / 2;
+  const int Stop = 8 * Average;
+  auto Shot = Look(*M);
+  const TRect T = M->TextRect();
+  for (int Row = 0; Row < 4; ++Row) {
+    // Text that ends right on a stop still moves on to the next one.
+    const int End = TextExtent(Default, Before[Row]).cx;
+    const int Expected = (End / Stop + 1) * Stop;
+    const int Y = T.Top + 13 * Row;
+    const TRect After = InkBox(*Shot, White, {T.Left + End + 1, Y, T.Right, Y + 13});
+    ASSERT_FALSE(After.IsEmpty()) << Before[Row];
+    EXPECT_GE(After.Left, T.Left + Expected) << Before[Row];
+    EXPECT_LE(After.Left, T.Left + Expected + 1) << Before[Row];
+  }
+}
+
+TEST_F(MemoTest, WheelScrollsThreeLinesANotch) {
+  TMemo* M = MakeMemo(30);
+  ASSERT_EQ(M->VisibleLineCount(), 6);
+  Display->MoveMouse(Middle(M).X, Middle(M).Y);
+  Display->Wheel(-1);
+  Settle();
+  EXPECT_EQ(M->TopLine(), 3);
+  Display->Wheel(-2);
+  Settle();
+  EXPECT_EQ(M->TopLine(), 9);
+  Display->Wheel(5);
+  Settle();
+  EXPECT_EQ(M->TopLine(), 0);
+  // No further than the last page.
+  Display->Wheel(-20);
+  Settle();
+  EXPECT_EQ(M->TopLine(), 30 - 6);
+}
+
+TEST_F(MemoTest, ScrollBarArrowsScrollALineAndTheTrackAPage) {
+  TMemo* M = MakeMemo(30);
+  const TScrollBarPart& Bar = M->VertScrollBar();
+  ASSERT_FALSE(Bar.BoundsRect().IsEmpty());
+  auto Centre = [&](const TRect& R) { return At(M, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); };
+  Click(Centre(Bar.SecondArrowRect()));
+  EXPECT_EQ(M->TopLine(), 1);
+  Click(Centre(Bar.SecondArrowRect()));
+  EXPECT_EQ(M->TopLine(), 2);
+  Click(Centre(Bar.FirstArrowRect()));
+  EXPECT_EQ(M->TopLine(), 1);
+  const TRect Track = Bar.TrackRect();
+  Click(At(M, Track.Left + 8, Track.Bottom - 2));
+  EXPECT_EQ(M->TopLine(), 7);
+  Click(At(M, Track.Left + 8, Track.Top + 1));
+  EXPECT_EQ(M->TopLine(), 1);
+}
+
+TEST_F(MemoTest, ThumbIsProportionalAndDraggingItScrolls) {
+  TMemo* M = MakeMemo(30);
+  const TScrollBarPart& Bar = M->VertScrollBar();
+  const TRect Track = Bar.TrackRect(), Thumb = Bar.ThumbRect();
+  EXPECT_EQ(Thumb.Top, Track.Top);
+  EXPECT_EQ(Thumb.Height(), MulDiv(Track.Height(), 6, 30));
+  const TPoint Grab = At(M, Thumb.Left + 8, Thumb.Top + 3);
+  Press(Grab);
+  Drag({Grab.X, Grab.Y + Track.Height()});  // far past the end
+  EXPECT_EQ(M->TopLine(), 24);
+  Drag({Grab.X, Grab.Y + (Track.Height() - Thumb.Height()) / 2});
+  EXPECT_EQ(M->TopLine(), 12);
+  Release();
+  EXPECT_EQ(Bar.ThumbRect().Top, Track.Top + (Track.Height() - Thumb.Height()) / 2);
+}
+
+TEST_F(MemoTest, HeldArrowRepeatsUntilReleased) {
+  TMemo* M = MakeMemo(30);
+  const TRect A = M->VertScrollBar().SecondArrowRect();
+  Press(At(M, A.Left + 8, A.Top + 8));
+  EXPECT_EQ(M->TopLine(), 1);
+  App->RunFor(TScrollBarPart::RepeatDelay + 3 * TScrollBarPart::RepeatInterval);
+  EXPECT_EQ(M->TopLine(), 5);
+  Release();
+  App->RunFor(1000);
+  EXPECT_EQ(M->TopLine(), 5);
+}
+
+TEST_F(MemoTest, AFittingTextGreysTheBarAndItsArrowsDoNothing) {
+  TMemo* M = MakeMemo(3);
+  EXPECT_FALSE(M->VertScrollBar().Scrollable());
+  EXPECT_TRUE(M->VertScrollBar().ThumbRect().IsEmpty());
+  const TRect A = M->VertScrollBar().SecondArrowRect();
+  Click(At(M, A.Left + 8, A.Top + 8));
+  EXPECT_EQ(M->TopLine(), 0);
+  // The arrow is embossed grey rather than black.
+  auto B = Look(*M);
+  EXPECT_EQ(CountPixels(*B, Black, A), 0);
+  EXPECT_GT(CountPixels(*B, Shadow, {A.Left + 2, A.Top + 2, A.Right - 2, A.Bottom - 2}), 0);
+}
+
+TEST_F(MemoTest, WithoutWrapTheHorizontalBarScrollsSideways) {
+  Form = MakeForm(400, 300);
+  auto* M = Put<TMemo>(Form, 10, 10, 150, 80);
+  M->SetWordWrap(false);
+  M->SetReadOnly(true);
+  M->SetScrollBars(ssBoth);
+  M->Lines().Add("A line far too long to be seen whole in so narrow a memo");
+  Settle();
+  const TScrollBarPart& Bar = M->HorzScrollBar();
+  ASSERT_TRUE(Bar.Scrollable());
+  EXPECT_EQ(Bar.BoundsRect().Right, M->VertScrollBar().BoundsRect().Left);  // the corner box between them
+  const TRect Right = Bar.SecondArrowRect();
+  Click(At(M, Right.Left + 8, Right.Top + 8));
+  EXPECT_EQ(M->LeftOffset(), 8);
+  M->SetFocus();
+  Key(VK_RIGHT);
+  EXPECT_EQ(M->LeftOffset(), 16);
+  Key(VK_HOME);
+  EXPECT_EQ(M->LeftOffset(), 0);
+  // With wrapping back on there is nothing to scroll sideways.
+  M->SetWordWrap(true);
+  EXPECT_FALSE(Bar.Scrollable());
+}
+
+TEST_F(MemoTest, KeysScrollAReadOnlyMemoWhenFocused) {
+  TMemo* M = MakeMemo(30);
+  M->SetFocus();
+  struct TStep {
+    uint32_t Key;
+    uint32_t Shift;
+    int TopLine;
+  };
+  const TStep Steps[] = {
+      {VK_DOWN, 0, 1},  {VK_DOWN, 0, 2}, {VK_UP, 0, 1},   {VK_NEXT, 0, 7},     {VK_NEXT, 0, 13},
+      {VK_PRIOR, 0, 7}, {VK_END, 0, 24}, {VK_HOME, 0, 0}, {VK_END, ssCtrl, 24}, {VK_HOME, ssCtrl, 0},
+  };
+  for (const TStep& S : Steps) {
+    Key(S.Key, S.Shift);
+    EXPECT_EQ(M->TopLine(), S.TopLine) << "key " << S.Key;
+  }
+}
+
+TEST_F(MemoTest, KeepsEnterAndEscapeFromTheFormButNotTab) {
+  TMemo* M = MakeMemo(30);
+  auto* Ok = Put<TButton>(Form, 250, 250, 75, 25);
+  Ok->SetDefault(true);
+  Ok->SetModalResult(mrOk);
+  auto* Cancel = Put<TButton>(Form, 330, 250, 60, 25);
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+  EXPECT_TRUE(M->WantsKey(VK_RETURN, 0));
+  EXPECT_TRUE(M->WantsKey(VK_ESCAPE, 0));
+  EXPECT_FALSE(M->WantsKey(VK_TAB, 0));
+  Click(Middle(M));
+  ASSERT_TRUE(M->Focused());
+  Key(VK_RETURN, 0, "\r");
+  Key(VK_ESCAPE, 0, "\x1b");
+  EXPECT_EQ(Form->ModalResult(), mrNone);
+  Key(VK_TAB);
+  EXPECT_TRUE(Ok->Focused());
+  Key(VK_ESCAPE, 0, "\x1b");
+  EXPECT_EQ(Form->ModalResult(), mrCancel);
+}
+
+TEST_F(MemoTest, DraggingSelectsAndCtrlCCopiesEvenWhenReadOnly) {
+  TMemo* M = MakeMemo(10);
+  const TRect T = M->TextRect();
+  // From the start of line 2 to the end of line 3 (far to the right of its text).
+  Press(At(M, T.Left, T.Top + 13 + 6));
+  Drag(At(M, T.Right - 2, T.Top + 2 * 13 + 6));
+  Release();
+  Key('C', ssCtrl);
+  EXPECT_EQ(Display->Clipboard(), "Line 2\r\nLine 3");
+  Key('A', ssCtrl);
+  Key('C', ssCtrl);
+  EXPECT_EQ(Display->Clipboard() + "\r\n", M->Text());
+}
+
+TEST_F(MemoTest, SelectionShowsInTheHighlightColoursWhileFocused) {
+  TMemo* M = MakeMemo(10);
+  Put<TButton>(Form, 250, 250, 75, 25);
+  M->SetFocus();
+  Key('A', ssCtrl);
+  const TRect FirstLine{M->TextRect().Left, M->TextRect().Top, M->TextRect().Left + 20, M->TextRect().Top + 13};
+  auto Selected = Look(*M);
+  EXPECT_GT(CountPixels(*Selected, RGB(10, 36, 106), FirstLine), 100);
+  EXPECT_GT(CountPixels(*Selected, White, FirstLine), 10);
+  Form->SelectNext(true);  // the focus leaves: the selection hides
+  Settle();
+  EXPECT_EQ(CountPixels(*Look(*M), RGB(10, 36, 106), FirstLine), 0);
+}
+
+TEST_F(MemoTest, OnlyAnEditableMemoShowsACaret) {
+  Form = MakeForm();
+  auto* M = Put<TMemo>(Form, 10, 10, 150, 60);
+  M->SetFocus();
+  Settle();
+  const TRect T = M->TextRect();
+  const TRect CaretColumn{T.Left, T.Top, T.Left + 1, T.Top + 13};
+  EXPECT_EQ(CountPixels(*Look(*M), Black, CaretColumn), 13);
+  M->SetReadOnly(true);
+  Settle();
+  EXPECT_EQ(CountPixels(*Look(*M), Black, CaretColumn), 0);
+}
+
+TEST_F(MemoTest, TypingEnterBackspaceAndDeleteEditTheLines) {
+  Form = MakeForm();
+  auto* M = Put<TMemo>(Form, 10, 10, 150, 60);
+  int Changes = 0;
+  M->OnChange = [&](TObject*) { ++Changes; };
+  M->SetFocus();
+  auto Type = [&](const std::string& Text) {
+    for (char C : Text) Key(uint32_t(std::toupper(uint8_t(C))), 0, std::string(1, C));
+  };
+  Type("port");
+  Key(VK_RETURN, 0, "\r");
+  Type("hub");
+  EXPECT_EQ(M->Text(), "port\r\nhub\r\n");
+  Key(VK_BACK);
+  Key(VK_HOME);
+  Key(VK_BACK);  // joins the two lines
+  EXPECT_EQ(M->Text(), "porthu\r\n");
+  Key(VK_LEFT, ssShift);
+  Key(VK_LEFT, ssShift);
+  Type("P");  // replaces the selection "rt"
+  EXPECT_EQ(M->Text(), "poPhu\r\n");
+  Key(VK_HOME, ssCtrl);
+  Key(0x2E);  // Delete
+  EXPECT_EQ(M->Text(), "oPhu\r\n");
+  EXPECT_EQ(Changes, 4 + 1 + 3 + 1 + 1 + 1 + 1);
+  M->SetReadOnly(true);
+  Type("x");
+  Key(VK_BACK);
+  EXPECT_EQ(M->Text(), "oPhu\r\n");
+}
+
+TEST_F(MemoTest, ChangingLinesRepaintsAndKeepsTheTopLineInRange) {
+  TMemo* M = MakeMemo(30);
+  M->SetTopLine(20);
+  EXPECT_EQ(M->TopLine(), 20);
+  M->Lines().Clear();
+  M->Lines().Add("Only line");
+  EXPECT_EQ(M->TopLine(), 0);
+  Settle();
+  EXPECT_FALSE(InkBox(*Look(*M), White, M->TextRect()).IsEmpty());
+  EXPECT_EQ(M->SelText(), "");
+}
+
+TEST_F(MemoTest, MalformedBytesAndHugeLinesDoNotBreakLayout) {
+  Form = MakeForm();
+  auto* M = Put<TMemo>(Form, 10, 10, 150, 60);
+  M->SetText(std::string("\xff\xfe\x80 bad \xc3") + "\r\n" + std::string(5000, 'W'));
+  Settle();
+  EXPECT_GT(M->DisplayLineCount(), 2);
+  M->SetFocus();
+  Key(VK_END, ssCtrl);
+  Key(VK_BACK);
+  Key(VK_HOME, ssCtrl);
+  Key(VK_RIGHT);
+  Key(0x2E);
+  EXPECT_EQ(M->Lines().Count(), 2);
+  EXPECT_EQ(M->Lines()[1].size(), 4999u);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "toolkit/widgets/Label.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/FontEngine.h"
+#include "toolkit/graphics/MnemonicText.h"
+#include "toolkit/graphics/WordWrap.h"
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle |= csSetCaption | csReplicatable;
+  FWidth = 65;
+  FHeight = 17;
+  FAutoSize = true;
+  FFont.OnChange = [this](TObject*) {
+    AdjustBounds();
+    Invalidate();
+  };
+  AdjustBounds();
+}
+
+void TLabel::SetCaption(const std::string& Value) {
+  if (Value == FText) return;
+  TGraphicControl::SetCaption(Value);
+  AdjustBounds();
+}
+
+void TLabel::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout Value) {
+  if (Value == FLayout) return;
+  FLayout = Value;
+  Invalidate();
+}
+
+void TLabel::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  Invalidate();
+}
+
+void TLabel::SetParentColor(bool Value) {
+  if (Value == FParentColor) return;
+  FParentColor = Value;
+  Invalidate();
+}
+
+void TLabel::SetColor(TColor Value) {
+  FParentColor = false;
+  TGraphicControl::SetColor(Value);
+  Invalidate();
+}
+
+void TLabel::SetShowAccelChar(bool Value) {
+  if (Value == FShowAccelChar) return;
+  FShowAccelChar = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::ShownText(std::string& Text, size_t& UnderlineStart, size_t& UnderlineLength) const {
+  UnderlineStart = UnderlineLength = 0;
+  if (!FShowAccelChar) {
+    Text = FText;
+    return;
+  }
+  TMnemonicCaption M = ParseMnemonic(FText);
+  Text = std::move(M.Text);
+  UnderlineStart = M.UnderlineStart;
+  UnderlineLength = M.UnderlineLength;
+}
+
+std::vector<TLabel::TLine> TLabel::BreakLines(const std::string& Text, int WrapWidth) const {
+  std::vector<TLine> Lines;
+  // Without word wrap only the caption's own line breaks end a line.
+  const int Max = FWordWrap ? std::max(1, WrapWidth) : INT_MAX;
+  for (const TTextLine& L : WrapTextLines(FFont, Text, Max, false)) Lines.push_back({L.Start, L.Length});
+  return Lines;
+}
+
+TSize TLabel::TextSize(int WrapWidth) const {
+  std::string Text;
+  size_t US, UL;
+  ShownText(Text, US, UL);
+  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  // An empty caption still measures as one space: the label keeps a line's height.
+  if (Text.empty()) return {F.TextWidth(" "), F.Height()};
+  std::vector<TLine> Lines = BreakLines(Text, WrapWidth);
+  int W = 0;
+  for (const TLine& L : Lines) W = std::max(W, F.TextWidth(Text.substr(L.Start, L.Length)));
+  return {W, F.Height() * std::max<int>(1, (int)Lines.size())};
+}
+
+bool TLabel::CanAutoSize(int& NewWidth, int& NewHeight) {
+  const TSize S = TextSize(NewWidth);
+  switch (FAlign) {
+    case alTop:
+    case alBottom:
+      NewHeight = S.cy;  // the width is the parent's
+      break;
+    case alLeft:
+    case alRight:
+      NewWidth = S.cx;
+      break;
+    default:
+      if (!FWordWrap) NewWidth = S.cx;
+      NewHeight = S.cy;
+      break;
+  }
+  return true;
+}
+
+void TLabel::AdjustBounds() {
+  if (!FAutoSize || FAdjusting || FAlign == alClient) return;
+  FAdjusting = true;
+  int W = FWidth, H = FHeight;
+  CanAutoSize(W, H);
+  // A right-justified label grows to the left: its right edge stays where it was.
+  const int L = (FAlignment == taRightJustify && FAlign == alNone) ? FLeft + FWidth - W : FLeft;
+  SetBounds(L, FTop, W, H);
+  FAdjusting = false;
+}
+
+void TLabel::Paint() {
+  TCanvas& C = Canvas();
+  const TRect R = ClientRect();
+  if (!FTransparent && !FParentColor) {
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = FColor;
+    C.FillRect(R);
+  }
+  std::string Text;
+  size_t US, UL;
+  ShownText(Text, US, UL);
+  if (Text.empty()) return;
+  C.Font().Assign(FFont);
+  C.Brush().Style = bsClear;
+  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::vector<TLine> Lines = BreakLines(Text, R.Width());
+  const int LineHeight = F.Height();
+  const int Total = LineHeight * (int)Lines.size();
+  int Y = R.Top;
+  if (FLayout == tlCenter) Y = R.Top + (R.Height() - Total) / 2;
+  else if (FLayout == tlBottom) Y = R.Bottom - Total;
+
+  const TPoint O = C.Origin();
+  auto DrawLine = [&](int X, int LineY, const TLine& L, TColor Color) {
+    C.Font().SetColor(Color);
+    C.TextOut(X, LineY, Text.substr(L.Start, L.Length));
+    if (UL == 0 || US < L.Start || US >= L.Start + L.Length || !C.Target()) return;
+    const int Before = F.TextWidth(Text.substr(L.Start, US - L.Start));
+    const int Width = F.TextWidth(Text.substr(US, UL));
+    const TRect Clip = C.ClipRect().Offset(O.X, O.Y);
+    F.DrawUnderline(*C.Target(), Clip, X + Before + O.X, LineY + O.Y, Width, Color);
+  };
+  for (const TLine& L : Lines) {
+    const int W = F.TextWidth(Text.substr(L.Start, L.Length));
+    int X = R.Left;
+    if (FAlignment == taRightJustify) X = R.Right - W;
+    else if (FAlignment == taCenter) X = R.Left + (R.Width() - W) / 2;
+    if (FEnabled) {
+      DrawLine(X, Y, L, FFont.Color());
+    } else {
+      // Disabled text is embossed: a white copy beneath, shifted down and right.
+      DrawLine(X + 1, Y + 1, L, clBtnHighlight);
+      DrawLine(X, Y, L, clBtnShadow);
+    }
+    Y += LineHeight;
+  }
+  C.Font().SetColor(FFont.Color());
+}

@@ -1,0 +1,61 @@
+// TLabel: a line (or a few lines) of text on its parent's face, with an optional keyboard
+// mnemonic ("&Port" underlines the P, "&&" shows one ampersand). By default it takes the size of
+// its text and has no background of its own; with WordWrap the text breaks at spaces to the
+// label's width and only the height follows the text.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/graphics/Canvas.h"
+
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+class TLabel : public TGraphicControl {
+ public:
+  T_CLASS(TLabel, TGraphicControl)
+  explicit TLabel(TComponent* AOwner);
+
+  // A new caption or font re-applies auto-size.
+  void SetCaption(const std::string& Value) override;
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  // A transparent label never fills its background, whatever its colour.
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  // With ParentColor the label shows its parent's face; setting a colour ends that.
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  void SetColor(TColor Value);
+  // Whether '&' marks a mnemonic; without, ampersands show as they are.
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  // The size the caption needs; WrapWidth is used only with WordWrap.
+  TSize TextSize(int WrapWidth) const;
+
+ protected:
+  void Paint() override;
+
+ private:
+  struct TLine {
+    size_t Start, Length;  // bytes of the shown text
+  };
+  // The shown text (ampersands resolved) and the byte range of the underlined character.
+  void ShownText(std::string& Text, size_t& UnderlineStart, size_t& UnderlineLength) const;
+  std::vector<TLine> BreakLines(const std::string& Text, int WrapWidth) const;
+  void AdjustBounds();
+
+  TAlignment FAlignment = taLeftJustify;
+  TTextLayout FLayout = tlTop;
+  bool FWordWrap = false;
+  bool FTransparent = false;
+  bool FParentColor = true;
+  bool FShowAccelChar = true;
+  bool FAdjusting = false;
+};

@@ -1,0 +1,325 @@
+// The X11 back end against a real X server (Xvfb), once alone and once under a window manager
+// (openbox): windows appear as the model describes them and show what was presented.
+#include "X11Fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace X11Test;
+
+class X11DisplayTest : public TX11Fixture {};
+
+TEST(X11Display, OpeningADisplayThatDoesNotExistFailsWithAMessage) {
+  // A display number nobody serves: no socket for it.
+  int N = 900;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(N)).c_str(), F_OK) == 0) ++N;
+  std::string Name = ":" + std::to_string(N), Error;
+  EXPECT_EQ(OpenX11Display(Name.c_str(), Error), nullptr);
+  EXPECT_EQ(Error, "cannot open display " + Name);
+}
+
+TEST(X11Display, WithoutDisplayVariableTheMessageSaysSo) {
+  const char* Old = std::getenv("DISPLAY");
+  std::string Saved = Old ? Old : "";
+  unsetenv("DISPLAY");
+  std::string Error;
+  EXPECT_EQ(OpenX11Display(Error), nullptr);
+  EXPECT_EQ(Error, "cannot open display: DISPLAY is not set");
+  if (Old) setenv("DISPLAY", Saved.c_str(), 1);
+}
+
+TEST_P(X11DisplayTest, ScreenAndWorkAreaAreTheRootInModelPixels) {
+  EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 1024, 768));
+  // Openbox without panels gives the whole screen as work area.
+  EXPECT_EQ(Display->WorkArea(), Rect(0, 0, 1024, 768));
+  EXPECT_EQ(X->Scale(), 1);
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", "321", "123"}));
+  EXPECT_EQ(Display->CursorPos(), (TPoint{321, 123}));
+}
+
+TEST_P(X11DisplayTest, WindowAppearsWhereTheModelPutsItWithItsProperties) {
+  TBitmap Surface(300, 200);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Setup – QX-4410 Grüße", Surface, {100, 80});
+  W.MinClientWidth = 120;
+  W.MinClientHeight = 90;
+  Window Id = Show(W);
+  EXPECT_EQ(Size(Id), (TPoint{300, 200}));
+  if (WM()) {
+    // The real frame's outer corner is where the model has its own.
+    EXPECT_EQ(FramePos(Id), (TPoint{100, 80}));
+  } else {
+    EXPECT_EQ(RootPos(Id), W.SurfaceOrigin);
+  }
+  EXPECT_EQ(Bytes(Id, A("_NET_WM_NAME"), A("UTF8_STRING")), W.Caption);
+  EXPECT_EQ(Bytes(Id, XA_WM_NAME, XA_STRING), "Setup ? QX-4410 Gr\xFC\xDF" "e");
+  EXPECT_EQ(Bytes(Id, XA_WM_CLASS, XA_STRING), std::string("qx4410-setup\0Qx4410-setup\0", 26));
+  EXPECT_EQ(Longs(Id, "_NET_WM_PID", XA_CARDINAL), std::vector<long>{long(getpid())});
+  char Host[256] = {};
+  gethostname(Host, sizeof Host - 1);
+  EXPECT_EQ(Bytes(Id, XA_WM_CLIENT_MACHINE, XA_STRING), Host);
+  EXPECT_TRUE(HasAtom(Id, "WM_PROTOCOLS", "WM_DELETE_WINDOW"));
+  XSizeHints Hints;
+  long Supplied;
+  ASSERT_TRUE(XGetWMNormalHints(Peer, Id, &Hints, &Supplied));
+  EXPECT_TRUE(Hints.flags & USPosition);
+  EXPECT_TRUE(Hints.flags & PMinSize);
+  EXPECT_FALSE(Hints.flags & PMaxSize);
+  EXPECT_EQ((TPoint{Hints.min_width, Hints.min_height}), (TPoint{120, 90}));
+  // It went where it was asked to: nothing to report.
+  EXPECT_FALSE(Seen(ikResize)) << Trace();
+  EXPECT_FALSE(Seen(ikActivate)) << Trace();
+}
+
+TEST_P(X11DisplayTest, EachKindOfFormGetsItsWindowTypeAndState) {
+  TBitmap MainSurface(300, 200), PopupSurface(160, 120), DialogSurface(200, 100), FixedSurface(120, 80);
+  TNativeWindow Main = Form(1, "Main", MainSurface, {50, 50});
+  TNativeWindow Popup = Form(2, "Popup", PopupSurface, {400, 60});
+  Popup.ToolWindow = true;
+  Popup.StayOnTop = true;
+  Popup.TransientFor = 1;
+  TNativeWindow Dialog = Form(3, "Dialog", DialogSurface, {400, 300});
+  Dialog.Dialog = true;
+  Dialog.Modal = true;
+  Dialog.Sizeable = false;
+  Dialog.TransientFor = 1;
+  TNativeWindow Fixed = Form(4, "Fixed", FixedSurface, {700, 300});
+  Fixed.Sizeable = false;
+  // A menu bar of 19 above the client: the smallest surface is that much taller. A plain
+  // secondary form is no transient of the main form, whatever the model says of its owner.
+  TNativeWindow WithMenu = Form(5, "Menu", MainSurface, {50, 400});
+  WithMenu.TransientFor = 1;
+  WithMenu.ClientOnSurface = Bounds(0, 19, 300, 181);
+  WithMenu.MinClientWidth = 100;
+  WithMenu.MinClientHeight = 50;
+
+  struct TCase {
+    const TNativeWindow* Form;
+    const char* Type;
+    std::vector<const char*> States;
+    bool Transient;
+    TPoint MinSize, MaxSize;  // MaxSize 0: none
+  } Cases[] = {
+      {&Main, "_NET_WM_WINDOW_TYPE_NORMAL", {}, false, {1, 1}, {0, 0}},
+      {&Popup, "_NET_WM_WINDOW_TYPE_UTILITY", {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"}, true, {1, 1}, {0, 0}},
+      {&Dialog, "_NET_WM_WINDOW_TYPE_DIALOG", {"_NET_WM_STATE_MODAL"}, true, {200, 100}, {200, 100}},
+      {&Fixed, "_NET_WM_WINDOW_TYPE_NORMAL", {}, false, {120, 80}, {120, 80}},
+      {&WithMenu, "_NET_WM_WINDOW_TYPE_NORMAL", {}, false, {100, 69}, {0, 0}},
+  };
+  Pattern(MainSurface);
+  Pattern(PopupSurface, 60);
+  Pattern(DialogSurface, 120);
+  Pattern(FixedSurface, 180);
+  Window MainId = Show(Main);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Form->Caption);
+    Window Id = C.Form == &Main ? MainId : Show(*C.Form, false);
+    std::vector<long> Types = Longs(Id, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    ASSERT_FALSE(Types.empty());
+    EXPECT_EQ(Types[0], long(A(C.Type)));
+    for (const char* S : C.States) EXPECT_TRUE(HasAtom(Id, "_NET_WM_STATE", S)) << S;
+    if (C.States.empty()) {
+      EXPECT_FALSE(HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+      EXPECT_FALSE(HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_MODAL"));
+    }
+    Window Owner = 0;
+    EXPECT_EQ(XGetTransientForHint(Peer, Id, &Owner) && Owner == MainId, C.Transient);
+    XSizeHints H;
+    long Supplied;
+    ASSERT_TRUE(XGetWMNormalHints(Peer, Id, &H, &Supplied));
+    EXPECT_EQ((TPoint{H.min_width, H.min_height}), C.MinSize);
+    if (C.MaxSize.X) {
+      EXPECT_TRUE(H.flags & PMaxSize);
+      EXPECT_EQ((TPoint{H.max_width, H.max_height}), C.MaxSize);
+    } else {
+      EXPECT_FALSE(H.flags & PMaxSize);
+    }
+  }
+  // For a look at the screen: SETUP_SCREENSHOT_DIR=dir.
+  if (const char* Dir = std::getenv("SETUP_SCREENSHOT_DIR")) {
+    std::string Path = std::string(Dir) + "/x11-" + (WM() ? "openbox" : "bare") + ".png";
+    Server.Run({"sh", "-c", "xwd -root | convert xwd:- png:" + Path});
+  }
+}
+
+TEST_P(X11DisplayTest, PresentShowsTheSurfaceAndOnlyTheDamagedPart) {
+  TBitmap Surface(300, 200);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Pixels", Surface, {100, 80});
+  Window Id = Show(W);
+  EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
+
+  // Paint all over the surface, but tell only of one small rectangle.
+  TBitmap Before(300, 200);
+  Pattern(Before);
+  Pattern(Surface, 77);
+  const TRect Damage = Bounds(40, 30, 25, 12);
+  Display->Present(1, Damage);
+  X->Sync();
+  EXPECT_TRUE(ShowsSurface(Id, Surface, Damage));
+  TPoint P = RootPos(Id);
+  std::vector<uint32_t> Shown = Screen(Bounds(P.X, P.Y, 300, 200));
+  int Changed = 0;
+  for (int Y = 0; Y < 200; ++Y)
+    for (int X_ = 0; X_ < 300; ++X_) {
+      uint32_t Old = Before.Pixels()[Y * 300 + X_] & 0xFFFFFF;
+      if (Shown[size_t(Y) * 300 + X_] != Old) {
+        ++Changed;
+        EXPECT_TRUE(Damage.Contains({X_, Y})) << X_ << "," << Y << " changed outside the damage";
+      }
+    }
+  EXPECT_GT(Changed, 0);
+
+}
+
+TEST_P(X11DisplayTest, UncoveredPartsAreShownAgainFromThePresentedPicture) {
+  TBitmap Surface(300, 200);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Expose", Surface, {100, 80});
+  Window Id = Show(W);
+  // A window of another client over ours, outside any window manager's care, then gone.
+  XSetWindowAttributes Attr;
+  Attr.override_redirect = True;
+  Attr.background_pixel = 0x00FF00;
+  TPoint P = RootPos(Id);
+  Window Cover = XCreateWindow(Peer, DefaultRootWindow(Peer), P.X + 20, P.Y + 20, 100, 60, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attr);
+  XMapRaised(Peer, Cover);
+  XSync(Peer, False);
+  EXPECT_EQ(Screen(Bounds(P.X + 30, P.Y + 30, 1, 1)), std::vector<uint32_t>{0x00FF00});
+  Events.clear();
+  XDestroyWindow(Peer, Cover);
+  XSync(Peer, False);
+  ASSERT_TRUE(Pump([&] { return Seen(ikExpose, 1); })) << Trace();
+  X->Sync();
+  EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
+}
+
+TEST_P(X11DisplayTest, MaximizedWindowCoversTheWorkArea) {
+  TRect Work = Display->WorkArea();
+  TBitmap Surface(Work.Width() - 2 * FrameWidth, Work.Height() - 2 * FrameWidth - CaptionHeight);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Maximised", Surface, {Work.Left, Work.Top});
+  W.Maximized = true;
+  Window Id = Show(W);
+  EXPECT_TRUE(HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_TRUE(HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  if (WM()) {
+    // The window manager sized it: frame and content fill the work area exactly, and the
+    // model learns the content's real area.
+    ASSERT_TRUE(Pump([&] {
+      std::vector<long> E = Extents(Id);
+      TPoint P = RootPos(Id), S = Size(Id);
+      return E.size() == 4 && Rect(P.X - int(E[0]), P.Y - int(E[2]), P.X + S.X + int(E[1]), P.Y + S.Y + int(E[3])) == Work;
+    }));
+    ASSERT_TRUE(Pump([&] { return Seen(ikResize, 1); })) << Trace();
+    TPoint S = Size(Id);
+    const TInputEvent* R = Find([](const TInputEvent& E) { return E.Kind == ikResize; });
+    EXPECT_EQ(R->Bounds, Bounds(W.SurfaceOrigin.X, W.SurfaceOrigin.Y, S.X, S.Y)) << Trace();
+  } else {
+    // Nobody maximises: the model's own geometry, which is the work area, is applied.
+    EXPECT_EQ(RootPos(Id), W.SurfaceOrigin);
+    EXPECT_EQ(Size(Id), (TPoint{Surface.Width(), Surface.Height()}));
+    EXPECT_FALSE(Seen(ikResize)) << Trace();
+  }
+}
+
+TEST_P(X11DisplayTest, HiddenWindowIsUnmappedAndComesBackWhenShown) {
+  TBitmap Surface(200, 100);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Hide", Surface, {100, 80});
+  Window Id = Show(W);
+  Display->WindowHidden(1);
+  ASSERT_TRUE(Pump([&] { return MapState(Id) == IsUnmapped; }));
+  EXPECT_EQ(X->NativeWindow(1), Id) << "hidden, not destroyed";
+  Pattern(Surface, 9);
+  EXPECT_EQ(Show(W), Id);
+  EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 200, 100}));
+  Display->WindowDestroyed(1);
+  X->Sync();
+  EXPECT_EQ(X->NativeWindow(1), 0u);
+  EXPECT_EQ(MapState(Id), -1) << "destroyed";
+}
+
+TEST_P(X11DisplayTest, ChangesOfAKnownFormReachItsWindow) {
+  TBitmap Surface(200, 100);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Before", Surface, {100, 80});
+  Window Id = Show(W);
+  W.Caption = "After";
+  W.StayOnTop = true;
+  TNativeWindow Moved = Form(1, "After", Surface, {300, 250});
+  W.Bounds = Moved.Bounds;
+  W.SurfaceOrigin = Moved.SurfaceOrigin;
+  Surface.SetSize(260, 120);
+  Pattern(Surface);
+  W.ClientOnSurface = Bounds(0, 0, 260, 120);
+  Display->WindowUpdated(W);
+  Display->Present(1, {0, 0, 260, 120});
+  ASSERT_TRUE(Pump([&] {
+    return Bytes(Id, A("_NET_WM_NAME"), A("UTF8_STRING")) == "After" && Size(Id) == TPoint{260, 120} &&
+           (WM() ? FramePos(Id) == TPoint{300, 250} : RootPos(Id) == W.SurfaceOrigin) &&
+           HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+  })) << Trace();
+  // The part the window grew by is shown once the server exposes it.
+  EXPECT_TRUE(Pump([&] { return ShowsSurface(Id, Surface, {0, 0, 260, 120}); }));
+  EXPECT_FALSE(Seen(ikResize)) << Trace();
+}
+
+TEST_P(X11DisplayTest, StayOnTopWindowsStayAboveARaisedWindow) {
+  TBitmap A_(200, 200), B(200, 200);
+  TNativeWindow Top = Form(1, "Top", A_, {100, 100});
+  Top.StayOnTop = true;
+  TNativeWindow Normal = Form(2, "Normal", B, {150, 150});
+  Window TopId = Show(Top);
+  Window NormalId = Show(Normal);
+  Display->WindowRaised(2);
+  X->Sync();
+  ASSERT_TRUE(Pump([&] { return StackIndex(TopId) > StackIndex(NormalId); }))
+      << StackIndex(TopId) << " " << StackIndex(NormalId);
+}
+
+TEST_P(X11DisplayTest, HighDensityScreenScalesByAWholeFactor) {
+  Display.reset();
+  std::string Resources = "Xft.antialias:\t1\nXft.dpi:\t216\n";
+  XChangeProperty(Peer, DefaultRootWindow(Peer), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
+  XSync(Peer, False);
+  OpenDisplay();
+  ASSERT_EQ(X->Scale(), 2);
+  EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 512, 384));
+  EXPECT_EQ(Display->WorkArea(), Rect(0, 0, 512, 384));
+
+  TBitmap Surface(150, 100);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Scaled", Surface, {50, 40});
+  Window Id = Show(W);
+  EXPECT_EQ(Size(Id), (TPoint{300, 200}));
+  if (WM()) {
+    EXPECT_EQ(FramePos(Id), (TPoint{100, 80}));
+  } else {
+    EXPECT_EQ(RootPos(Id), (TPoint{2 * W.SurfaceOrigin.X, 2 * W.SurfaceOrigin.Y}));
+  }
+  // Every model pixel is a 2x2 block on screen.
+  TPoint P = RootPos(Id);
+  std::vector<uint32_t> Shown = Screen(Bounds(P.X, P.Y, 300, 200));
+  int Wrong = 0;
+  for (int Y = 0; Y < 200; ++Y)
+    for (int X_ = 0; X_ < 300; ++X_)
+      Wrong += Shown[size_t(Y) * 300 + X_] != (Surface.Pixels()[(Y / 2) * 150 + X_ / 2] & 0xFFFFFF);
+  EXPECT_EQ(Wrong, 0);
+  // The pointer comes back in model pixels.
+  Events.clear();
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(P.X + 21), std::to_string(P.Y + 11)}));
+  TPoint Expected = {W.SurfaceOrigin.X + 10, W.SurfaceOrigin.Y + 5};
+  ASSERT_TRUE(Pump([&] {
+    return Find([&](const TInputEvent& E) { return E.Kind == ikMouseMove && E.ScreenPos == Expected; });
+  })) << Trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11DisplayTest, ::testing::Values(false, true), ServerKind);
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "XServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+int64_t Milliseconds() {
+  timespec T;
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+
+void Stop(pid_t& Pid) {
+  if (Pid <= 0) return;
+  kill(Pid, SIGTERM);
+  int WaitStatus = 0;
+  waitpid(Pid, &WaitStatus, 0);
+  Pid = -1;
+}
+
+// Waiting for the servers started here is bounded so that a broken installation fails the
+// test instead of hanging it.
+constexpr int StartTimeoutMs = 15000;
+
+}  // namespace
+
+TTestXServer::~TTestXServer() { Kill(); }
+
+void TTestXServer::Kill() {
+  if (FPeer) {
+    XCloseDisplay(FPeer);
+    FPeer = nullptr;
+  }
+  Stop(FWindowManagerPid);
+  Stop(FServerPid);
+}
+
+bool TTestXServer::Installed(const std::string& Program) {
+  const char* Path = std::getenv("PATH");
+  std::string P = Path ? Path : "/usr/bin:/bin";
+  size_t Start = 0;
+  while (Start <= P.size()) {
+    size_t End = P.find(':', Start);
+    if (End == std::string::npos) End = P.size();
+    std::string Candidate = P.substr(Start, End - Start) + "/" + Program;
+    if (access(Candidate.c_str(), X_OK) == 0) return true;
+    Start = End + 1;
+  }
+  return false;
+}
+
+pid_t TTestXServer::Spawn(const std::vector<std::string>& Args) const {
+  std::vector<char*> Argv;
+  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  // The same environment with DISPLAY pointing at this server.
+  std::vector<std::string> Env;
+  for (char** E = environ; *E; ++E)
+    if (std::strncmp(*E, "DISPLAY=", 8) != 0) Env.push_back(*E);
+  if (!FName.empty()) Env.push_back("DISPLAY=" + FName);
+  std::vector<char*> Envp;
+  for (std::string& E : Env) Envp.push_back(E.data());
+  Envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  // The tools' chatter would clutter the test output.
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t Pid = -1;
+  if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0) Pid = -1;
+  posix_spawn_file_actions_destroy(&Actions);
+  return Pid;
+}
+
+bool TTestXServer::Start(bool WindowManager, std::string& Error) {
+  if (!Installed("Xvfb")) {
+    Error = "Xvfb is not installed";
+    return false;
+  }
+  if (WindowManager && !Installed("openbox")) {
+    Error = "openbox is not installed";
+    return false;
+  }
+  // Xvfb picks a free display number and writes it to the pipe once it accepts connections:
+  // tests running side by side never collide. The pipe's write end is inherited by Xvfb.
+  int Pipe[2];
+  if (pipe(Pipe) != 0) {
+    Error = "cannot create a pipe";
+    return false;
+  }
+  fcntl(Pipe[0], F_SETFD, FD_CLOEXEC);
+  FServerPid = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                      "-noreset"});
+  close(Pipe[1]);
+  std::string Number;
+  int64_t Deadline = Milliseconds() + StartTimeoutMs;
+  while (FServerPid > 0 && Milliseconds() < Deadline) {
+    pollfd P{Pipe[0], POLLIN, 0};
+    if (poll(&P, 1, 200) <= 0) continue;
+    char C;
+    ssize_t N = read(Pipe[0], &C, 1);
+    if (N <= 0 || C == '\n') break;
+    Number += C;
+  }
+  close(Pipe[0]);
+  if (Number.empty()) {
+    Error = "Xvfb did not start";
+    Kill();
+    return false;
+  }
+  FName = ":" + Number;
+  FPeer = XOpenDisplay(FName.c_str());
+  if (!FPeer) {
+    Error = "cannot connect to Xvfb at " + FName;
+    Kill();
+    return false;
+  }
+  if (!WindowManager) return true;
+  FWindowManagerPid = Spawn({"openbox", "--sm-disable"});
+  // Openbox names its check window before it is done starting and loses map requests sent in
+  // between: it is ready once it has framed a probe window of ours, mapped again until it does.
+  Window Probe = XCreateSimpleWindow(FPeer, DefaultRootWindow(FPeer), 0, 0, 10, 10, 0, 0, 0);
+  bool Managed = false;
+  while (!Managed && Milliseconds() < Deadline) {
+    XMapWindow(FPeer, Probe);
+    XSync(FPeer, False);
+    for (int I = 0; I < 10 && !Managed; ++I) {
+      Window Root, Parent, *Children = nullptr;
+      unsigned Count = 0;
+      if (XQueryTree(FPeer, Probe, &Root, &Parent, &Children, &Count)) Managed = Parent != Root;
+      if (Children) XFree(Children);
+      XWindowAttributes A;
+      Managed = Managed && XGetWindowAttributes(FPeer, Probe, &A) && A.map_state == IsViewable;
+      if (!Managed) usleep(20000);
+    }
+  }
+  XDestroyWindow(FPeer, Probe);
+  XSync(FPeer, False);
+  if (Managed) return true;
+  Error = "openbox did not start";
+  Kill();
+  return false;
+}
+
+int TTestXServer::Run(const std::vector<std::string>& Args) const {
+  pid_t Pid = Spawn(Args);
+  if (Pid <= 0) return -1;
+  int WaitStatus = 0;
+  if (waitpid(Pid, &WaitStatus, 0) != Pid) return -1;
+  return WIFEXITED(WaitStatus) ? WEXITSTATUS(WaitStatus) : -1;
+}

@@ -1,0 +1,239 @@
+#include "toolkit/display/x11/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/display/x11/X11Scale.h"
+
+// Xlib calls its error handlers without a user pointer, so the innermost open trap is the one
+// place of state the handler can reach. The back end runs on one thread.
+static TX11ErrorTrap* ActiveTrap = nullptr;
+
+TX11ErrorTrap::TX11ErrorTrap(Display* Dpy) : FDpy(Dpy), FOuter(ActiveTrap) { ActiveTrap = this; }
+
+TX11ErrorTrap::~TX11ErrorTrap() { ActiveTrap = FOuter; }
+
+bool TX11ErrorTrap::Failed() {
+  XSync(FDpy, False);
+  return FErrors > 0;
+}
+
+int TX11ErrorTrap::OnError(Display* Dpy, XErrorEvent* Event) {
+  for (TX11ErrorTrap* T = ActiveTrap; T; T = T->FOuter) {
+    if (T->FDpy == Dpy) {
+      ++T->FErrors;
+      return 0;
+    }
+  }
+  // A window destroyed by its owner or the window manager while our requests about it were on
+  // their way; focus given to a window the server has not mapped yet.
+  if (Event->error_code == BadWindow || Event->error_code == BadDrawable) return 0;
+  if (Event->error_code == BadMatch && Event->request_code == 42 /* X_SetInputFocus */) return 0;
+  char Text[160] = {};
+  XGetErrorText(Dpy, Event->error_code, Text, sizeof Text - 1);
+  std::fprintf(stderr, "X11: %s (request %d.%d)\n", Text, Event->request_code, Event->minor_code);
+  return 0;
+}
+
+int TX11ErrorTrap::OnConnectionError(Display*) {
+  // Quiet: the exit handler marks the connection gone and the program learns it from its input.
+  return 0;
+}
+
+void TX11ErrorTrap::InstallHandlers() {
+  XSetErrorHandler(&TX11ErrorTrap::OnError);
+  XSetIOErrorHandler(&TX11ErrorTrap::OnConnectionError);
+}
+
+void TX11Connection::OnConnectionBroken(Display*, void* Self) {
+  // Returning (instead of Xlib's default exit) leaves the Display unusable but alive; every
+  // later call through this connection is skipped.
+  static_cast<TX11Connection*>(Self)->FGone = true;
+}
+
+std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::string& Error) {
+  const char* Shown = Name ? Name : std::getenv("DISPLAY");
+  if (!Shown || !*Shown) {
+    Error = "cannot open display: DISPLAY is not set";
+    return nullptr;
+  }
+  TX11ErrorTrap::InstallHandlers();
+  std::unique_ptr<TX11Connection> C(new TX11Connection);
+  C->FDpy = XOpenDisplay(Shown);
+  if (!C->FDpy) {
+    Error = std::string("cannot open display ") + Shown;
+    return nullptr;
+  }
+  XSetIOErrorExitHandler(C->FDpy, &TX11Connection::OnConnectionBroken, C.get());
+  C->FRoot = DefaultRootWindow(C->FDpy);
+  C->FRootWidth = DisplayWidth(C->FDpy, DefaultScreen(C->FDpy));
+  C->FRootHeight = DisplayHeight(C->FDpy, DefaultScreen(C->FDpy));
+  C->FWorkArea = C->RootRect();
+  if (!C->ChooseVisual(Error)) return nullptr;
+  if (!C->FAtoms.Intern(C->FDpy)) {
+    Error = std::string("cannot talk to display ") + Shown + ": the server refused to name atoms";
+    return nullptr;
+  }
+  // Xlib read RESOURCE_MANAGER when it connected: no round trip here.
+  C->FScale = ScaleFactorFromResources(XResourceManagerString(C->FDpy));
+  XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask);
+  C->DetectWindowManager();
+  if (C->FGone) {
+    Error = std::string("lost the connection to display ") + Shown;
+    return nullptr;
+  }
+  return C;
+}
+
+TX11Connection::~TX11Connection() {
+  if (!FDpy) return;
+  if (FOwnColormap && !FGone) XFreeColormap(FDpy, FColormap);
+  XCloseDisplay(FDpy);
+}
+
+bool TX11Connection::ChooseVisual(std::string& Error) {
+  // We present B,G,R,X words as they are: that needs a 24-bit true-colour visual with 32-bit
+  // pixels, red in the high byte.
+  int Screen = DefaultScreen(FDpy);
+  int Formats = 0;
+  bool Has32BitPixels = false;
+  if (XPixmapFormatValues* F = XListPixmapFormats(FDpy, &Formats)) {
+    for (int I = 0; I < Formats; ++I)
+      if (F[I].depth == 24 && F[I].bits_per_pixel == 32) Has32BitPixels = true;
+    XFree(F);
+  }
+  XVisualInfo Info;
+  bool Found = Has32BitPixels && XMatchVisualInfo(FDpy, Screen, 24, TrueColor, &Info) &&
+               Info.red_mask == 0xFF0000 && Info.green_mask == 0xFF00 && Info.blue_mask == 0xFF;
+  if (!Found) {
+    Error = std::string("display ") + DisplayString(FDpy) + " offers no 24-bit true-colour visual";
+    return false;
+  }
+  Visual* Default = DefaultVisual(FDpy, Screen);
+  if (DefaultDepth(FDpy, Screen) == 24 && Default->c_class == TrueColor && Default->red_mask == 0xFF0000 &&
+      Default->green_mask == 0xFF00 && Default->blue_mask == 0xFF) {
+    FVisual = Default;
+    FColormap = DefaultColormap(FDpy, Screen);
+  } else {
+    FVisual = Info.visual;
+    FColormap = XCreateColormap(FDpy, FRoot, FVisual, AllocNone);
+    FOwnColormap = true;
+  }
+  FDepth = 24;
+  FSwapBytes = (ImageByteOrder(FDpy) == MSBFirst) != (std::endian::native == std::endian::big);
+  return true;
+}
+
+bool TX11Connection::ShmUsable() {
+  if (FShm == shmUnknown) {
+    // Shared memory only works with a server on this machine: ":0" or "unix:0".
+    const char* Name = DisplayString(FDpy);
+    bool Local = Name && (Name[0] == ':' || std::strncmp(Name, "unix:", 5) == 0);
+    FShm = Local && !FGone && XShmQueryExtension(FDpy) ? shmYes : shmNo;
+  }
+  return FShm == shmYes;
+}
+
+bool TX11Connection::WindowManagerSupports(Atom Feature) const {
+  return std::binary_search(FSupported.begin(), FSupported.end(), Feature);
+}
+
+void TX11Connection::DetectWindowManager() {
+  FWindowManager = 0;
+  FSupported.clear();
+  std::vector<long> Check = GetLongs(FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
+  if (!Check.empty() && Check[0]) {
+    // The check window names itself while its manager runs; a stale one is gone or different.
+    TX11ErrorTrap Trap(FDpy);
+    std::vector<long> Self = GetLongs(Window(Check[0]), FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
+    if (!Self.empty() && Self[0] == Check[0]) FWindowManager = Window(Check[0]);
+  }
+  if (FWindowManager) {
+    for (long A : GetLongs(FRoot, FAtoms._NET_SUPPORTED, XA_ATOM, 4096)) FSupported.push_back(Atom(A));
+    std::sort(FSupported.begin(), FSupported.end());
+  }
+  ReadWorkArea();
+}
+
+void TX11Connection::RootResized(int Width, int Height) {
+  FRootWidth = Width;
+  FRootHeight = Height;
+  ReadWorkArea();
+}
+
+void TX11Connection::ReadWorkArea() {
+  FWorkArea = RootRect();
+  if (!FWindowManager) return;
+  std::vector<long> Area = GetLongs(FRoot, FAtoms._NET_WORKAREA, XA_CARDINAL, 4 * 64);
+  std::vector<long> Desktop = GetLongs(FRoot, FAtoms._NET_CURRENT_DESKTOP, XA_CARDINAL, 1);
+  size_t Index = Desktop.empty() ? 0 : size_t(Desktop[0]);
+  if (Area.size() < 4 * (Index + 1)) Index = 0;
+  if (Area.size() < 4) return;
+  const long* A = Area.data() + 4 * Index;
+  if (A[2] <= 0 || A[3] <= 0 || A[2] > 1 << 16 || A[3] > 1 << 16 || A[0] < -(1 << 16) || A[1] < -(1 << 16) ||
+      A[0] > 1 << 16 || A[1] > 1 << 16)
+    return;
+  TRect R = Bounds(int(A[0]), int(A[1]), int(A[2]), int(A[3])).Intersect(RootRect());
+  if (!R.IsEmpty()) FWorkArea = R;
+}
+
+std::vector<long> TX11Connection::GetLongs(Window W, Atom Property, Atom Type, long MaxItems) const {
+  std::vector<long> Result;
+  if (FGone || !W) return Result;
+  Atom ActualType = 0;
+  int ActualFormat = 0;
+  unsigned long Items = 0, After = 0;
+  unsigned char* Data = nullptr;
+  if (XGetWindowProperty(FDpy, W, Property, 0, MaxItems, False, Type, &ActualType, &ActualFormat, &Items, &After,
+                         &Data) != Success)
+    return Result;
+  // Format-32 items arrive as longs, whatever the size of a long.
+  if (Data && ActualFormat == 32 && (Type == AnyPropertyType || ActualType == Type)) {
+    const long* L = reinterpret_cast<const long*>(Data);
+    Result.assign(L, L + Items);
+  }
+  if (Data) XFree(Data);
+  return Result;
+}
+
+void TX11Connection::SetAtomList(Window W, Atom Property, const std::vector<Atom>& Atoms) const {
+  if (FGone) return;
+  std::vector<long> Values(Atoms.begin(), Atoms.end());
+  XChangeProperty(FDpy, W, Property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(Values.data()),
+                  int(Values.size()));
+}
+
+void TX11Connection::SetCardinals(Window W, Atom Property, const std::vector<long>& Values) const {
+  if (FGone) return;
+  XChangeProperty(FDpy, W, Property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Values.data()), int(Values.size()));
+}
+
+void TX11Connection::SetUtf8(Window W, Atom Property, const std::string& Text) const {
+  if (FGone) return;
+  XChangeProperty(FDpy, W, Property, FAtoms.UTF8_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
+}
+
+void TX11Connection::SendToRoot(Window About, Atom MessageType, long D0, long D1, long D2, long D3, long D4) const {
+  if (FGone) return;
+  XEvent E;
+  std::memset(&E, 0, sizeof E);
+  E.xclient.type = ClientMessage;
+  E.xclient.window = About;
+  E.xclient.message_type = MessageType;
+  E.xclient.format = 32;
+  E.xclient.data.l[0] = D0;
+  E.xclient.data.l[1] = D1;
+  E.xclient.data.l[2] = D2;
+  E.xclient.data.l[3] = D3;
+  E.xclient.data.l[4] = D4;
+  XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+}

@@ -1,0 +1,118 @@
+// TX11Connection: one connection to an X server and what the back end learns of it: the atoms,
+// the visual it draws with, shared memory, the window manager with its work area, and the
+// scale factor of a high-density screen. It also keeps Xlib from ending the process on an
+// error or a broken connection.
+#pragma once
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/Types.h"
+#include "toolkit/display/x11/X11Atoms.h"
+
+class TX11Connection {
+ public:
+  // Opens Name (null: $DISPLAY). On failure returns null and a one-line reason in Error.
+  static std::unique_ptr<TX11Connection> Open(const char* Name, std::string& Error);
+  ~TX11Connection();
+  TX11Connection(const TX11Connection&) = delete;
+  TX11Connection& operator=(const TX11Connection&) = delete;
+
+  Display* Dpy() const { return FDpy; }
+  Window Root() const { return FRoot; }
+  Visual* DrawVisual() const { return FVisual; }
+  int Depth() const { return FDepth; }
+  // The colormap windows of DrawVisual need (the default one when it is the default visual).
+  Colormap ColorMap() const { return FColormap; }
+  const TX11Atoms& Atoms() const { return FAtoms; }
+  // Window pixels per model pixel: 1, or 2, 3... on a high-density screen.
+  int Scale() const { return FScale; }
+  // The server wants image pixels most significant byte first: swap our B,G,R,X words.
+  bool SwapBytes() const { return FSwapBytes; }
+
+  // MIT-SHM: asks the server once; false for a display on another machine or after an attach
+  // failed.
+  bool ShmUsable();
+  void ShmFailed() { FShm = shmNo; }
+  // The first attach is checked with a round trip; later ones trust the outcome.
+  bool ShmVerified() const { return FShmVerified; }
+  void SetShmVerified() { FShmVerified = true; }
+
+  bool HasWindowManager() const { return FWindowManager != 0; }
+  bool WindowManagerSupports(Atom Feature) const;
+  // Reads who manages the screen and what it supports; again whenever the root's
+  // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit).
+  void DetectWindowManager();
+
+  TRect RootRect() const { return {0, 0, FRootWidth, FRootHeight}; }
+  // The work area of the current desktop in root pixels, the whole root without a window manager.
+  TRect WorkAreaRoot() const { return FWorkArea; }
+  void RootResized(int Width, int Height);
+  void ReadWorkArea();
+
+  // The connection broke: nothing can be sent or received any more.
+  bool Gone() const { return FGone; }
+
+  // Server time of the latest user input, for activation requests; 0 before any.
+  Time LastUserTime() const { return FLastUserTime; }
+  void NoteUserTime(Time T) { if (T) FLastUserTime = T; }
+
+  // Items of a 32-bit property of Type (AnyPropertyType for any); empty when absent or malformed.
+  std::vector<long> GetLongs(Window W, Atom Property, Atom Type, long MaxItems = 256) const;
+  void SetAtomList(Window W, Atom Property, const std::vector<Atom>& Atoms) const;
+  void SetCardinals(Window W, Atom Property, const std::vector<long>& Values) const;
+  void SetUtf8(Window W, Atom Property, const std::string& Text) const;
+  // An EWMH client message about Window to the root, where the window manager listens.
+  void SendToRoot(Window About, Atom MessageType, long D0, long D1 = 0, long D2 = 0, long D3 = 0, long D4 = 0) const;
+
+ private:
+  TX11Connection() = default;
+  bool ChooseVisual(std::string& Error);
+  static void OnConnectionBroken(Display* Dpy, void* Self);
+
+  enum TShmState { shmUnknown, shmYes, shmNo };
+
+  Display* FDpy = nullptr;
+  Window FRoot = 0;
+  Visual* FVisual = nullptr;
+  int FDepth = 0;
+  Colormap FColormap = 0;
+  bool FOwnColormap = false;
+  TX11Atoms FAtoms;
+  int FScale = 1;
+  bool FSwapBytes = false;
+  TShmState FShm = shmUnknown;
+  bool FShmVerified = false;
+  Window FWindowManager = 0;
+  std::vector<Atom> FSupported;  // sorted
+  int FRootWidth = 0;
+  int FRootHeight = 0;
+  TRect FWorkArea;
+  bool FGone = false;
+  Time FLastUserTime = 0;
+};
+
+// TX11ErrorTrap: collects the X errors caused by the requests sent on one connection while it
+// lives; Failed() makes one round trip to be sure every such request has been answered.
+// Errors outside a trap are harmless leftovers (a window that went away) or are reported on
+// stderr; none ends the process.
+class TX11ErrorTrap {
+ public:
+  explicit TX11ErrorTrap(Display* Dpy);
+  ~TX11ErrorTrap();
+  TX11ErrorTrap(const TX11ErrorTrap&) = delete;
+  TX11ErrorTrap& operator=(const TX11ErrorTrap&) = delete;
+  bool Failed();
+
+  // Installs the process's Xlib error handlers (Xlib has only process-wide ones).
+  static void InstallHandlers();
+
+ private:
+  static int OnError(Display* Dpy, XErrorEvent* Event);
+  static int OnConnectionError(Display* Dpy);
+  Display* FDpy;
+  TX11ErrorTrap* FOuter;
+  int FErrors = 0;
+};

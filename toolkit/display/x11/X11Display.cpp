@@ -1,0 +1,389 @@
+#include "toolkit/display/x11/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "toolkit/display/x11/X11Clipboard.h"
+#include "toolkit/display/x11/X11Connection.h"
+#include "toolkit/display/x11/X11Keys.h"
+#include "toolkit/display/x11/X11Window.h"
+
+namespace {
+
+TRect Divided(const TRect& R, int S) { return {R.Left / S, R.Top / S, R.Right / S, R.Bottom / S}; }
+
+void Erase(std::vector<HWND>& List, HWND H) { List.erase(std::remove(List.begin(), List.end(), H), List.end()); }
+
+// Events handled in one go before the queue is handed out; the rest wait for the next poll,
+// so a flood of motion cannot keep the program from painting.
+constexpr int EventBudget = 512;
+
+}  // namespace
+
+TX11Display::TX11Display(std::unique_ptr<TX11Connection> Connection) : FConnection(std::move(Connection)) {}
+
+TX11Display::~TX11Display() {
+  FClipboard.reset();
+  FWindows.clear();
+}
+
+int TX11Display::Scale() const { return FConnection->Scale(); }
+
+TRect TX11Display::ScreenRect() const { return Divided(FConnection->RootRect(), Scale()); }
+
+TRect TX11Display::WorkArea() const { return Divided(FConnection->WorkAreaRoot(), Scale()); }
+
+int64_t TX11Display::Now() const {
+  timespec T;
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+
+TPoint TX11Display::CursorPos() const {
+  if (!FCursorKnown && !FConnection->Gone()) {
+    Window Root = 0, Child = 0;
+    int RX = 0, RY = 0, WX = 0, WY = 0;
+    unsigned Mask = 0;
+    if (XQueryPointer(FConnection->Dpy(), FConnection->Root(), &Root, &Child, &RX, &RY, &WX, &WY, &Mask)) {
+      FCursor = {RX / Scale(), RY / Scale()};
+      FCursorKnown = true;
+    }
+  }
+  return FCursor;
+}
+
+TX11Window* TX11Display::Find(HWND Handle) const {
+  auto It = FWindows.find(Handle);
+  return It == FWindows.end() ? nullptr : It->second.get();
+}
+
+TX11Window* TX11Display::FindNative(unsigned long Id) const {
+  auto It = FByNative.find(Id);
+  return It == FByNative.end() ? nullptr : Find(It->second);
+}
+
+unsigned long TX11Display::NativeWindow(HWND Handle) const {
+  TX11Window* W = Find(Handle);
+  return W ? W->Id() : 0;
+}
+
+void TX11Display::Sync() {
+  if (!FConnection->Gone()) XSync(FConnection->Dpy(), False);
+}
+
+void TX11Display::WindowUpdated(const TNativeWindow& Form) {
+  if (FConnection->Gone() || !Form.Handle) return;
+  Window TransientFor = 0;
+  if (Form.TransientFor && Form.TransientFor != Form.Handle)
+    if (TX11Window* T = Find(Form.TransientFor)) TransientFor = T->Id();
+  TX11Window* W = Find(Form.Handle);
+  if (!W) {
+    auto New = std::make_unique<TX11Window>(*FConnection, Form, TransientFor);
+    W = New.get();
+    FByNative[W->Id()] = Form.Handle;
+    FWindows[Form.Handle] = std::move(New);
+  } else {
+    W->Update(Form, TransientFor);
+  }
+  if (W->MapPending() && std::find(FMapQueue.begin(), FMapQueue.end(), Form.Handle) == FMapQueue.end())
+    FMapQueue.push_back(Form.Handle);
+  if (!Form.StayOnTop) Erase(FTopmostOrder, Form.Handle);
+}
+
+void TX11Display::WindowHidden(HWND Handle) {
+  Erase(FMapQueue, Handle);
+  if (TX11Window* W = Find(Handle)) W->Hide();
+}
+
+void TX11Display::WindowDestroyed(HWND Handle) {
+  Erase(FMapQueue, Handle);
+  Erase(FTopmostOrder, Handle);
+  if (FActive == Handle) FActive = 0;
+  auto It = FWindows.find(Handle);
+  if (It == FWindows.end()) return;
+  FByNative.erase(It->second->Id());
+  FWindows.erase(It);
+}
+
+void TX11Display::WindowActivated(HWND Handle) {
+  FActive = Handle;
+  if (TX11Window* W = Find(Handle)) FActivationSerial = W->Activate();
+}
+
+void TX11Display::WindowRaised(HWND Handle) {
+  TX11Window* W = Find(Handle);
+  if (!W) return;
+  W->Raise();
+  if (W->Form().StayOnTop) {
+    Erase(FTopmostOrder, Handle);
+    FTopmostOrder.push_back(Handle);
+  }
+  if (!FConnection->HasWindowManager()) RestackTopmost();
+}
+
+void TX11Display::RestackTopmost() {
+  for (HWND H : FTopmostOrder)
+    if (TX11Window* W = Find(H); W && W->Shown() && W->Form().StayOnTop) W->Raise();
+}
+
+void TX11Display::MapPending() {
+  if (FMapQueue.empty()) return;
+  for (HWND H : FMapQueue) {
+    TX11Window* W = Find(H);
+    if (!W || !W->MapPending()) continue;
+    W->Map(H == FActive);
+    if (W->Form().StayOnTop) {
+      Erase(FTopmostOrder, H);
+      FTopmostOrder.push_back(H);
+    }
+  }
+  FMapQueue.clear();
+  // A window mapped without a window manager lands on top of everything, stay-on-top included.
+  if (!FConnection->HasWindowManager() && !FTopmostOrder.empty()) RestackTopmost();
+}
+
+void TX11Display::Present(HWND Handle, const TRect& Damage) {
+  MapPending();
+  if (TX11Window* W = Find(Handle)) W->Present(Damage);
+}
+
+void TX11Display::SetClipboardText(const std::string& Text) {
+  if (FConnection->Gone()) return;
+  if (!FClipboard) FClipboard = std::make_unique<TX11Clipboard>(*FConnection);
+  FClipboard->SetText(Text);
+}
+
+bool TX11Display::PollInput(TInputEvent& Event) {
+  if (FQueue.empty()) {
+    if (!FConnection->Gone()) {
+      MapPending();
+      ReadEvents();
+    }
+    if (FConnection->Gone() && !FGoneReported) {
+      FGoneReported = true;
+      TInputEvent Gone;
+      Gone.Kind = ikDisplayGone;
+      Push(Gone);
+    }
+  }
+  if (FQueue.empty()) return false;
+  Event = std::move(FQueue.front());
+  FQueue.pop_front();
+  return true;
+}
+
+bool TX11Display::Wait(int64_t Deadline) {
+  if (!FQueue.empty()) return true;
+  if (FConnection->Gone()) {
+    if (!FGoneReported) return true;
+    // Nothing can come from the display any more; only the clock goes on.
+    if (Deadline < 0) return false;
+    int64_t Left = Deadline - Now();
+    if (Left > 0) poll(nullptr, 0, int(std::min<int64_t>(Left, INT_MAX)));
+    return true;
+  }
+  MapPending();
+  Display* D = FConnection->Dpy();
+  XFlush(D);
+  if (FConnection->Gone() || XEventsQueued(D, QueuedAlready) > 0) return true;
+  pollfd P{ConnectionNumber(D), POLLIN, 0};
+  int Timeout = Deadline < 0 ? -1 : int(std::clamp<int64_t>(Deadline - Now(), 0, INT_MAX));
+  // Wakes for input, a broken connection or the deadline; a signal wakes it early, which the
+  // caller's loop takes as nothing having happened.
+  poll(&P, 1, Timeout);
+  return true;
+}
+
+void TX11Display::ReadEvents() {
+  Display* D = FConnection->Dpy();
+  for (int I = 0; I < EventBudget && !FConnection->Gone() && XPending(D) > 0; ++I) {
+    XEvent E;
+    XNextEvent(D, &E);
+    Handle(E);
+  }
+  if (FConnection->Gone()) return;
+  for (auto& [H, W] : FWindows) {
+    if (W->RepaintExposed()) {
+      TInputEvent Ev;
+      Ev.Kind = ikExpose;
+      Ev.Window = H;
+      Push(Ev);
+    }
+    TRect Content;
+    if (W->TakeGeometryChange(Content)) {
+      TInputEvent Ev;
+      Ev.Kind = ikResize;
+      Ev.Window = H;
+      Ev.Bounds = Content;
+      Push(Ev);
+    }
+  }
+}
+
+void TX11Display::Pointer(TInputKind Kind, TX11Window& W, int X, int Y, unsigned State, int Button, int Delta) {
+  TInputEvent Ev;
+  Ev.Kind = Kind;
+  Ev.Window = W.Handle();
+  Ev.ScreenPos = W.ToModel(X, Y);
+  Ev.Button = Button;
+  Ev.Delta = Delta;
+  Ev.Shift = ShiftFromState(State);
+  FCursor = Ev.ScreenPos;
+  FCursorKnown = true;
+  Push(Ev);
+}
+
+void TX11Display::HandleRoot(XEvent& E) {
+  const TX11Atoms& At = FConnection->Atoms();
+  if (E.type == PropertyNotify) {
+    Atom A = E.xproperty.atom;
+    if (A == At._NET_SUPPORTING_WM_CHECK) FConnection->DetectWindowManager();
+    else if (A == At._NET_WORKAREA || A == At._NET_CURRENT_DESKTOP) FConnection->ReadWorkArea();
+  } else if (E.type == ConfigureNotify && E.xconfigure.window == FConnection->Root()) {
+    FConnection->RootResized(E.xconfigure.width, E.xconfigure.height);
+  }
+}
+
+void TX11Display::Handle(XEvent& E) {
+  Display* D = FConnection->Dpy();
+  if (E.type == MappingNotify) {
+    // The keyboard map changed (xdotool does so to type characters the layout lacks).
+    XRefreshKeyboardMapping(&E.xmapping);
+    return;
+  }
+  Window Id = E.xany.window;
+  if (Id == FConnection->Root()) {
+    HandleRoot(E);
+    return;
+  }
+  if (FClipboard && Id == FClipboard->Owner()) {
+    if (E.type == SelectionRequest) FClipboard->Requested(E.xselectionrequest);
+    else if (E.type == SelectionClear) FClipboard->Cleared();
+    return;
+  }
+  TX11Window* W = FindNative(Id);
+  if (!W) return;  // a window we no longer know
+  const TX11Atoms& At = FConnection->Atoms();
+  switch (E.type) {
+    case MotionNotify: {
+      // Only the latest position of a run of motion matters.
+      if (XEventsQueued(D, QueuedAlready) > 0) {
+        XEvent Next;
+        XPeekEvent(D, &Next);
+        if (Next.type == MotionNotify && Next.xmotion.window == Id) return;
+      }
+      Pointer(ikMouseMove, *W, E.xmotion.x, E.xmotion.y, E.xmotion.state);
+      break;
+    }
+    case EnterNotify:
+    case LeaveNotify:
+      Pointer(ikMouseMove, *W, E.xcrossing.x, E.xcrossing.y, E.xcrossing.state);
+      break;
+    case ButtonPress:
+      FConnection->NoteUserTime(E.xbutton.time);
+      if (E.xbutton.button >= 1 && E.xbutton.button <= 3)
+        Pointer(ikButtonDown, *W, E.xbutton.x, E.xbutton.y, E.xbutton.state, int(E.xbutton.button));
+      else if (E.xbutton.button == 4 || E.xbutton.button == 5)  // wheel notches; 6 and 7 (sideways) are ignored
+        Pointer(ikWheel, *W, E.xbutton.x, E.xbutton.y, E.xbutton.state, 0, E.xbutton.button == 4 ? 1 : -1);
+      break;
+    case ButtonRelease:
+      FConnection->NoteUserTime(E.xbutton.time);
+      if (E.xbutton.button >= 1 && E.xbutton.button <= 3)
+        Pointer(ikButtonUp, *W, E.xbutton.x, E.xbutton.y, E.xbutton.state, int(E.xbutton.button));
+      break;
+    case KeyPress:
+    case KeyRelease:
+      HandleKey(E, E.type == KeyPress);
+      break;
+    case FocusIn: {
+      const XFocusChangeEvent& F = E.xfocus;
+      // Grabs (the window manager's own key bindings) hand the focus back and forth; focus
+      // events sent before our latest activation describe a state the model has moved past.
+      if (F.mode == NotifyGrab || F.mode == NotifyUngrab) break;
+      if (F.detail != NotifyAncestor && F.detail != NotifyNonlinear) break;
+      if (FActivationSerial && long(F.serial - FActivationSerial) < 0) break;
+      if (W->Handle() == FActive) break;
+      TInputEvent Ev;
+      Ev.Kind = ikActivate;
+      Ev.Window = W->Handle();
+      Push(Ev);
+      break;
+    }
+    case ClientMessage:
+      if (E.xclient.message_type == At.WM_PROTOCOLS && E.xclient.format == 32) {
+        Atom Protocol = Atom(E.xclient.data.l[0]);
+        if (Protocol == At.WM_DELETE_WINDOW) {
+          TInputEvent Ev;
+          Ev.Kind = ikCloseRequest;
+          Ev.Window = W->Handle();
+          Push(Ev);
+        } else if (Protocol == At._NET_WM_PING) {
+          XEvent Reply = E;
+          Reply.xclient.window = FConnection->Root();
+          XSendEvent(D, FConnection->Root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &Reply);
+        }
+      }
+      break;
+    case ConfigureNotify:
+      W->Configured(E.xconfigure);
+      break;
+    case ReparentNotify:
+      W->Reparented(E.xreparent.parent);
+      break;
+    case MapNotify:
+      W->Mapped();
+      break;
+    case UnmapNotify:
+      W->Unmapped();
+      break;
+    case Expose:
+      W->Exposed(Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
+      break;
+    case PropertyNotify:
+      if (E.xproperty.atom == At._NET_FRAME_EXTENTS) W->FrameExtentsChanged();
+      break;
+    default:
+      break;
+  }
+}
+
+void TX11Display::HandleKey(XEvent& E, bool Down) {
+  Display* D = FConnection->Dpy();
+  XKeyEvent& K = E.xkey;
+  FConnection->NoteUserTime(K.time);
+  if (!Down && XEventsQueued(D, QueuedAfterReading) > 0) {
+    // X repeats a held key as release + press at the same time; the platform sends only the
+    // repeated key-down.
+    XEvent Next;
+    XPeekEvent(D, &Next);
+    if (Next.type == KeyPress && Next.xkey.window == K.window && Next.xkey.keycode == K.keycode && Next.xkey.time == K.time)
+      return;
+  }
+  TX11Window* W = FindNative(K.window);
+  if (!W) return;
+  char Buffer[32];
+  KeySym Typed = 0;
+  int Length = XLookupString(&K, Buffer, sizeof Buffer, &Typed, nullptr);
+  TInputEvent Ev;
+  Ev.Kind = Down ? ikKeyDown : ikKeyUp;
+  Ev.Window = W->Handle();
+  Ev.Key = VirtualKeyFromKeySym(XLookupKeysym(&K, 0));
+  Ev.Shift = ShiftFromState(K.state, Ev.Key, Down);
+  if (Down) Ev.Text = TextFromKeySym(Typed, Buffer, std::clamp(Length, 0, int(sizeof Buffer)));
+  Ev.ScreenPos = FCursor;
+  Push(Ev);
+}
+
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error) {
+  std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(DisplayName, Error);
+  if (!Connection) return nullptr;
+  return std::make_unique<TX11Display>(std::move(Connection));
+}
+
+std::unique_ptr<TDisplay> OpenX11Display(std::string& Error) { return OpenX11Display(nullptr, Error); }

@@ -1,0 +1,81 @@
+// TX11Display: the display back end for a real X server, written straight on Xlib (+ MIT-SHM).
+// One native window per visible form, keyed by the form's handle; server events are routed by
+// window id and turned into the toolkit's raw input. The model is the truth: windows are put
+// where it says, and what the window manager or the user changes is reported back as input.
+//
+// This header carries no Xlib declarations, so the program can include it next to the toolkit.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/display/Display.h"
+
+class TX11Connection;
+class TX11Window;
+class TX11Clipboard;
+union _XEvent;
+
+class TX11Display : public TDisplay {
+ public:
+  explicit TX11Display(std::unique_ptr<TX11Connection> Connection);
+  ~TX11Display() override;
+
+  TRect ScreenRect() const override;
+  TRect WorkArea() const override;
+  int64_t Now() const override;
+  TPoint CursorPos() const override;
+
+  void WindowUpdated(const TNativeWindow& Window) override;
+  void WindowHidden(HWND Handle) override;
+  void WindowDestroyed(HWND Handle) override;
+  void WindowActivated(HWND Handle) override;
+  void WindowRaised(HWND Handle) override;
+  void Present(HWND Handle, const TRect& Damage) override;
+
+  bool PollInput(TInputEvent& Event) override;
+  bool Wait(int64_t Deadline) override;
+
+  void SetClipboardText(const std::string& Text) override;
+
+  // Window pixels per model pixel (1, or more on a high-density screen).
+  int Scale() const;
+  // The X window that shows Handle, 0 when there is none: for tests and diagnostics.
+  unsigned long NativeWindow(HWND Handle) const;
+  // Waits until the server has carried out every request sent so far (tests compare the screen).
+  void Sync();
+
+ private:
+  TX11Window* Find(HWND Handle) const;
+  TX11Window* FindNative(unsigned long Id) const;
+  // Maps the windows whose showing waited for the model's activation decision.
+  void MapPending();
+  // Without a window manager nobody keeps stay-on-top windows above: raise them again.
+  void RestackTopmost();
+  void ReadEvents();
+  void Handle(_XEvent& Event);
+  void HandleRoot(_XEvent& Event);
+  void HandleKey(_XEvent& Event, bool Down);
+  void Pointer(TInputKind Kind, TX11Window& Window, int X, int Y, unsigned State, int Button = 0, int Delta = 0);
+  void Push(TInputEvent Event) { FQueue.push_back(std::move(Event)); }
+
+  std::unique_ptr<TX11Connection> FConnection;
+  std::unordered_map<HWND, std::unique_ptr<TX11Window>> FWindows;
+  std::unordered_map<unsigned long, HWND> FByNative;
+  std::vector<HWND> FTopmostOrder;  // stay-on-top windows, the last raised last
+  std::vector<HWND> FMapQueue;      // windows to map, in the order the model showed them
+  std::deque<TInputEvent> FQueue;
+  HWND FActive = 0;                // the form the model last activated
+  unsigned long FActivationSerial = 0;
+  mutable TPoint FCursor;
+  mutable bool FCursorKnown = false;
+  bool FGoneReported = false;
+  std::unique_ptr<TX11Clipboard> FClipboard;
+};
+
+// Opens the X display DisplayName (null: $DISPLAY). On failure returns null and puts a
+// one-line message for the user in Error ("cannot open display :0").
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error);
+std::unique_ptr<TDisplay> OpenX11Display(std::string& Error);

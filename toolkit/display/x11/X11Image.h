@@ -1,0 +1,49 @@
+// TX11Image: the picture one window shows, kept on our side in the server's pixel layout and
+// at the screen's scale: in a shared-memory segment the server reads directly (MIT-SHM), or in
+// plain memory sent with each update where the server has no shared memory. Each update copies
+// only the damaged rows of the surface and sends only the damaged rectangle.
+#pragma once
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/core/Types.h"
+
+class TBitmap;
+class TX11Connection;
+
+class TX11Image {
+ public:
+  explicit TX11Image(TX11Connection& Connection);
+  ~TX11Image();
+  TX11Image(const TX11Image&) = delete;
+  TX11Image& operator=(const TX11Image&) = delete;
+
+  // Copies Damage (surface pixels) of Surface into the image, scaled, growing the image when the
+  // surface outgrew it. Returns the changed rectangle in window pixels (empty: nothing changed).
+  TRect Update(const TBitmap& Surface, const TRect& Damage);
+  // Sends Area (window pixels) of the image to Target.
+  void Put(Drawable Target, GC Gc, const TRect& Area);
+  // Window pixels the last update covered.
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Shared() const { return FShared; }
+
+ private:
+  bool Allocate(int Width, int Height);
+  bool AllocateShared(int Width, int Height);
+  void Release();
+  void CopyRows(const TBitmap& Surface, const TRect& Damage);
+
+  TX11Connection& FConnection;
+  XImage* FImage = nullptr;
+  XShmSegmentInfo FSegment{};
+  bool FShared = false;
+  std::vector<uint32_t> FPlain;  // the pixels when not shared
+  int FCapacityWidth = 0;
+  int FCapacityHeight = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+};

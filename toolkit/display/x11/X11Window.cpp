@@ -1,0 +1,446 @@
+#include "toolkit/display/x11/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "toolkit/display/x11/X11Connection.h"
+#include "toolkit/display/x11/X11Keys.h"
+#include "toolkit/graphics/Bitmap.h"
+
+namespace {
+
+constexpr long WindowEvents = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask |
+                              KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
+// _NET_WM_STATE message actions.
+constexpr long StateRemove = 0;
+constexpr long StateAdd = 1;
+
+// _MOTIF_WM_HINTS: which functions the window manager offers for the window.
+constexpr long MwmHintsFunctions = 1;
+constexpr long MwmFuncResize = 2;
+constexpr long MwmFuncMove = 4;
+constexpr long MwmFuncMinimize = 8;
+constexpr long MwmFuncMaximize = 16;
+constexpr long MwmFuncClose = 32;
+
+// Division that rounds toward minus infinity, for positions left of or above the window.
+int FloorDiv(int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
+
+// WM_NAME is Latin-1 text: characters beyond it become '?'.
+std::string Latin1FromUtf8(const std::string& S) {
+  std::string Out;
+  for (size_t I = 0; I < S.size();) {
+    uint8_t C = uint8_t(S[I]);
+    uint32_t Code = '?';
+    size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
+    if (I + Len > S.size()) Len = 1;
+    if (Len == 1 && C < 0x80) Code = C;
+    else if (Len == 2) Code = ((C & 0x1F) << 6) | (uint8_t(S[I + 1]) & 0x3F);
+    Out += Code <= 0xFF && Code != 0 ? char(Code) : '?';
+    I += Len;
+  }
+  return Out;
+}
+
+bool SameWindowKind(const TNativeWindow& A, const TNativeWindow& B) {
+  return A.ToolWindow == B.ToolWindow && A.Dialog == B.Dialog && A.Modal == B.Modal && A.Sizeable == B.Sizeable &&
+         A.TransientFor == B.TransientFor;
+}
+
+}  // namespace
+
+TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor)
+    : FConnection(Connection), FForm(Form), FImage(Connection) {
+  Display* D = Dpy();
+  const int S = FConnection.Scale();
+  FRequestedPos = RequestedPosition();
+  FRequestedWidth = SurfaceWidth() * S;
+  FRequestedHeight = SurfaceHeight() * S;
+  XSetWindowAttributes A;
+  std::memset(&A, 0, sizeof A);
+  // No background: the server would clear what we are about to present, and it would flicker.
+  A.background_pixmap = None;
+  A.border_pixel = 0;
+  A.colormap = FConnection.ColorMap();
+  A.bit_gravity = NorthWestGravity;
+  A.event_mask = WindowEvents;
+  FId = XCreateWindow(D, FConnection.Root(), FRequestedPos.X, FRequestedPos.Y, unsigned(FRequestedWidth),
+                      unsigned(FRequestedHeight), 0, FConnection.Depth(), InputOutput, FConnection.DrawVisual(),
+                      CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &A);
+  FParent = FConnection.Root();
+  XGCValues Values;
+  Values.graphics_exposures = False;
+  FGc = XCreateGC(D, FId, GCGraphicsExposures, &Values);
+
+  SetNames();
+  SetClassAndOwner();
+  SetTypeAndTransient(TransientFor);
+  SetMotifHints();
+  SetSizeHints();
+  FConnection.SetAtomList(FId, FConnection.Atoms()._NET_WM_STATE, States());
+  FShown = true;
+  FMapPending = true;
+}
+
+TX11Window::~TX11Window() {
+  // Also after the connection broke: the call frees Xlib's own record of the GC, and the
+  // request it queues is never sent.
+  XFreeGC(Dpy(), FGc);
+  if (!FConnection.Gone()) XDestroyWindow(Dpy(), FId);
+}
+
+Display* TX11Window::Dpy() const { return FConnection.Dpy(); }
+
+int TX11Window::SurfaceWidth() const {
+  int W = FForm.Surface ? FForm.Surface->Width() : FForm.ClientOnSurface.Right;
+  return std::clamp(W, 1, 32767 / FConnection.Scale());
+}
+
+int TX11Window::SurfaceHeight() const {
+  int H = FForm.Surface ? FForm.Surface->Height() : FForm.ClientOnSurface.Bottom;
+  return std::clamp(H, 1, 32767 / FConnection.Scale());
+}
+
+TPoint TX11Window::RequestedPosition() const {
+  const int S = FConnection.Scale();
+  // With NorthWest gravity a window manager puts its frame's top-left at the requested point.
+  if (FConnection.HasWindowManager()) return {FForm.Bounds.Left * S, FForm.Bounds.Top * S};
+  return {FForm.SurfaceOrigin.X * S, FForm.SurfaceOrigin.Y * S};
+}
+
+void TX11Window::SetNames() {
+  const TX11Atoms& At = FConnection.Atoms();
+  FConnection.SetUtf8(FId, At._NET_WM_NAME, FForm.Caption);
+  FConnection.SetUtf8(FId, At._NET_WM_ICON_NAME, FForm.Caption);
+  std::string Latin1 = Latin1FromUtf8(FForm.Caption);
+  XChangeProperty(Dpy(), FId, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Latin1.data()), int(Latin1.size()));
+  XChangeProperty(Dpy(), FId, XA_WM_ICON_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Latin1.data()), int(Latin1.size()));
+}
+
+void TX11Window::SetClassAndOwner() {
+  const TX11Atoms& At = FConnection.Atoms();
+  XClassHint Class;
+  Class.res_name = const_cast<char*>("qx4410-setup");
+  Class.res_class = const_cast<char*>("Qx4410-setup");
+  XSetClassHint(Dpy(), FId, &Class);
+
+  FConnection.SetCardinals(FId, At._NET_WM_PID, {long(getpid())});
+  char Host[256] = {};
+  if (gethostname(Host, sizeof Host - 1) == 0 && Host[0])
+    XChangeProperty(Dpy(), FId, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Host), int(std::strlen(Host)));
+
+  Atom Protocols[] = {At.WM_DELETE_WINDOW, At._NET_WM_PING};
+  XSetWMProtocols(Dpy(), FId, Protocols, 2);
+
+  XWMHints Hints;
+  std::memset(&Hints, 0, sizeof Hints);
+  Hints.flags = InputHint | StateHint;
+  Hints.input = True;
+  Hints.initial_state = NormalState;
+  XSetWMHints(Dpy(), FId, &Hints);
+}
+
+void TX11Window::SetSizeHints() {
+  const int S = FConnection.Scale();
+  XSizeHints* H = XAllocSizeHints();
+  if (!H) return;
+  H->flags = USPosition | USSize | PMinSize | PWinGravity;
+  TPoint Pos = RequestedPosition();
+  H->x = Pos.X;
+  H->y = Pos.Y;
+  H->width = SurfaceWidth() * S;
+  H->height = SurfaceHeight() * S;
+  H->win_gravity = NorthWestGravity;
+  if (FForm.Sizeable) {
+    // The smallest client plus whatever else the surface holds (a menu bar).
+    const TRect& C = FForm.ClientOnSurface;
+    int ExtraW = std::max(0, SurfaceWidth() - C.Width()), ExtraH = std::max(0, SurfaceHeight() - C.Height());
+    H->min_width = std::max(1, (FForm.MinClientWidth + ExtraW) * S);
+    H->min_height = std::max(1, (FForm.MinClientHeight + ExtraH) * S);
+  } else {
+    H->flags |= PMaxSize;
+    H->min_width = H->max_width = H->width;
+    H->min_height = H->max_height = H->height;
+  }
+  XSetWMNormalHints(Dpy(), FId, H);
+  XFree(H);
+}
+
+std::vector<Atom> TX11Window::WindowTypes() const {
+  const TX11Atoms& At = FConnection.Atoms();
+  if (FForm.ToolWindow) return {At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
+  if (FForm.Modal || (FForm.Dialog && FForm.TransientFor)) return {At._NET_WM_WINDOW_TYPE_DIALOG, At._NET_WM_WINDOW_TYPE_NORMAL};
+  return {At._NET_WM_WINDOW_TYPE_NORMAL};
+}
+
+std::vector<Atom> TX11Window::States() const {
+  const TX11Atoms& At = FConnection.Atoms();
+  std::vector<Atom> S;
+  if (FForm.StayOnTop) S.push_back(At._NET_WM_STATE_ABOVE);
+  if (FForm.ToolWindow) S.push_back(At._NET_WM_STATE_SKIP_TASKBAR);
+  if (FForm.Modal) S.push_back(At._NET_WM_STATE_MODAL);
+  if (FForm.Maximized) {
+    S.push_back(At._NET_WM_STATE_MAXIMIZED_VERT);
+    S.push_back(At._NET_WM_STATE_MAXIMIZED_HORZ);
+  }
+  return S;
+}
+
+void TX11Window::SetTypeAndTransient(Window TransientFor) {
+  FConnection.SetAtomList(FId, FConnection.Atoms()._NET_WM_WINDOW_TYPE, WindowTypes());
+  FTransientFor = TransientFor;
+  // Tool windows and dialogs belong to their owner and stay above it; a plain secondary form
+  // is a window of its own that the main form may cover.
+  bool Owned = FForm.ToolWindow || FForm.Dialog || FForm.Modal;
+  if (TransientFor && Owned) XSetTransientForHint(Dpy(), FId, TransientFor);
+  else XDeleteProperty(Dpy(), FId, XA_WM_TRANSIENT_FOR);
+}
+
+void TX11Window::SetMotifHints() {
+  // The platform's dialogs and tool windows offer no minimise or maximise box, and a fixed
+  // frame no resizing: ask the window manager not to offer them either.
+  long Functions = MwmFuncMove | MwmFuncClose;
+  bool Plain = !FForm.ToolWindow && !FForm.Dialog && !FForm.Modal;
+  if (Plain) Functions |= MwmFuncMinimize;
+  if (FForm.Sizeable) Functions |= MwmFuncResize;
+  if (FForm.Sizeable && Plain) Functions |= MwmFuncMaximize;
+  std::vector<long> Hints = {MwmHintsFunctions, Functions, 0, 0, 0};
+  XChangeProperty(Dpy(), FId, FConnection.Atoms()._MOTIF_WM_HINTS, FConnection.Atoms()._MOTIF_WM_HINTS, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(Hints.data()), 5);
+}
+
+void TX11Window::ApplyStates(const std::vector<Atom>& Old) {
+  const TX11Atoms& At = FConnection.Atoms();
+  std::vector<Atom> New = States();
+  if (New == Old) return;
+  // Before the window manager took the window, it reads the property; afterwards only messages
+  // change the state. Between map request and MapNotify both, as either may be the one read.
+  // Without a window manager the property just records the state for one that comes later.
+  if (!FViewable || !FConnection.HasWindowManager()) FConnection.SetAtomList(FId, At._NET_WM_STATE, New);
+  if (!FShown || FMapPending || !FConnection.HasWindowManager()) return;
+  auto Has = [](const std::vector<Atom>& L, Atom A) { return std::find(L.begin(), L.end(), A) != L.end(); };
+  for (Atom A : {At._NET_WM_STATE_ABOVE, At._NET_WM_STATE_SKIP_TASKBAR, At._NET_WM_STATE_MODAL}) {
+    if (Has(Old, A) != Has(New, A)) FConnection.SendToRoot(FId, At._NET_WM_STATE, Has(New, A) ? StateAdd : StateRemove, long(A), 0, 1);
+  }
+  if (Has(Old, At._NET_WM_STATE_MAXIMIZED_VERT) != Has(New, At._NET_WM_STATE_MAXIMIZED_VERT))
+    FConnection.SendToRoot(FId, At._NET_WM_STATE, FForm.Maximized ? StateAdd : StateRemove,
+                           long(At._NET_WM_STATE_MAXIMIZED_VERT), long(At._NET_WM_STATE_MAXIMIZED_HORZ), 1);
+}
+
+void TX11Window::ApplyGeometry() {
+  const int S = FConnection.Scale();
+  // A maximised window's geometry is the window manager's to choose.
+  if (FForm.Maximized && FConnection.HasWindowManager()) return;
+  TPoint Pos = RequestedPosition();
+  int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
+  if (Pos == FRequestedPos && W == FRequestedWidth && H == FRequestedHeight) return;
+  FRequestedPos = Pos;
+  FRequestedWidth = W;
+  FRequestedHeight = H;
+  // Already there (the model followed a move of the window manager): nothing to ask.
+  bool WM = FConnection.HasWindowManager();
+  TPoint Frame = {FRealPos.X - FExtents.Left, FRealPos.Y - FExtents.Top};
+  if (FRealPosKnown && (!WM || FExtentsKnown) && (WM ? Frame : FRealPos) == Pos && FRealWidth == W && FRealHeight == H)
+    return;
+  FConfigureSerial = NextRequest(Dpy());
+  XMoveResizeWindow(Dpy(), FId, Pos.X, Pos.Y, unsigned(W), unsigned(H));
+  FRequestPending = true;
+}
+
+void TX11Window::Update(const TNativeWindow& Form, Window TransientFor) {
+  if (FConnection.Gone()) return;
+  TNativeWindow Old = FForm;
+  std::vector<Atom> OldStates = States();
+  FForm = Form;
+  if (Form.Caption != Old.Caption) SetNames();
+  if (!SameWindowKind(Form, Old) || TransientFor != FTransientFor) {
+    SetTypeAndTransient(TransientFor);
+    SetMotifHints();
+  }
+  ApplyStates(OldStates);
+  bool SizeChanged = SurfaceWidth() != (Old.Surface ? Old.Surface->Width() : Old.ClientOnSurface.Right) ||
+                     SurfaceHeight() != (Old.Surface ? Old.Surface->Height() : Old.ClientOnSurface.Bottom);
+  if (SizeChanged || Form.Bounds.Left != Old.Bounds.Left || Form.Bounds.Top != Old.Bounds.Top ||
+      Form.Sizeable != Old.Sizeable || Form.MinClientWidth != Old.MinClientWidth ||
+      Form.MinClientHeight != Old.MinClientHeight || Form.ClientOnSurface != Old.ClientOnSurface) {
+    // The hints first: a fixed-size window's old maximum would forbid its new size.
+    SetSizeHints();
+  }
+  ApplyGeometry();
+  if (!FShown) {
+    FShown = true;
+    FMapPending = true;
+  }
+}
+
+void TX11Window::Map(bool Activated) {
+  FMapPending = false;
+  if (!FShown || FConnection.Gone()) return;
+  const TX11Atoms& At = FConnection.Atoms();
+  if (FEverMapped) {
+    // A withdrawn window is read afresh by the window manager when mapped again.
+    FConnection.SetAtomList(FId, At._NET_WM_STATE, States());
+  }
+  // User time 0 asks the window manager not to focus the window as it appears.
+  if (!Activated) FConnection.SetCardinals(FId, At._NET_WM_USER_TIME, {0});
+  else if (FConnection.LastUserTime()) FConnection.SetCardinals(FId, At._NET_WM_USER_TIME, {long(FConnection.LastUserTime())});
+  else XDeleteProperty(Dpy(), FId, At._NET_WM_USER_TIME);
+  if (FConnection.HasWindowManager() && FConnection.WindowManagerSupports(At._NET_REQUEST_FRAME_EXTENTS) && !FExtentsKnown)
+    FConnection.SendToRoot(FId, At._NET_REQUEST_FRAME_EXTENTS, 0);
+  XMapWindow(Dpy(), FId);
+  FEverMapped = true;
+  // Without a window manager the map takes effect at once: the focus can follow right away.
+  if (FActivateWhenViewable && !FConnection.HasWindowManager()) {
+    FActivateWhenViewable = false;
+    XSetInputFocus(Dpy(), FId, RevertToParent, CurrentTime);
+  }
+}
+
+void TX11Window::Hide() {
+  FMapPending = false;
+  FActivateWhenViewable = false;
+  if (!FShown) return;
+  FShown = false;
+  if (FConnection.Gone()) return;
+  // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
+  XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
+}
+
+void TX11Window::Present(const TRect& Damage) {
+  if (!FForm.Surface || FConnection.Gone()) return;
+  TRect Changed = FImage.Update(*FForm.Surface, Damage);
+  // Before the window is mapped the picture only waits in the image: the first Expose shows it.
+  if (!Changed.IsEmpty() && FShown && !FMapPending) FImage.Put(FId, FGc, Changed);
+}
+
+void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
+
+bool TX11Window::RepaintExposed() {
+  if (FExposed.IsEmpty()) return false;
+  FImage.Put(FId, FGc, FExposed);
+  FExposed = {};
+  return true;
+}
+
+unsigned long TX11Window::Activate() {
+  if (FConnection.Gone()) return 0;
+  unsigned long Serial = NextRequest(Dpy());
+  if (FConnection.HasWindowManager()) {
+    // The window manager ignores a window it does not manage yet: ask again once it is mapped.
+    if (!FViewable) {
+      FActivateWhenViewable = true;
+      return Serial;
+    }
+    // Source 1: a request from the application itself.
+    FConnection.SendToRoot(FId, FConnection.Atoms()._NET_ACTIVE_WINDOW, 1, long(FConnection.LastUserTime()), 0);
+  } else if (FShown && !FMapPending) {
+    // Without a window manager nobody else gives the focus. Our map has been sent before, so
+    // the server has the window viewable when it reads this.
+    XSetInputFocus(Dpy(), FId, RevertToParent, CurrentTime);
+  } else {
+    FActivateWhenViewable = true;
+  }
+  return Serial;
+}
+
+void TX11Window::Raise() {
+  if (FShown && !FConnection.Gone()) XRaiseWindow(Dpy(), FId);
+}
+
+void TX11Window::Configured(const XConfigureEvent& E) {
+  // Older than our latest request: a state the model has already moved past.
+  if (FConfigureSerial && long(E.serial - FConfigureSerial) < 0) return;
+  FRealWidth = E.width;
+  FRealHeight = E.height;
+  // Real events of a reparented window are relative to the frame; the window manager's
+  // synthetic ones and those of a window on the root are root coordinates.
+  if (E.send_event || FParent == FConnection.Root()) {
+    FRealPos = {E.x, E.y};
+    FRealPosKnown = true;
+  } else {
+    FRealPosKnown = false;
+  }
+  // The window manager's synthetic event is its last word on our request; without one, the
+  // server's event is.
+  if (E.send_event || !FConnection.HasWindowManager()) FRequestPending = false;
+  FGeometryDirty = true;
+}
+
+void TX11Window::Reparented(Window Parent) {
+  FParent = Parent;
+  if (Parent != FConnection.Root()) FRealPosKnown = false;
+}
+
+void TX11Window::Mapped() {
+  FViewable = true;
+  if (FActivateWhenViewable) {
+    FActivateWhenViewable = false;
+    Activate();
+  }
+}
+
+void TX11Window::Unmapped() { FViewable = false; }
+
+void TX11Window::FrameExtentsChanged() {
+  std::vector<long> E = FConnection.GetLongs(FId, FConnection.Atoms()._NET_FRAME_EXTENTS, XA_CARDINAL, 4);
+  if (E.size() != 4) return;
+  for (long V : E)
+    if (V < 0 || V > 4096) return;  // not believable for a frame
+  FExtents = {int(E[0]), int(E[1]), int(E[2]), int(E[3])};
+  FExtentsKnown = true;
+  FGeometryDirty = true;
+}
+
+bool TX11Window::TakeGeometryChange(TRect& Content) {
+  if (!FGeometryDirty || !FShown || FMapPending) return false;
+  const int S = FConnection.Scale();
+  const bool WM = FConnection.HasWindowManager();
+  if (!FRealPosKnown && FParent != FConnection.Root() && FViewable) {
+    // A window manager that resizes sends only the real event, relative to its frame: ask the
+    // server where that puts us.
+    int X = 0, Y = 0;
+    Window Child;
+    if (XTranslateCoordinates(Dpy(), FId, FConnection.Root(), 0, 0, &X, &Y, &Child)) {
+      FRealPos = {X, Y};
+      FRealPosKnown = true;
+    }
+  }
+  if (!FRealPosKnown || FRealWidth <= 0 || FRealHeight <= 0) return false;
+  if (FRequestPending) {
+    // Halfway through carrying out our request the window is neither here nor there.
+    TPoint Frame = {FRealPos.X - FExtents.Left, FRealPos.Y - FExtents.Top};
+    if (Frame != FRequestedPos || FRealWidth != FRequestedWidth || FRealHeight != FRequestedHeight) return false;
+    FRequestPending = false;
+  }
+  // Without the frame's size we cannot tell where its corner is; wait for it unless this window
+  // manager never tells (then only sizes are compared).
+  bool ExtentsKnowable = FConnection.WindowManagerSupports(FConnection.Atoms()._NET_FRAME_EXTENTS);
+  if (WM && !FExtentsKnown && ExtentsKnowable) return false;
+  FGeometryDirty = false;
+  int Width = FRealWidth / S, Height = FRealHeight / S;
+  TPoint ModelOrigin = FForm.SurfaceOrigin;
+  if (WM && FExtentsKnown) {
+    TPoint Frame = {FloorDiv(FRealPos.X - FExtents.Left, S), FloorDiv(FRealPos.Y - FExtents.Top, S)};
+    ModelOrigin = {Frame.X + FForm.SurfaceOrigin.X - FForm.Bounds.Left, Frame.Y + FForm.SurfaceOrigin.Y - FForm.Bounds.Top};
+  } else if (!WM) {
+    ModelOrigin = {FloorDiv(FRealPos.X, S), FloorDiv(FRealPos.Y, S)};
+  }
+  if (ModelOrigin == FForm.SurfaceOrigin && Width == SurfaceWidth() && Height == SurfaceHeight()) return false;
+  Content = Bounds(ModelOrigin.X, ModelOrigin.Y, Width, Height);
+  return true;
+}
+
+TPoint TX11Window::ToModel(int X, int Y) const {
+  const int S = FConnection.Scale();
+  return {FForm.SurfaceOrigin.X + FloorDiv(X, S), FForm.SurfaceOrigin.Y + FloorDiv(Y, S)};
+}

@@ -1,0 +1,122 @@
+// TX11Window: the native window that shows one form. It turns what the model says of the form
+// into window-manager properties and geometry, keeps the picture the form presented, and
+// follows where the window manager really put the window.
+//
+// Coordinates: the model works in 96-dpi screen pixels, X in root pixels (Scale times more).
+// The window is exactly the form's surface. With a window manager, the frame's outer top-left
+// goes to the model's outer top-left and the window sits inside the real frame; without one,
+// the window goes where the model has the surface. Pointer positions are translated through
+// the window into the model's coordinates, so the model hits what the user sees even where the
+// real frame differs from the model's own metrics.
+#pragma once
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "toolkit/display/Display.h"
+#include "toolkit/display/x11/X11Image.h"
+
+class TX11Connection;
+
+class TX11Window {
+ public:
+  TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor);
+  ~TX11Window();
+  TX11Window(const TX11Window&) = delete;
+  TX11Window& operator=(const TX11Window&) = delete;
+
+  Window Id() const { return FId; }
+  HWND Handle() const { return FForm.Handle; }
+  const TNativeWindow& Form() const { return FForm; }
+
+  // The model changed the form or shows it again: applies what differs from before. Showing
+  // only marks the window for mapping (see Map).
+  void Update(const TNativeWindow& Form, Window TransientFor);
+  // Mapping waits until the model had its say about activation: a window the model activates
+  // may take the focus when it appears, any other must not (a hover popup).
+  bool MapPending() const { return FMapPending; }
+  void Map(bool Activated);
+  // Withdraws the window; it stays, ready to be shown again.
+  void Hide();
+  // Asked to be on screen (mapped or about to be), not hidden.
+  bool Shown() const { return FShown; }
+  // The server says the window is mapped.
+  bool Viewable() const { return FViewable; }
+
+  // Copies Damage (surface coordinates) from the surface and shows it.
+  void Present(const TRect& Damage);
+  // Area (window pixels) must be shown again from the kept picture; RepaintExposed does it for
+  // everything collected, and says whether there was anything.
+  void Exposed(const TRect& Area);
+  bool RepaintExposed();
+
+  // Gives the window the focus: through the window manager, or directly without one. The
+  // serial of the request lets the caller ignore focus events that predate it.
+  unsigned long Activate();
+  void Raise();
+
+  // Server events about the window.
+  void Configured(const XConfigureEvent& Event);
+  void Reparented(Window Parent);
+  void Mapped();
+  void Unmapped();
+  void FrameExtentsChanged();
+  // When the window manager put the window elsewhere or gave it another size than the model
+  // asked for: true, with Content the surface's area in model screen coordinates.
+  bool TakeGeometryChange(TRect& Content);
+
+  // A position relative to the window (root pixels) in model screen coordinates.
+  TPoint ToModel(int X, int Y) const;
+
+ private:
+  struct TExtents {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  };
+
+  Display* Dpy() const;
+  int SurfaceWidth() const;
+  int SurfaceHeight() const;
+  TPoint RequestedPosition() const;
+  std::vector<Atom> WindowTypes() const;
+  std::vector<Atom> States() const;
+  void SetNames();
+  void SetClassAndOwner();
+  void SetSizeHints();
+  void SetTypeAndTransient(Window TransientFor);
+  void SetMotifHints();
+  void ApplyStates(const std::vector<Atom>& Old);
+  void ApplyGeometry();
+
+  TX11Connection& FConnection;
+  TNativeWindow FForm;
+  Window FId = 0;
+  Window FTransientFor = 0;
+  GC FGc = nullptr;
+  TX11Image FImage;
+
+  bool FShown = false;
+  bool FMapPending = false;
+  bool FViewable = false;
+  bool FActivateWhenViewable = false;
+  bool FEverMapped = false;
+
+  // Geometry asked for (root pixels) and the serial of that request: configure events older
+  // than it describe a state the model has already moved past.
+  TPoint FRequestedPos;
+  int FRequestedWidth = 0;
+  int FRequestedHeight = 0;
+  unsigned long FConfigureSerial = 0;
+  bool FRequestPending = false;
+
+  // Geometry the server reports (root pixels).
+  Window FParent = 0;
+  TPoint FRealPos;
+  bool FRealPosKnown = false;
+  int FRealWidth = 0;
+  int FRealHeight = 0;
+  TExtents FExtents;
+  bool FExtentsKnown = false;
+  bool FGeometryDirty = false;
+
+  TRect FExposed;
+};

@@ -302,6 +302,9 @@ TControl* TApplication::MouseTarget(TPoint P) const {
 }
 
 void TApplication::DoMouseIdle() {
+  // An open menu holds the mouse, as the platform's menu loop does: what lies under the cursor
+  // hears nothing of it until the menu closes.
+  if (FTrackingMenu.Get()) return;
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
   TControl* Control = ControlUnder(P, true);
@@ -353,7 +356,11 @@ void TApplication::KeyInput(const TInputEvent& E, bool Down) {
   else F->FormKeyUp(E.Key, E.Shift);
 }
 
+TMenuBarBase* TApplication::TrackingMenu() const { return FTrackingMenu.Get(); }
+void TApplication::SetTrackingMenu(TMenuBarBase* Menu) { FTrackingMenu = Menu; }
+
 void TApplication::DispatchInput(const TInputEvent& E) {
+  if (TMenuBarBase* Menu = FTrackingMenu.Get(); Menu && Menu->TrackInput(E)) return;
   switch (E.Kind) {
     case ikMouseMove: MouseMoved(E.ScreenPos, E.Shift); break;
     case ikButtonDown: MouseButton(E, true); break;

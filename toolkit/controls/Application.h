@@ -19,6 +19,7 @@
 
 class TControl;
 class TForm;
+class TMenuBarBase;
 class TWinControl;
 
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
@@ -109,6 +110,11 @@ class TApplication : public TComponent {
   TMessageLog* Log() const { return FLog; }
   void SetLog(TMessageLog* Log) { FLog = Log; }
 
+  // The menu that tracks the mouse while it is open: it sees every input event before anything
+  // else (see TMenuBarBase::TrackInput). Null when no menu is open.
+  TMenuBarBase* TrackingMenu() const;
+  void SetTrackingMenu(TMenuBarBase* Menu);
+
   // Feeds one input event into the model.
   void DispatchInput(const TInputEvent& Event);
 
@@ -137,6 +143,7 @@ class TApplication : public TComponent {
   int FTimerLimit = 1000;
   TWeakRef<TControl> FMouseControl;
   TWeakRef<TControl> FCapture;
+  TWeakRef<TMenuBarBase> FTrackingMenu;
   TForm* FActiveForm = nullptr;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;

@@ -7,6 +7,7 @@
 
 class TCanvas;
 class TForm;
+struct TInputEvent;
 
 class TMenuBarBase : public TComponent {
  public:
@@ -25,6 +26,9 @@ class TMenuBarBase : public TComponent {
   // (Alt, F10, Alt+mnemonic, and every key while the menu is open).
   virtual bool FormKeyDown(uint32_t Key, TShiftState Shift) = 0;
   virtual bool FormKeyUp(uint32_t Key, TShiftState Shift) = 0;
+  // While the menu is the application's tracking menu (a drop-down open, or the bar entered from
+  // the keyboard) every input event comes here first; true when the menu kept it.
+  virtual bool TrackInput(const TInputEvent& /*Event*/) { return false; }
   // The bar needs painting again (items changed).
   void BarChanged();
 

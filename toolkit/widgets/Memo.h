@@ -137,6 +137,8 @@ class TMemo : public TWinControl {
 
   void StopRepeat();
 
+  static constexpr int HorzStep = 8;  // pixels an arrow or key scrolls sideways
+
   std::unique_ptr<TStringList> FLines;
   TFontInstance* FMetrics = nullptr;  // the font as resolved at the last re-flow; not owned
   std::vector<TDisplayLine> FDisplay;

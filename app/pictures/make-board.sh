@@ -1,5 +1,6 @@
 #!/bin/sh
-# Renders board.pov and encodes it as board.jpg, the photograph the main window shows.
+# Renders board.pov (with board-parts.inc) and encodes it as board.jpg, the photograph the
+# main window shows.
 #
 # Needs Debian's povray, fonts-dejavu-core, libjpeg-turbo-progs (cjpeg) and argyll-ref (the
 # public-domain sRGB profile), and python3. The result is committed, so a build never runs this.
@@ -9,6 +10,7 @@
 # The scene is rendered at twice the size and halved (cleaner edges than anti-aliasing alone),
 # then given lens fall-off and sensor noise, and written as a progressive JPEG: 4:4:4, the
 # standard ten-scan progression, the sRGB profile embedded, 72 dots per inch.
+# Soft shadows are sampled at random, so two runs differ in the last bits of some pixels.
 set -e
 HERE=$(cd "$(dirname "$0")" && pwd)
 QUALITY=${1:-93}
@@ -23,7 +25,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 povray +I"$HERE/board.pov" +O"$WORK/render.ppm" +FP +W1200 +H1080 \
-  +A0.08 +AM2 +R2 -D +L"$FONTS" -GA +GF 2>"$WORK/povray.log" \
+  +A0.08 +AM2 +R2 -D +L"$HERE" +L"$FONTS" -GA +GF 2>"$WORK/povray.log" \
   || { cat "$WORK/povray.log" >&2; exit 1; }
 python3 "$HERE/develop.py" photo "$WORK/render.ppm" "$WORK/photo.ppm"
 cjpeg -quality "$QUALITY" -sample 1x1 -progressive -icc "$PROFILE" \

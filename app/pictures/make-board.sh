@@ -5,7 +5,7 @@
 # Needs Debian's povray, fonts-dejavu-core, libjpeg-turbo-progs (cjpeg) and argyll-ref (the
 # public-domain sRGB profile), and python3. The result is committed, so a build never runs this.
 #
-#   app/pictures/make-board.sh [QUALITY]     (QUALITY for cjpeg, default 93)
+#   app/pictures/make-board.sh [QUALITY]     (QUALITY for cjpeg, default 94)
 #
 # The scene is rendered at twice the size and halved (cleaner edges than anti-aliasing alone),
 # then given lens fall-off and sensor noise, and written as a progressive JPEG: 4:4:4, the
@@ -13,7 +13,7 @@
 # Soft shadows are sampled at random, so two runs differ in the last bits of some pixels.
 set -e
 HERE=$(cd "$(dirname "$0")" && pwd)
-QUALITY=${1:-93}
+QUALITY=${1:-94}
 PROFILE=/usr/share/color/argyll/ref/sRGB.icm
 FONTS=/usr/share/fonts/truetype/dejavu
 for TOOL in povray cjpeg python3; do

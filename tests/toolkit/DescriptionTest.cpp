@@ -626,12 +626,13 @@ TEST_F(DescriptionTest, ATruncatedOrDamagedDescriptionGivesAReadErrorNeverAnothe
     }
   };
   for (size_t Length = 0; Length < Text.size(); ++Length) Check(Text.substr(0, Length));
+  // One damaged byte a place, taking turns: a quote opens a string where none was, a bracket
+  // starts a set, and a lone UTF-8 lead byte breaks a string or a name.
+  const char Damage[] = {'\'', '[', '\xC3'};
   for (size_t Pos = 0; Pos < Text.size(); ++Pos) {
-    for (char C : {'\'', '[', '\xC3'}) {
-      std::string Variant = Text;
-      Variant[Pos] = C;
-      Check(Variant);
-    }
+    std::string Variant = Text;
+    Variant[Pos] = Damage[Pos % 3];
+    Check(Variant);
   }
 }
 

@@ -2,6 +2,7 @@
 // (openbox): windows appear as the model describes them and show what was presented.
 #include "X11Fixture.h"
 
+#include <X11/extensions/XShm.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -248,24 +249,33 @@ TEST_P(X11DisplayTest, ChangesOfAKnownFormReachItsWindow) {
   TBitmap Surface(200, 100);
   Pattern(Surface);
   TNativeWindow W = Form(1, "Before", Surface, {100, 80});
+  // Fixed size: its size hints have to change before the window may.
+  W.Sizeable = false;
   Window Id = Show(W);
+  auto Placed = [&] { return WM() ? FramePos(Id) == TPoint{W.Bounds.Left, W.Bounds.Top} : RootPos(Id) == W.SurfaceOrigin; };
+
+  // New caption, stay on top and a bigger surface, in place.
   W.Caption = "After";
   W.StayOnTop = true;
-  TNativeWindow Moved = Form(1, "After", Surface, {300, 250});
-  W.Bounds = Moved.Bounds;
-  W.SurfaceOrigin = Moved.SurfaceOrigin;
   Surface.SetSize(260, 120);
-  Pattern(Surface);
+  Pattern(Surface, 5);
   W.ClientOnSurface = Bounds(0, 0, 260, 120);
+  W.Bounds = Form(1, "", Surface, {100, 80}).Bounds;
   Display->WindowUpdated(W);
   Display->Present(1, {0, 0, 260, 120});
   ASSERT_TRUE(Pump([&] {
-    return Bytes(Id, A("_NET_WM_NAME"), A("UTF8_STRING")) == "After" && Size(Id) == TPoint{260, 120} &&
-           (WM() ? FramePos(Id) == TPoint{300, 250} : RootPos(Id) == W.SurfaceOrigin) &&
+    return Bytes(Id, A("_NET_WM_NAME"), A("UTF8_STRING")) == "After" && Size(Id) == TPoint{260, 120} && Placed() &&
            HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
   })) << Trace();
   // The part the window grew by is shown once the server exposes it.
   EXPECT_TRUE(Pump([&] { return ShowsSurface(Id, Surface, {0, 0, 260, 120}); }));
+
+  // Moved elsewhere.
+  TNativeWindow Moved = Form(1, "After", Surface, {300, 250});
+  W.Bounds = Moved.Bounds;
+  W.SurfaceOrigin = Moved.SurfaceOrigin;
+  Display->WindowUpdated(W);
+  ASSERT_TRUE(Pump(Placed)) << Trace();
   EXPECT_FALSE(Seen(ikResize)) << Trace();
 }
 
@@ -321,5 +331,33 @@ TEST_P(X11DisplayTest, HighDensityScreenScalesByAWholeFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11DisplayTest, ::testing::Values(false, true), ServerKind);
+
+// A server without shared memory, as a display on another machine would be.
+class X11PlainImageTest : public TX11Fixture {
+ protected:
+  std::vector<std::string> ServerArgs() const override { return {"-extension", "MIT-SHM"}; }
+};
+
+TEST_P(X11PlainImageTest, WithoutSharedMemoryPresentSendsThePixels) {
+  ASSERT_FALSE(XShmQueryExtension(Peer)) << "the server still offers MIT-SHM";
+  TBitmap Surface(300, 200);
+  Pattern(Surface);
+  TNativeWindow W = Form(1, "Plain", Surface, {100, 80});
+  Window Id = Show(W);
+  EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
+  Pattern(Surface, 33);
+  Display->Present(1, Bounds(10, 20, 30, 40));
+  X->Sync();
+  EXPECT_TRUE(ShowsSurface(Id, Surface, Bounds(10, 20, 30, 40)));
+  // A bigger surface needs a bigger image.
+  Surface.SetSize(500, 300);
+  Pattern(Surface, 66);
+  W.ClientOnSurface = Bounds(0, 0, 500, 300);
+  Display->WindowUpdated(W);
+  Display->Present(1, {0, 0, 500, 300});
+  EXPECT_TRUE(Pump([&] { return Size(Id) == TPoint{500, 300} && ShowsSurface(Id, Surface, {0, 0, 500, 300}); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11PlainImageTest, ::testing::Values(false, true), ServerKind);
 
 }  // namespace

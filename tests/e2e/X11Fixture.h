@@ -73,10 +73,13 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
     std::string Error;
     if (!TTestXServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     if (GetParam() && !TTestXServer::Installed("openbox")) GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(Server.Start(GetParam(), Error)) << Error;
+    ASSERT_TRUE(Server.Start(GetParam(), Error, ServerArgs())) << Error;
     Peer = Server.Peer();
     OpenDisplay();
   }
+
+  // Extra arguments for Xvfb.
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
 
   void OpenDisplay() {
     std::string Error;

@@ -84,7 +84,7 @@ pid_t TTestXServer::Spawn(const std::vector<std::string>& Args) const {
   return Pid;
 }
 
-bool TTestXServer::Start(bool WindowManager, std::string& Error) {
+bool TTestXServer::Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs) {
   if (!Installed("Xvfb")) {
     Error = "Xvfb is not installed";
     return false;
@@ -101,8 +101,10 @@ bool TTestXServer::Start(bool WindowManager, std::string& Error) {
     return false;
   }
   fcntl(Pipe[0], F_SETFD, FD_CLOEXEC);
-  FServerPid = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                      "-noreset"});
+  std::vector<std::string> Command = {"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp", "-noreset"};
+  Command.insert(Command.end(), ServerArgs.begin(), ServerArgs.end());
+  FServerPid = Spawn(Command);
   close(Pipe[1]);
   std::string Number;
   int64_t Deadline = Milliseconds() + StartTimeoutMs;

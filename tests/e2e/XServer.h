@@ -15,9 +15,9 @@ class TTestXServer {
   TTestXServer(const TTestXServer&) = delete;
   TTestXServer& operator=(const TTestXServer&) = delete;
 
-  // Starts Xvfb on a display number it picks itself (1024x768, 24 bits), then openbox when
-  // WindowManager; false with the reason in Error when that is not possible.
-  bool Start(bool WindowManager, std::string& Error);
+  // Starts Xvfb on a display number it picks itself (1024x768, 24 bits, plus ServerArgs), then
+  // openbox when WindowManager; false with the reason in Error when that is not possible.
+  bool Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs = {});
   // Ends the server (and the window manager): the connections to it break.
   void Kill();
 

@@ -152,28 +152,38 @@ void TX11Window::SetClassAndOwner() {
 
 void TX11Window::SetSizeHints() {
   const int S = FConnection.Scale();
-  XSizeHints* H = XAllocSizeHints();
-  if (!H) return;
-  H->flags = USPosition | USSize | PMinSize | PWinGravity;
-  TPoint Pos = RequestedPosition();
-  H->x = Pos.X;
-  H->y = Pos.Y;
-  H->width = SurfaceWidth() * S;
-  H->height = SurfaceHeight() * S;
-  H->win_gravity = NorthWestGravity;
+  TSizeHints H;
+  H.Position = RequestedPosition();
+  H.Width = SurfaceWidth() * S;
+  H.Height = SurfaceHeight() * S;
+  H.Fixed = !FForm.Sizeable;
   if (FForm.Sizeable) {
     // The smallest client plus whatever else the surface holds (a menu bar).
     const TRect& C = FForm.ClientOnSurface;
     int ExtraW = std::max(0, SurfaceWidth() - C.Width()), ExtraH = std::max(0, SurfaceHeight() - C.Height());
-    H->min_width = std::max(1, (FForm.MinClientWidth + ExtraW) * S);
-    H->min_height = std::max(1, (FForm.MinClientHeight + ExtraH) * S);
+    H.MinWidth = std::max(1, (FForm.MinClientWidth + ExtraW) * S);
+    H.MinHeight = std::max(1, (FForm.MinClientHeight + ExtraH) * S);
   } else {
-    H->flags |= PMaxSize;
-    H->min_width = H->max_width = H->width;
-    H->min_height = H->max_height = H->height;
+    H.MinWidth = H.Width;
+    H.MinHeight = H.Height;
   }
-  XSetWMNormalHints(Dpy(), FId, H);
-  XFree(H);
+  if (FHintsSet && H == FHints) return;
+  FHints = H;
+  FHintsSet = true;
+  XSizeHints* X = XAllocSizeHints();
+  if (!X) return;
+  X->flags = USPosition | USSize | PMinSize | PWinGravity | (H.Fixed ? PMaxSize : 0);
+  X->x = H.Position.X;
+  X->y = H.Position.Y;
+  X->width = H.Width;
+  X->height = H.Height;
+  X->win_gravity = NorthWestGravity;
+  X->min_width = H.MinWidth;
+  X->min_height = H.MinHeight;
+  X->max_width = H.Width;
+  X->max_height = H.Height;
+  XSetWMNormalHints(Dpy(), FId, X);
+  XFree(X);
 }
 
 std::vector<Atom> TX11Window::WindowTypes() const {
@@ -268,14 +278,8 @@ void TX11Window::Update(const TNativeWindow& Form, Window TransientFor) {
     SetMotifHints();
   }
   ApplyStates(OldStates);
-  bool SizeChanged = SurfaceWidth() != (Old.Surface ? Old.Surface->Width() : Old.ClientOnSurface.Right) ||
-                     SurfaceHeight() != (Old.Surface ? Old.Surface->Height() : Old.ClientOnSurface.Bottom);
-  if (SizeChanged || Form.Bounds.Left != Old.Bounds.Left || Form.Bounds.Top != Old.Bounds.Top ||
-      Form.Sizeable != Old.Sizeable || Form.MinClientWidth != Old.MinClientWidth ||
-      Form.MinClientHeight != Old.MinClientHeight || Form.ClientOnSurface != Old.ClientOnSurface) {
-    // The hints first: a fixed-size window's old maximum would forbid its new size.
-    SetSizeHints();
-  }
+  // The hints first: a fixed-size window's old maximum would forbid its new size.
+  SetSizeHints();
   ApplyGeometry();
   if (!FShown) {
     FShown = true;

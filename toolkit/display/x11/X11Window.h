@@ -72,6 +72,13 @@ class TX11Window {
   struct TExtents {
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
   };
+  // WM_NORMAL_HINTS as last sent (root pixels); a fixed window's maximum is its size.
+  struct TSizeHints {
+    TPoint Position;
+    int Width = 0, Height = 0, MinWidth = 0, MinHeight = 0;
+    bool Fixed = false;
+    friend bool operator==(const TSizeHints&, const TSizeHints&) = default;
+  };
 
   Display* Dpy() const;
   int SurfaceWidth() const;
@@ -117,6 +124,9 @@ class TX11Window {
   TExtents FExtents;
   bool FExtentsKnown = false;
   bool FGeometryDirty = false;
+
+  TSizeHints FHints;
+  bool FHintsSet = false;
 
   TRect FExposed;
 };

@@ -1,4 +1,5 @@
 #include "toolkit/core/DescriptionLexer.h"
+#include "toolkit/core/Utf8.h"
 
 #include <charconv>
 #include <limits>
@@ -40,23 +41,6 @@ size_t Utf8Length(std::string_view Text, size_t Pos) {
   return Length;
 }
 
-void AppendUtf8(std::string& Out, uint32_t Code) {
-  if (Code < 0x80) {
-    Out += char(Code);
-  } else if (Code < 0x800) {
-    Out += char(0xC0 | (Code >> 6));
-    Out += char(0x80 | (Code & 0x3F));
-  } else if (Code < 0x10000) {
-    Out += char(0xE0 | (Code >> 12));
-    Out += char(0x80 | ((Code >> 6) & 0x3F));
-    Out += char(0x80 | (Code & 0x3F));
-  } else {
-    Out += char(0xF0 | (Code >> 18));
-    Out += char(0x80 | ((Code >> 12) & 0x3F));
-    Out += char(0x80 | ((Code >> 6) & 0x3F));
-    Out += char(0x80 | (Code & 0x3F));
-  }
-}
 
 }  // namespace
 

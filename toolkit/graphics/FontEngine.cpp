@@ -12,7 +12,7 @@
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Font.h"
-#include "toolkit/graphics/Utf8.h"
+#include "toolkit/core/Utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "toolkit/graphics/WordWrap.h"
 
 #include "toolkit/graphics/FontEngine.h"
-#include "toolkit/graphics/Utf8.h"
+#include "toolkit/core/Utf8.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "toolkit/graphics/FontEngine.h"
-#include "toolkit/graphics/Utf8.h"
+#include "toolkit/core/Utf8.h"
 #include "toolkit/widgets/Bevel.h"
 
 // Construction, layout (wrapping and tab stops), scrolling and painting. Selection, editing

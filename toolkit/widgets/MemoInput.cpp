@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/Application.h"
-#include "toolkit/graphics/Utf8.h"
+#include "toolkit/core/Utf8.h"
 
 // The memo's selection, editing, keyboard and mouse. Construction, layout, scrolling and
 // painting are in Memo.cpp.

@@ -1,4 +1,5 @@
 #include "toolkit/display/x11/X11Keys.h"
+#include "toolkit/core/Utf8.h"
 
 #include "toolkit/core/Messages.h"
 
@@ -48,24 +49,6 @@ uint32_t VirtualKeyFromKeySym(unsigned long KeySym) {
   }
 }
 
-void AppendUtf8(std::string& Out, uint32_t C) {
-  if (C < 0x80) {
-    Out += char(C);
-  } else if (C < 0x800) {
-    Out += char(0xC0 | (C >> 6));
-    Out += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    if (C >= 0xD800 && C <= 0xDFFF) return;
-    Out += char(0xE0 | (C >> 12));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  } else if (C <= 0x10FFFF) {
-    Out += char(0xF0 | (C >> 18));
-    Out += char(0x80 | ((C >> 12) & 0x3F));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  }
-}
 
 std::string TextFromKeySym(unsigned long KeySym, const char* Lookup, int LookupLength) {
   std::string Text;

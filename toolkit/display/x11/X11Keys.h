@@ -17,5 +17,4 @@ std::string TextFromKeySym(unsigned long KeySym, const char* Lookup, int LookupL
 // make the bits say how things stand after the event.
 uint32_t ShiftFromState(unsigned State, uint32_t VirtualKey = 0, bool Down = false);
 
-// Appends the UTF-8 encoding of code point C (nothing for surrogates and values past U+10FFFF).
-void AppendUtf8(std::string& Out, uint32_t C);
+

@@ -1,0 +1,48 @@
+#include "toolkit/core/Utf8.h"
+
+uint32_t NextCodePoint(const std::string& Text, size_t& Index) {
+  const size_t Size = Text.size();
+  const uint8_t Lead = uint8_t(Text[Index]);
+  if (Lead < 0x80) {
+    ++Index;
+    return Lead;
+  }
+  int Length;
+  uint32_t Value;
+  uint32_t Minimum;
+  if ((Lead & 0xE0) == 0xC0) { Length = 2; Value = Lead & 0x1F; Minimum = 0x80; }
+  else if ((Lead & 0xF0) == 0xE0) { Length = 3; Value = Lead & 0x0F; Minimum = 0x800; }
+  else if ((Lead & 0xF8) == 0xF0) { Length = 4; Value = Lead & 0x07; Minimum = 0x10000; }
+  else { ++Index; return ReplacementChar; }
+  if (Index + Length > Size) { ++Index; return ReplacementChar; }
+  for (int I = 1; I < Length; ++I) {
+    const uint8_t Next = uint8_t(Text[Index + I]);
+    if ((Next & 0xC0) != 0x80) { ++Index; return ReplacementChar; }
+    Value = (Value << 6) | (Next & 0x3F);
+  }
+  if (Value < Minimum || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) {
+    ++Index;
+    return ReplacementChar;
+  }
+  Index += Length;
+  return Value;
+}
+
+void AppendUtf8(std::string& Text, uint32_t C) {
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = ReplacementChar;
+  if (C < 0x80) {
+    Text += char(C);
+  } else if (C < 0x800) {
+    Text += char(0xC0 | (C >> 6));
+    Text += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Text += char(0xE0 | (C >> 12));
+    Text += char(0x80 | ((C >> 6) & 0x3F));
+    Text += char(0x80 | (C & 0x3F));
+  } else {
+    Text += char(0xF0 | (C >> 18));
+    Text += char(0x80 | ((C >> 12) & 0x3F));
+    Text += char(0x80 | ((C >> 6) & 0x3F));
+    Text += char(0x80 | (C & 0x3F));
+  }
+}

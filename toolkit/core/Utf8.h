@@ -1,0 +1,15 @@
+// UTF-8 decoding for text drawing, measuring and wrapping. Text comes from resources and files,
+// so malformed bytes are expected: each one decodes to U+FFFD and decoding moves on.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t ReplacementChar = 0xFFFD;
+
+// Decodes the code point that starts at Text[Index] and moves Index past it. Overlong forms,
+// surrogates and values above U+10FFFF count as malformed: one byte is consumed.
+uint32_t NextCodePoint(const std::string& Text, size_t& Index);
+
+// Appends the UTF-8 form of a code point (U+FFFD for values that are not characters).
+void AppendUtf8(std::string& Text, uint32_t CodePoint);

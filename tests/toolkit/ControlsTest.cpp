@@ -379,3 +379,29 @@ TEST_F(LayoutTest, ConstraintsKeepTheMinimumSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class LifetimeTest : public HeadlessTest {};
+
+// A windowed child destroyed on its own leaves its parent's lists, so the mouse tracking that
+// walks them next never meets it.
+TEST_F(LifetimeTest, DestroyingAWindowedChildRemovesItFromItsParent) {
+  auto* F = App->CreateForm<TForm>();
+  F->SetBounds(0, 0, 300, 300);
+  auto* Panel = new TCustomPanel(F);
+  Panel->SetBounds(10, 10, 100, 100);
+  Panel->SetParent(F);
+  auto* Inner = new TCustomPanel(F);
+  Inner->SetParent(Panel);
+  F->Show();
+  Display->MoveMouse(50, 60);
+  Settle();
+  delete Panel;
+  EXPECT_EQ(F->ControlCount(), 0);
+  Display->MoveMouse(60, 70);
+  Settle();
+  EXPECT_EQ(App->MouseControl(), F);
+}
+
+}  // namespace

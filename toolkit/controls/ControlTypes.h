@@ -15,6 +15,11 @@ class TAnchors {
     for (TAnchorKind K : Kinds) FBits |= K;
   }
   constexpr bool Has(TAnchorKind K) const { return (FBits & K) != 0; }
+  constexpr TAnchors With(TAnchorKind K) const {
+    TAnchors R = *this;
+    R.FBits |= K;
+    return R;
+  }
   constexpr bool operator==(const TAnchors& O) const { return FBits == O.FBits; }
   constexpr uint8_t Bits() const { return FBits; }
 

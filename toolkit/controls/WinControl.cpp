@@ -47,12 +47,11 @@ void TWinControl::InsertControl(TControl* Control) {
 
 void TWinControl::RemoveControl(TControl* Control) {
   if (Control->FParent != this) return;
-  if (auto* W = dynamic_cast<TWinControl*>(Control)) {
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), W), FWinControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), W), FTabList.end());
-  } else {
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
-  }
+  // Searched by pointer in every list: a control that is being destroyed no longer answers
+  // dynamic_cast as the windowed control it was.
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+  FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), Control), FWinControls.end());
+  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
   Control->FParent = nullptr;
   if (!InState(csDestroying)) AlignControls();
 }

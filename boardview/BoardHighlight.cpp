@@ -1,0 +1,127 @@
+#include "boardview/BoardHighlight.h"
+
+#include "boardview/BlendRing.h"
+#include "boardview/BoardImage.h"
+#include "boardview/PopupForm.h"
+#include "toolkit/controls/Application.h"
+
+TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
+  IncludeStyle(csReplicatable);
+  SetWidth(65);
+  SetHeight(65);
+  FMouseIn = false;
+  FPrepared = false;
+  FPopup = nullptr;
+  FMainMenu = nullptr;
+  FCreatePopup = true;
+  FIdleBitmap = std::make_unique<TBitmap>();
+  FIdleBitmap->SetPixelFormat(pf32bit);
+  FHotActiveBitmap = std::make_unique<TBitmap>();
+  FHotActiveBitmap->SetPixelFormat(pf32bit);
+  FHotBitmap = std::make_unique<TBitmap>();
+  FHotBitmap->SetPixelFormat(pf32bit);
+  // The field still holds htOptions (zero) here, so the writer stores the yellow values.
+  SetHighlightType(htSettings);
+}
+
+TBoardHighlight::~TBoardHighlight() {
+  FIdleBitmap.reset();
+  FHotActiveBitmap.reset();
+  FHotBitmap.reset();
+}
+
+void TBoardHighlight::SetHighlightType(THighlightType Value) {
+  if (Value == FHighlightType) return;
+  FHighlightType = Value;
+  switch (Value) {
+    case htOptions:
+      FRingColor = 0x00FF0000;
+      FIdleStrength = 0.25f;
+      FHotStrength = 0.5f;
+      FHotActiveStrength = 1.0f;
+      break;
+    case htSettings:
+      FRingColor = 0x0000FFFF;
+      FIdleStrength = 0.5f;
+      FHotStrength = 0.75f;
+      FHotActiveStrength = 1.0f;
+      break;
+    case htCalibration:
+      FRingColor = 0x000000FF;
+      FIdleStrength = 0.5f;
+      FHotStrength = 0.75f;
+      FHotActiveStrength = 1.0f;
+      break;
+    default:
+      break;  // an unknown kind keeps the colour and strengths it had
+  }
+  Invalidate();
+}
+
+void TBoardHighlight::RenderStateBitmaps() {
+  for (TBitmap* B : {FIdleBitmap.get(), FHotActiveBitmap.get(), FHotBitmap.get()}) {
+    B->SetWidth(FWidth);
+    B->SetHeight(FHeight);
+  }
+  // The three looks share one shape; working it out once saves two thirds of the work.
+  const TRingProfile Profile(FWidth - 1, FHeight - 1);
+  const TRect R{0, 0, FWidth, FHeight};
+  struct TLook {
+    TBitmap* Bitmap;
+    float Strength;
+    bool WhiteCore;
+  };
+  for (const TLook& L : {TLook{FIdleBitmap.get(), FIdleStrength, false},
+                         TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
+                         TLook{FHotBitmap.get(), FHotStrength, false}}) {
+    // During a paint the canvas draws on the parent's surface: this copies what the parent
+    // (and the siblings painted before) just drew beneath the ring.
+    L.Bitmap->Canvas().CopyRect(R, Canvas(), R);
+    BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
+  }
+}
+
+void TBoardHighlight::Prepare() {
+  RenderStateBitmaps();
+  if (FParent && FParent->ClassNameIs("TBoardImage")) {
+    FMainMenu = static_cast<TBoardImage*>(FParent)->Menu();
+    AddMenuEntries();
+  } else {
+    FMainMenu = nullptr;
+  }
+}
+
+const TBitmap& TBoardHighlight::CurrentLook() const {
+  if (FMouseIn && FActive) return *FHotActiveBitmap;
+  if (FMouseIn || FActive) return *FHotBitmap;
+  return *FIdleBitmap;
+}
+
+void TBoardHighlight::Paint() {
+  if (InState(csDesigning)) {
+    RenderStateBitmaps();
+  } else if (!FPrepared) {
+    Prepare();  // should it fail, the next paint tries again
+    FPrepared = true;
+  }
+  TBitmap& Look = const_cast<TBitmap&>(CurrentLook());
+  BitBlt(Canvas(), 0, 0, FWidth, FHeight, Look.Canvas(), 0, 0, SRCCOPY);
+}
+
+TWinControl* TBoardHighlight::BoardParent() const {
+  return (FParent && FParent->ClassNameIs("TBoardImage")) ? FParent : nullptr;
+}
+
+bool TBoardHighlight::IsLinkedTo(const TControl* Other) const {
+  if (!Other || !Other->ClassNameIs("TBoardHighlight")) return false;
+  auto* H = static_cast<const TBoardHighlight*>(Other);
+  return H->FTitle == FTitle && H->FHighlightType == FHighlightType;
+}
+
+void TBoardHighlight::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER: CMMouseEnter(Message); return;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
+    default: TGraphicControl::WndProc(Message);
+  }
+}

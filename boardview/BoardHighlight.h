@@ -1,0 +1,136 @@
+// TBoardHighlight: the coloured ring that marks one spot of the board photograph. At its first
+// paint it copies the photograph beneath it and renders three looks (idle, hot, hot-active);
+// afterwards painting is one block copy of the look its hover and active flags choose.
+// Rings with the same Title and kind on one board are linked: they light up, open one shared
+// popup and close it together. Each ring lists itself in the main menu under its kind.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "boardview/BoardTypes.h"
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/WinControl.h"
+#include "toolkit/graphics/Bitmap.h"
+
+class TPopupForm;
+class TRadioPanel;
+class TMainMenu;
+class TMenuItem;
+
+class TBoardHighlight : public TGraphicControl {
+ public:
+  T_CLASS(TBoardHighlight, TGraphicControl)
+  explicit TBoardHighlight(TComponent* AOwner);
+  ~TBoardHighlight() override;
+
+  // Published properties.
+  bool CreatePopup() const { return FCreatePopup; }
+  void SetCreatePopup(bool Value) { FCreatePopup = Value; }
+  THighlightType HighlightType() const { return FHighlightType; }
+  void SetHighlightType(THighlightType Value);
+  TRadioPanel* RadioPanel() const { return FRadioPanel; }
+  void SetRadioPanel(TRadioPanel* Value);
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+
+  // Behaviour.
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void Click() override;
+  void PinLinked();
+  void PinPopup();
+  void SetActive(bool Active);
+  void SetActiveState(bool Active, bool Propagate);
+  void ClearHover();
+
+  // The popup.
+  void ShowPopup();
+  void PopupClose(TObject* Sender, TCloseAction& Action);
+  void DoneButtonClick(TObject* Sender);
+
+  // Menu entries and navigation.
+  void AddMenuEntries();
+  void SetMenuCheck(bool Value);
+  void MenuEntryClick(TObject* Sender);
+  void PreviousButtonClick(TObject* Sender);
+  void NextButtonClick(TObject* Sender);
+  // The ring's entry in the main menu and its heading, or null.
+  TMenuItem* FindMenuEntry(TMenuItem** Heading = nullptr) const;
+  // The caption of the heading of this ring's kind ("&Options", "&Settings", "&Calibration").
+  std::string HeadingCaption() const;
+
+  // Linked highlights: rings on the same board picture control, of the exact ring class, with
+  // an equal Title and kind (this ring among them).
+  bool IsLinkedTo(const TControl* Other) const;
+  // The parent when it is a board picture control (by exact class name), else null.
+  TWinControl* BoardParent() const;
+
+  // State, for the popup, the menus and tests.
+  bool MouseIn() const { return FMouseIn; }
+  bool IsActive() const { return FActive; }
+  bool Pinned() const { return FPinned; }
+  bool Prepared() const { return FPrepared; }
+  TPopupForm* Popup() const { return FPopup; }
+  const std::string& PlainTitle() const { return FPlainTitle; }
+  const std::string& TitleIdent() const { return FTitleIdent; }
+  TMainMenu* MainMenu() const { return FMainMenu; }
+  TColor RingColor() const { return FRingColor; }
+  float IdleStrength() const { return FIdleStrength; }
+  float HotStrength() const { return FHotStrength; }
+  float HotActiveStrength() const { return FHotActiveStrength; }
+  const TBitmap& IdleBitmap() const { return *FIdleBitmap; }
+  const TBitmap& HotBitmap() const { return *FHotBitmap; }
+  const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
+  // The look the flags choose now.
+  const TBitmap& CurrentLook() const;
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void Prepare();
+  void RenderStateBitmaps();
+  // Runs Action on every linked highlight, reading the parent's list afresh at each index.
+  template <class F> void ForEachLinked(F&& Action);
+
+  std::unique_ptr<TBitmap> FIdleBitmap;
+  std::unique_ptr<TBitmap> FHotActiveBitmap;
+  std::unique_ptr<TBitmap> FHotBitmap;
+  float FIdleStrength = 0;
+  float FHotActiveStrength = 0;
+  float FHotStrength = 0;
+  TColor FRingColor = 0;
+  THighlightType FHighlightType = htOptions;
+  bool FMouseIn = false;
+  TPopupForm* FPopup = nullptr;  // owned as a component; never cleared once built
+  std::string FTitle;
+  std::string FPlainTitle;
+  std::string FTitleIdent;
+  TMainMenu* FMainMenu = nullptr;  // not owned
+  bool FPrepared = false;
+  bool FCreatePopup = false;
+  bool FPinned = false;
+  TRadioPanel* FRadioPanel = nullptr;  // not owned
+  bool FActive = false;
+};
+
+template <class F>
+inline void TBoardHighlight::ForEachLinked(F&& Action) {
+  TWinControl* Board = BoardParent();
+  if (!Board) return;
+  // The count is read once; the list itself afresh at each index, since acting on a ring can
+  // reorder it (a ring brought to the front moves to the end).
+  const int N = Board->ControlCount();
+  for (int I = 0; I < N; ++I) {
+    TControl* C = Board->Controls(I);
+    if (C && IsLinkedTo(C)) Action(static_cast<TBoardHighlight*>(C));
+  }
+}
+
+// Title with every ampersand removed.
+std::string StripAmpersands(const std::string& Text);
+// An identifier made from Text: leading characters that are neither letters nor underscores go,
+// then every character that is not a letter, digit or underscore. Letters are ASCII only.
+std::string MakeIdent(const std::string& Text);

@@ -1,0 +1,159 @@
+#include "boardview/BoardImage.h"
+
+#include <cmath>
+
+#include "boardview/BoardHighlight.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Screen.h"
+#include "toolkit/graphics/Icon.h"
+#include "toolkit/graphics/Metafile.h"
+
+TBoardImage::TBoardImage(TComponent* AOwner) : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
+  FPicture->OnChange = [this](TObject* Sender) { PictureUpdated(Sender); };
+  SetHeight(105);
+  SetWidth(105);
+  FAspect = 1.0;
+  SetAutoSize(true);
+  FScale = true;
+  FMenu = nullptr;
+  FCenterOnForm = true;
+  FPlaced = false;
+}
+
+TBoardImage::~TBoardImage() {
+  FPicture->OnChange = nullptr;
+  FPicture.reset();
+}
+
+void TBoardImage::SetPicture(const TPicture& Value) { FPicture->Assign(Value); }
+
+void TBoardImage::SetStretch(bool Value) {
+  if (Value == FStretch) return;
+  FStretch = Value;
+  PictureUpdated(this);
+}
+
+void TBoardImage::SetCenter(bool Value) {
+  if (Value == FCenter) return;
+  FCenter = Value;
+  PictureUpdated(this);
+}
+
+void TBoardImage::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  PictureUpdated(this);
+}
+
+void TBoardImage::SetScale(bool Value) {
+  if (Value == FScale) return;
+  FScale = Value;
+  PictureUpdated(this);
+}
+
+bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
+  if (!FPicture) return true;  // still being built
+  if (InState(csDesigning) && (FPicture->Width() <= 0 || FPicture->Height() <= 0)) return true;
+  if (FAlign == alNone || FAlign == alLeft || FAlign == alRight) NewWidth = FPicture->Width();
+  if (FAlign == alNone || FAlign == alTop || FAlign == alBottom) NewHeight = FPicture->Height();
+  return true;
+}
+
+const TPalette* TBoardImage::GetPalette() const {
+  TGraphic* G = FPicture->Graphic();
+  return G ? G->Palette() : nullptr;
+}
+
+void TBoardImage::PictureUpdated(TObject*) {
+  TGraphic* G = FPicture->Graphic();
+  try {
+    int W = FPicture->Width(), H = FPicture->Height();
+    if (W > 0 && H > 0) FAspect = double(H) / double(W);
+  } catch (...) {
+    FAspect = 1.0;
+  }
+  if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
+    SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
+  if (G) {
+    if (!G->Is<TMetafile>() && !G->Is<TIcon>()) G->SetTransparent(FTransparent);
+    if (!G->Transparent() && (FStretch || (G->Width() >= FWidth && G->Height() >= FHeight)))
+      IncludeStyle(csOpaque);
+    else
+      ExcludeStyle(csOpaque);
+    if (AnnouncePalette() && FDrawing) Update();
+  } else {
+    ExcludeStyle(csOpaque);
+  }
+  if (!FDrawing) Invalidate();
+}
+
+bool TBoardImage::AnnouncePalette() {
+  TGraphic* G = FPicture->Graphic();
+  if (!Visible() || InState(csLoading) || !G || !G->PaletteModified()) return false;
+  if (!G->Palette()) {
+    G->SetPaletteModified(false);
+    return false;
+  }
+  TForm* F = GetParentForm();
+  if (F && Screen && Screen->ActiveForm() == F && Application) {
+    if (FDrawing) F->Perform(WM_QUERYNEWPALETTE, 0, 0);
+    else Application->PostMessage(F->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+    G->SetPaletteModified(false);
+    return true;
+  }
+  return false;
+}
+
+TRect TBoardImage::DrawingRect() const {
+  if (FStretch) return ClientRect();
+  int PW = FPicture->Width(), PH = FPicture->Height();
+  if (FCenter) return Bounds((FWidth - PW) / 2, (FHeight - PH) / 2, PW, PH);
+  return Bounds(0, 0, PW, PH);
+}
+
+void TBoardImage::Paint() {
+  if (!FPlaced) {
+    FDesignLeft = FLeft;
+    FDesignTop = FTop;
+    FPlaced = true;
+  }
+  if (FCenterOnForm && !InState(csDesigning) && FParent) {
+    SetLeft((FParent->Width() - FWidth) / 2);
+    SetTop((FParent->Height() - FHeight) / 2);
+  }
+  TCanvas& C = Canvas();
+  if (InState(csDesigning)) {
+    if (FScale) SetHeight(int(std::nearbyint(FWidth * FAspect)));
+    C.Pen().Style = psDash;
+    C.Brush().Style = bsClear;
+    C.Rectangle(0, 0, FWidth, FHeight);
+  }
+  struct TRestore {
+    bool& Flag;
+    bool Saved;
+    ~TRestore() { Flag = Saved; }
+  } Restore{FDrawing, FDrawing};
+  FDrawing = true;
+  C.StretchDraw(DrawingRect(), FPicture->Graphic());
+}
+
+void TBoardImage::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_STARTTOUR) {
+    // The tour acts as a mouse entry, a click and a mouse exit on the First ring, each called
+    // directly with the very message this control received.
+    if (TBoardHighlight* Ring = FFirst) {
+      TMessageLog* Log = Application ? Application->Log() : nullptr;
+      auto Token = Ring->AliveToken();
+      if (Log) Log->Record(Ring, {CM_MOUSEENTER, Message.WParam, Message.LParam, 0}, dkDirect);
+      Ring->CMMouseEnter(Message);
+      if (Token.expired()) return;
+      Ring->Click();
+      if (Token.expired()) return;
+      if (Log) Log->Record(Ring, {CM_MOUSELEAVE, Message.WParam, Message.LParam, 0}, dkDirect);
+      Ring->CMMouseLeave(Message);
+    }
+    return;
+  }
+  TCustomPanel::WndProc(Message);
+}

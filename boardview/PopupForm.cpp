@@ -1,0 +1,28 @@
+#include "boardview/PopupForm.h"
+
+#include "boardview/BoardHighlight.h"
+#include "toolkit/controls/Screen.h"
+
+void TPopupForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ACTIVATE:
+      // The ring follows the window's activation; the form's own handling does not run.
+      if (FHighlight) FHighlight->SetActive((Message.WParam & 0xFFFF) != WA_INACTIVE);
+      Message.Result = 0;
+      return;
+    case CM_MOUSELEAVE: {
+      // Arrives when the mouse leaves the window or one of its controls: only leaving the whole
+      // window closes it, and only when the mouse came in from the ring.
+      TPoint P = Screen->CursorPos();
+      P = {P.X - Left(), P.Y - Top()};
+      if (!PtInRect(Rect(0, 0, Width(), Height()), P) && FCloseOnLeave) {
+        Close();
+        return;
+      }
+      TForm::WndProc(Message);
+      return;
+    }
+    default:
+      TForm::WndProc(Message);
+  }
+}

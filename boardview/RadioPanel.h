@@ -1,0 +1,48 @@
+// TRadioPanel: an explanation panel. The window's description places it, hidden, on the main
+// window with its text in Lines (and perhaps pictures as children); the first popup of a ring
+// that names it moves it into the popup window, where it stays for the rest of the run.
+#pragma once
+#include <memory>
+
+#include "toolkit/controls/CustomPanel.h"
+#include "toolkit/core/Strings.h"
+
+class TMemo;
+
+class TRadioPanel : public TCustomPanel {
+ public:
+  T_CLASS(TRadioPanel, TCustomPanel)
+  explicit TRadioPanel(TComponent* AOwner);
+  ~TRadioPanel() override;
+
+  bool RadioEnabled() const { return FRadioEnabled; }
+  void SetRadioEnabled(bool Value) { FRadioEnabled = Value; }
+  TNotifyEvent OnRadioChange;  // stored with the description; never fired here
+  TStrings& Lines() { return *FLines; }
+  // Copies the given lines; the argument stays the caller's.
+  void SetLines(const TStrings& Value) { FLines->Assign(Value); }
+  int MemoHeight() const { return FMemoHeight; }
+  void SetMemoHeight(int Value) { FMemoHeight = Value; }
+  TNotifyEvent OnActivate;    // becomes the popup window's OnActivate
+  TNotifyEvent OnDeactivate;  // becomes the popup window's OnDeactivate
+  TAnchors FinalAnchors() const { return FFinalAnchors; }
+  // In a popup the anchors change at once; before that the value is only kept.
+  void SetFinalAnchors(TAnchors Value);
+
+  TMemo* StatusMemo() const { return FStatusMemo; }
+  bool InPopup() const { return FInPopup; }
+  bool HiddenAtDesign() const { return FHiddenAtDesign; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  friend class TBoardHighlight;
+  bool FRadioEnabled = false;
+  std::unique_ptr<TStringList> FLines;
+  TMemo* FStatusMemo = nullptr;  // not owned
+  int FMemoHeight = 58;
+  bool FHiddenAtDesign = false;
+  TAnchors FFinalAnchors{akLeft, akTop};
+  bool FInPopup = false;
+};

@@ -1,0 +1,173 @@
+// TRichEdit: a multi-line view of formatted text in the classic sunken edit border, as the help
+// window shows its instructions. The content is a TRichDocument read from RTF: paragraphs of
+// runs, each run in its own font family, size, style and colour. Lines wrap at spaces to the
+// view's width (a word wider than the view breaks between characters), a line is as high as the
+// tallest font on it, runs share one baseline, tabs go to stops every half inch. The layout is
+// made once for a width and kept; painting only draws the lines in sight.
+//
+// The view scrolls vertically in pixels, a line at a time for arrows and wheel, a page for the
+// page keys and the track. With ssVertical the bar is always there and looks disabled while the
+// content fits, as the platform's rich edit shows it. Like TMemo it keeps the keys a multi-line
+// edit keeps (arrows, page keys, Home/End, Enter, Escape), so the form's default and cancel
+// buttons do not react to them while the view has the focus.
+//
+// The view does not edit: there is never a caret. The mouse selects text and Ctrl+C copies it as
+// plain text; Ctrl+A selects everything.
+#pragma once
+#include <algorithm>
+#include <compare>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/WinControl.h"
+#include "toolkit/widgets/RtfReader.h"
+#include "toolkit/widgets/ScrollBar.h"
+
+class TFontInstance;
+
+// A place in the document: a paragraph and a byte offset in the text of all its runs.
+struct TRichPos {
+  int Paragraph = 0;
+  size_t Offset = 0;
+  friend bool operator==(const TRichPos&, const TRichPos&) = default;
+  friend auto operator<=>(const TRichPos&, const TRichPos&) = default;
+};
+
+class TRichEdit : public TWinControl {
+ public:
+  T_CLASS(TRichEdit, TWinControl)
+  explicit TRichEdit(TComponent* AOwner);
+  ~TRichEdit() override;
+
+  // Replaces the content with the document read from RTF text (plain text is taken as it is);
+  // scrolls back to the top and drops the selection.
+  void LoadFromRtf(const std::string& Rtf);
+  void SetDocument(const TRichDocument& Document);
+  void Clear() { SetDocument({}); }
+  const TRichDocument& Document() const { return FDocument; }
+  // The text without formatting: paragraphs (and line breaks inside them) joined with CR LF.
+  std::string PlainText() const;
+
+  // Kept for the program's settings; the view never edits, whatever the value.
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+
+  // Layout, in content pixels (line 0 starts at y = 0).
+  // Where text goes (client coordinates): inside the border and margin, beside the scroll bars.
+  TRect TextRect() const;
+  int ContentHeight() const { return FContentHeight; }
+  int ContentWidth() const { return FContentWidth; }
+  int LineCount() const { return (int)FLines.size(); }
+  // A display line's box in content coordinates (its width is the width of its text).
+  TRect LineBounds(int Index) const;
+  // The characters of a display line, without the line break that may end it.
+  std::string LineText(int Index) const;
+  // How many times the document has been laid out: painting must not add to it.
+  int LayoutCount() const { return FLayoutCount; }
+
+  // Scrolling. ScrollPos is the content y at the top of the text area; TopLine is the display
+  // line there.
+  int ScrollPos() const { return FScrollY; }
+  void SetScrollPos(int Value);
+  int MaxScrollPos() const { return FVertBar.MaxPosition(); }
+  int TopLine() const;
+  void SetTopLine(int Value);
+  // Horizontal scrolling in pixels, without WordWrap.
+  int LeftOffset() const { return FScrollX; }
+  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
+  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
+
+  // Selection.
+  TRichPos SelStart() const { return std::min(FCaret, FAnchor); }
+  TRichPos SelEnd() const { return std::max(FCaret, FAnchor); }
+  bool HasSelection() const { return FCaret != FAnchor; }
+  // The selected text, with CR LF between paragraphs.
+  std::string SelText() const;
+  void SelectAll();
+  void SetSelection(TRichPos Anchor, TRichPos Caret);
+  // Puts the selected text on the display's clipboard.
+  void CopyToClipboard();
+  // The place nearest to a point (client coordinates).
+  TRichPos PosAtPoint(TPoint ClientPoint) const;
+
+  bool WantsKey(uint32_t Key, TShiftState Shift) const override;
+  void KeyDown(uint32_t& Key, TShiftState Shift) override;
+  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void BoundsChanged() override;
+
+ private:
+  // A piece of one run on one display line, drawn in one go; a tab is a piece of its own.
+  struct TFragment {
+    int Run;
+    size_t Start, Length;  // bytes of the paragraph's text
+    int X, Width;          // from the line's start
+    bool Tab;
+    std::string Text;      // a copy of those bytes, so that painting allocates nothing
+  };
+  struct TLine {
+    int Paragraph;
+    size_t Start, End;     // bytes of the paragraph's text; a closing line break is left out
+    int Top, Height, Ascent;
+    int Width;
+    size_t FirstFragment, FragmentCount;
+  };
+  // A paragraph's runs joined into one text, and where each run starts in it.
+  struct TParagraphText {
+    std::string Text;
+    std::vector<size_t> RunStart;
+  };
+
+  // Resolves the fonts and lays the document out for the present width, when either changed;
+  // then fits the scroll bars to the present size.
+  void Reflow(bool Force);
+  void LayOut();
+  void LayOutParagraph(int Index, int MaxWidth);
+  void PlaceScrollBars();
+  void UpdateScrollBars();
+  TFontInstance& FontOf(const TRichFormat& Format) const;
+  TColor RunColor(const TRichFormat& Format) const;
+  // The display line at content y, clamped to the lines there are.
+  int LineAtY(int Y) const;
+  TRichPos PosInLine(int Index, int X) const;
+
+  void ScrollLines(int Delta);
+  void ScrollPixelsX(int Delta);
+  void StopRepeat();
+  void PaintLine(TCanvas& Canvas, const TLine& Line, int X0, int Y0);
+
+  TRichDocument FDocument;
+  std::vector<TParagraphText> FTexts;
+  std::vector<std::vector<TFontInstance*>> FRunFonts;  // per paragraph and run; not owned
+  std::vector<TFontInstance*> FMarkFonts;               // per paragraph; not owned
+  std::vector<TLine> FLines;
+  std::vector<TFragment> FFragments;
+  int FLaidOutWidth = -1;  // the wrap width of the present layout; -1: none yet
+  int FContentHeight = 0;
+  int FContentWidth = 0;
+  int FLayoutCount = 0;
+
+  bool FReadOnly = false;
+  TScrollStyle FScrollBars = ssNone;
+  bool FWordWrap = true;
+  int FScrollY = 0;
+  int FScrollX = 0;
+  TRichPos FCaret, FAnchor;
+  bool FSelecting = false;
+  TScrollBarPart FVertBar{sbVertical};
+  TScrollBarPart FHorzBar{sbHorizontal};
+  TScrollBarPart* FBarPressed = nullptr;
+  bool FRepeatTimer = false;
+};

@@ -1,0 +1,162 @@
+// The assistant's deferred set-up, header, help window, Start button and timer.
+#include "AssistantFixture.h"
+#include "toolkit/core/Exceptions.h"
+
+namespace {
+
+class AssistantTest : public AssistantBoardTest {};
+
+TEST_F(AssistantTest, TheSetUpRunsOnceAtTheFirstIdleMomentAndTheHelpWindowComesAtTheFirstTick) {
+  EXPECT_EQ(Sup->HelpForm(), nullptr);
+  HookIdle();
+  const int64_t T0 = App->Now();
+  Settle();
+  ASSERT_NE(Sup->HelpForm(), nullptr);
+  EXPECT_FALSE(App->OnIdle);  // removed itself
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+  EXPECT_TRUE(Sup->HelpPending());
+  ASSERT_NE(Sup->HeaderLabel(), nullptr);
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "QX-4410 Settings Program");
+  EXPECT_EQ(Sup->HeaderLabel()->Parent(), Main);
+  EXPECT_EQ(Sup->HeaderLabel()->Align(), alTop);
+  EXPECT_EQ(Sup->HeaderLabel()->Font().Name(), "Tahoma");
+  EXPECT_TRUE(Sup->HeaderLabel()->Font().Bold());
+  EXPECT_EQ(Sup->PCIForm(), nullptr);
+  App->RunFor(99);
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+  App->RunFor(1);
+  EXPECT_TRUE(Sup->HelpForm()->Visible());
+  EXPECT_EQ(App->Now(), T0 + 100);
+  EXPECT_FALSE(Sup->HelpPending());
+  EXPECT_EQ(App->NextTimerDeadline(), -1);  // the timer stopped
+  Sup->HelpForm()->Hide();
+  App->RunFor(1000);
+  EXPECT_FALSE(Sup->HelpForm()->Visible());  // only once on its own
+}
+
+TEST_F(AssistantTest, AFailingTimerShowsItsErrorAndLeavesTheWindowsBuilt) {
+  App->SetTimerLimit(0);
+  HookIdle();
+  Settle();
+  ASSERT_EQ(Display->Boxes().size(), 1u);
+  EXPECT_EQ(Display->Boxes()[0].Text, "Not enough timers available.");
+  EXPECT_NE(Sup->HelpForm(), nullptr);
+  EXPECT_NE(Sup->TechForm(), nullptr);
+  App->RunFor(500);
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+  EXPECT_TRUE(Sup->HelpPending());
+}
+
+TEST_F(AssistantTest, HelpWindowIsBuiltAsDescribed) {
+  HookIdle();
+  Settle();
+  THelpForm* H = Sup->HelpForm();
+  EXPECT_EQ(H->Name(), "HelpForm");
+  EXPECT_EQ(H->Caption(), "Instructions for Settings utility");
+  EXPECT_EQ(H->FormStyle(), fsStayOnTop);
+  EXPECT_EQ(H->Position(), poMainFormCenter);
+  EXPECT_EQ(H->Owner(), Main);
+  // 1024 x 768: factor 1.28 gives 390 x 177.
+  EXPECT_EQ(H->ClientWidth(), 390);
+  EXPECT_EQ(H->ClientHeight(), 177);
+  EXPECT_EQ(H->HelpLabel->Caption(), "How to use this program");
+  EXPECT_EQ(H->HelpLabel->Align(), alTop);
+  EXPECT_EQ(H->HelpRich->Color(), 14540253);
+  EXPECT_TRUE(H->StartButton->Default());
+  EXPECT_TRUE(H->StartButton->Cancel());
+  EXPECT_EQ(H->StartButton->Caption(), "Start");
+  EXPECT_EQ(H->StartButton->TabOrder(), 0);
+}
+
+TEST_F(AssistantTest, StartHidesTheHelpAndTheTourOpensTheFirstRingsPopupPinned) {
+  HookIdle();
+  App->RunFor(100);
+  ASSERT_TRUE(Sup->HelpForm()->Visible());
+  Sup->HelpForm()->StartButton->Click();
+  Settle();
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+  ASSERT_NE(C->Popup(), nullptr);
+  EXPECT_TRUE(C->Popup()->Visible());
+  EXPECT_TRUE(C->Pinned());
+  EXPECT_EQ(C->Popup()->Caption(), "DC Power");
+}
+
+TEST_F(AssistantTest, EnterAndEscapeInTheHelpWindowActAsStart) {
+  for (uint32_t Key : {VK_RETURN, VK_ESCAPE}) {
+    HookIdle();
+    App->RunFor(100);
+    Sup->HelpForm()->SetVisible(true);
+    App->ActivateForm(Sup->HelpForm());
+    Settle();
+    Display->Key(Key);
+    Settle();
+    EXPECT_FALSE(Sup->HelpForm()->Visible()) << Key;
+    EXPECT_TRUE(C->Popup() && C->Popup()->Visible()) << Key;
+    C->Popup()->Close();
+    Settle();
+  }
+}
+
+TEST_F(AssistantTest, WithoutABoardStartOnlyHidesTheHelp) {
+  delete Board;
+  Board = nullptr;
+  HookIdle();
+  App->RunFor(100);
+  Sup->HelpForm()->StartButton->Click();
+  Settle();
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+}
+
+TEST_F(AssistantTest, DestroyingTheAssistantStopsItsTimerAndReleasesItsWindow) {
+  HookIdle();
+  Settle();
+  HWND H = Sup->TimerWindow();
+  EXPECT_TRUE(App->IsWindow(H));
+  EXPECT_NE(App->NextTimerDeadline(), -1);
+  delete Sup;
+  EXPECT_FALSE(App->IsWindow(H));
+  EXPECT_EQ(App->NextTimerDeadline(), -1);
+}
+
+TEST_F(AssistantTest, WritingOnBeginCalibRestartsARunningPeriodOnly) {
+  HookIdle();
+  Settle();
+  const int64_t T0 = App->Now();
+  App->RunFor(60);
+  Sup->SetOnBeginCalib([](TObject*) {});
+  EXPECT_EQ(App->NextTimerDeadline(), T0 + 60 + 100);
+  App->RunFor(100);
+  EXPECT_EQ(App->NextTimerDeadline(), -1);
+  Sup->SetOnBeginCalib(nullptr);  // both flags clear: stays stopped
+  EXPECT_EQ(App->NextTimerDeadline(), -1);
+}
+
+// The help window's size on screens of several sizes.
+struct TScreenCase {
+  int W, H, ClientW, ClientH;
+};
+
+class HelpScalingTest : public ::testing::TestWithParam<TScreenCase> {};
+
+TEST_P(HelpScalingTest, ClientAreaScalesByTheSmallerRatioNeverBelowOne) {
+  const TScreenCase K = GetParam();
+  auto D = std::make_unique<THeadlessDisplay>(K.W, K.H);
+  TApplication App(std::move(D));
+  auto* Main = App.CreateForm<TForm>();
+  auto* Sup = new TSetupSupporter(Main);
+  Main->Show();
+  App.ProcessMessages();
+  Sup->DeferredSetup();
+  EXPECT_EQ(Sup->HelpForm()->ClientWidth(), K.ClientW) << K.W << "x" << K.H;
+  EXPECT_EQ(Sup->HelpForm()->ClientHeight(), K.ClientH) << K.W << "x" << K.H;
+  // The Start button stays centred and at the bottom.
+  TButton* S = Sup->HelpForm()->StartButton;
+  EXPECT_NEAR(S->Left() + S->Width() / 2.0, K.ClientW / 2.0, 1.0);
+  EXPECT_EQ(S->Top() + S->Height(), K.ClientH - 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpScalingTest,
+                         ::testing::Values(TScreenCase{800, 600, 305, 138}, TScreenCase{640, 480, 305, 138},
+                                           TScreenCase{1024, 768, 390, 177}, TScreenCase{1000, 600, 381, 172}));
+
+}  // namespace

@@ -398,12 +398,14 @@ void TForm::SyncNative() {
   W.Caption = FText;
   W.Bounds = BoundsRect();
   W.ClientOnSurface = Bounds(0, MenuBarHeight(), ClientWidth(), ClientHeight());
+  W.SurfaceOrigin = SurfaceScreenOrigin();
   W.StayOnTop = FFormStyle == fsStayOnTop || FModal;
   W.ToolWindow = FBorderStyle == bsSizeToolWin || FBorderStyle == bsToolWindow;
   W.Dialog = FBorderStyle == bsDialog;
   W.Sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
   W.Maximized = FWindowState == wsMaximized;
   W.Modal = FModal;
+  W.Popup = FNoActivate && FBorderStyle == bsNone;
   TForm* Main = Application->MainForm();
   W.TransientFor = (Main && Main != this) ? Main->Handle() : 0;
   int ExtraW = 2 * FrameWidth(), ExtraH = 2 * FrameWidth() + CaptionHeight() + MenuBarHeight();

@@ -22,6 +22,7 @@ struct TNativeWindow {
   bool Sizeable = true;
   bool Maximized = false;
   bool Modal = false;
+  bool Popup = false;        // borderless and never activated (drop-down menus): no frame at all
   HWND TransientFor = 0;
   int MinClientWidth = 0, MinClientHeight = 0;
   const TBitmap* Surface = nullptr;  // menu bar and client area, 32 bits a pixel

@@ -51,6 +51,7 @@ std::string Latin1FromUtf8(const std::string& S) {
 
 bool SameWindowKind(const TNativeWindow& A, const TNativeWindow& B) {
   return A.ToolWindow == B.ToolWindow && A.Dialog == B.Dialog && A.Modal == B.Modal && A.Sizeable == B.Sizeable &&
+         A.Popup == B.Popup &&
          A.TransientFor == B.TransientFor;
 }
 
@@ -71,9 +72,11 @@ TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Wi
   A.colormap = FConnection.ColorMap();
   A.bit_gravity = NorthWestGravity;
   A.event_mask = WindowEvents;
+  // Drop-down menus bypass the window manager, which would frame, place and focus them.
+  A.override_redirect = Form.Popup ? True : False;
   FId = XCreateWindow(D, FConnection.Root(), FRequestedPos.X, FRequestedPos.Y, unsigned(FRequestedWidth),
                       unsigned(FRequestedHeight), 0, FConnection.Depth(), InputOutput, FConnection.DrawVisual(),
-                      CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &A);
+                      CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect, &A);
   FParent = FConnection.Root();
   XGCValues Values;
   Values.graphics_exposures = False;
@@ -111,7 +114,7 @@ int TX11Window::SurfaceHeight() const {
 TPoint TX11Window::RequestedPosition() const {
   const int S = FConnection.Scale();
   // With NorthWest gravity a window manager puts its frame's top-left at the requested point.
-  if (FConnection.HasWindowManager()) return {FForm.Bounds.Left * S, FForm.Bounds.Top * S};
+  if (FConnection.HasWindowManager() && !FForm.Popup) return {FForm.Bounds.Left * S, FForm.Bounds.Top * S};
   return {FForm.SurfaceOrigin.X * S, FForm.SurfaceOrigin.Y * S};
 }
 
@@ -407,6 +410,11 @@ void TX11Window::FrameExtentsChanged() {
 
 bool TX11Window::TakeGeometryChange(TRect& Content) {
   if (!FGeometryDirty || !FShown || FMapPending) return false;
+  // Nobody but the model places a window that bypasses the window manager.
+  if (FForm.Popup) {
+    FGeometryDirty = false;
+    return false;
+  }
   const int S = FConnection.Scale();
   const bool WM = FConnection.HasWindowManager();
   if (!FRealPosKnown && FParent != FConnection.Root() && FViewable) {

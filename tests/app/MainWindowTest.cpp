@@ -1,0 +1,193 @@
+// The real main window, built from the description compiled into the program, on a headless
+// screen: its components and settings, the board's linked groups, the start-up order, and the
+// Help and File commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../toolkit/HeadlessFixture.h"
+#include "app/MainForm.h"
+#include "assistant/HelpForm.h"
+#include "assistant/SetupSupporter.h"
+#include "assistant/SupportForms.h"
+#include "boardview/SetupCtrls.h"
+#include "toolkit/controls/ScreenShot.h"
+#include "toolkit/core/ClassRegistry.h"
+#include "toolkit/graphics/PngWriter.h"
+#include "toolkit/widgets/Button.h"
+#include "toolkit/widgets/Image.h"
+#include "toolkit/widgets/Label.h"
+#include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/Menus.h"
+
+namespace {
+
+class MainWindowTest : public HeadlessTest {
+ protected:
+  MainWindowTest() : HeadlessTest(1280, 800) {}
+  void SetUp() override {
+    RegisterProgramClasses(Registry);
+    Main = App->CreateForm<TMainForm>(Registry);
+    Main->Show();  // what Run does first
+    if (SettleAtStart) Settle();
+  }
+  bool SettleAtStart = true;
+  std::vector<TBoardHighlight*> Rings() {
+    std::vector<TBoardHighlight*> R;
+    for (int I = 0; I < Main->BoardImage1->ControlCount(); ++I)
+      R.push_back(dynamic_cast<TBoardHighlight*>(Main->BoardImage1->Controls(I)));
+    return R;
+  }
+  TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
+  void MoveTo(TPoint P) { HeadlessTest::MoveTo(P.X, P.Y); }
+  // Saves a screenshot for the docs when asked to.
+  void Shoot(const std::string& Name) {
+    const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR");
+    if (!Dir) return;
+    Settle();
+    SavePng(*CaptureScreen(), std::string(Dir) + "/" + Name);
+  }
+
+  TClassRegistry Registry;
+  TMainForm* Main = nullptr;
+};
+
+TEST_F(MainWindowTest, TheWindowIsTheDescribedOneMaximisedOnTheWorkArea) {
+  EXPECT_EQ(Main->Name(), "MainForm");
+  EXPECT_EQ(Main->Caption(), "Setup");
+  EXPECT_EQ(Main->Color(), clWhite);
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  EXPECT_EQ(Main->BoundsRect(), Rect(-4, -4, 1284, 804));
+  EXPECT_EQ(App->MainForm(), Main);
+  EXPECT_EQ(Main->Menu(), Main->MainMenu1);
+  std::vector<std::string> Bar;
+  for (int I = 0; I < Main->MainMenu1->Items()->Count(); ++I) Bar.push_back(Main->MainMenu1->Items()->Items(I)->Caption());
+  EXPECT_EQ(Bar, (std::vector<std::string>{"&File", "&Options", "&Help"}));
+  EXPECT_EQ(Main->Help1->Items(0), Main->Howtousethisprogram1);
+  EXPECT_EQ(Main->Help1->Items(1), Main->TechnicalSupport1);
+  Main->SetWindowState(wsNormal);  // restored: the work area, not the described 928 x 818
+  EXPECT_EQ(Main->BoundsRect(), Rect(0, 0, 1280, 800));
+}
+
+TEST_F(MainWindowTest, TheBoardHasItsFourteenBlueRingsInOrderAndSevenExplanations) {
+  const std::vector<std::string> Names{"USBUpstreamHighlight0", "DCINHighlight", "LEDUpstreamHighlight", "USBUpstreamHighlight1",
+                                       "USBDownstreamHighlight0", "USBDownstreamHighlight1", "USBDownstreamHighlight2",
+                                       "USBDownstreamHighlight3", "LEDDownstreamHighlight0", "LEDDownstreamHighlight1",
+                                       "LEDDownstreamHighlight2", "LEDDownstreamHighlight3", "LEDFaultHighlight", "LEDExternalHighlight"};
+  auto R = Rings();
+  ASSERT_EQ(R.size(), Names.size());
+  for (size_t I = 0; I < R.size(); ++I) {
+    ASSERT_NE(R[I], nullptr);
+    EXPECT_EQ(R[I]->Name(), Names[I]);
+    EXPECT_EQ(R[I]->HighlightType(), htOptions);
+    EXPECT_EQ(R[I]->RingColor(), 0x00FF0000);
+    EXPECT_TRUE(R[I]->Prepared());
+    EXPECT_NE(R[I]->RadioPanel(), nullptr) << Names[I];
+  }
+  EXPECT_EQ(Main->BoardImage1->First(), Main->DCINHighlight);
+  EXPECT_EQ(Main->BoardImage1->DesignLeft(), 150);
+  EXPECT_EQ(Main->BoardImage1->DesignTop(), 98);
+  EXPECT_EQ(Main->BoardImage1->Width(), 600);
+  EXPECT_EQ(Main->BoardImage1->Height(), 540);
+  EXPECT_EQ(Main->USBUpstreamPanel->Lines().Strings(0),
+            "The \"upstream\" USB port has a USB type B socket, and an alternate connector for embedded applications.");
+  EXPECT_EQ(Main->Image1->Parent(), Main->DCINPanel);
+  EXPECT_EQ(Main->Image1->Width(), 112);
+  EXPECT_EQ(Main->Image1->Height(), 48);
+  TMenuItem* Options = Main->MainMenu1->Items()->Items(1);
+  EXPECT_EQ(Options->Name(), "Options1");
+  std::vector<std::string> Entries;
+  for (int I = 0; I < Options->Count(); ++I) Entries.push_back(Options->Items(I)->Caption());
+  EXPECT_EQ(Entries, (std::vector<std::string>{"USB &Upstream", "DC &Power", "Power &LED", "USB &Downstream",
+                                               "Downstream Power LEDs", "Port &Fault LEDs", "&External LEDs"}));
+  EXPECT_EQ(Options->Items(0)->Name(), "USBUpstream1");
+}
+
+TEST_F(MainWindowTest, AnyDownstreamRingLightsAllFourAndShowsOnePopup) {
+  Shoot("main-window.png");
+  TBoardHighlight* Ports[] = {Main->USBDownstreamHighlight0, Main->USBDownstreamHighlight1, Main->USBDownstreamHighlight2,
+                              Main->USBDownstreamHighlight3};
+  for (TBoardHighlight* Hovered : Ports) {
+    MoveTo(Centre(Hovered));
+    for (TBoardHighlight* P : Ports) EXPECT_TRUE(P->MouseIn() && P->IsActive()) << P->Name();
+    int Shown = 0;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+      if (Screen->Forms(I)->ClassNameIs("TPopupForm") && Screen->Forms(I)->Visible()) ++Shown;
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(Main->USBDownstreamPanel->Parent()->Caption(), "USB Downstream");
+    MoveTo(Main->BoardImage1->ClientToScreen({300, 300}));
+  }
+}
+
+TEST_F(MainWindowTest, TheSmallUpstreamConnectorLightsTheSocketToo) {
+  MoveTo(Centre(Main->USBUpstreamHighlight1));
+  EXPECT_TRUE(Main->USBUpstreamHighlight0->MouseIn());
+  EXPECT_TRUE(Main->USBUpstreamHighlight0->IsActive());
+}
+
+TEST_F(MainWindowTest, EveryPopupShowsItsExplanationAndDCPowerShowsTheJack) {
+  for (TBoardHighlight* R : Rings()) {
+    R->FindMenuEntry()->Click();
+    Settle();
+    TPopupForm* P = nullptr;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+      if (Screen->Forms(I)->Caption() == R->PlainTitle()) P = dynamic_cast<TPopupForm*>(Screen->Forms(I));
+    ASSERT_NE(P, nullptr) << R->Name();
+    EXPECT_TRUE(P->Visible());
+    auto* Memo = dynamic_cast<TMemo*>(P->FindComponent("StatusMemo"));
+    ASSERT_NE(Memo, nullptr);
+    EXPECT_EQ(Memo->Lines().Strings(0), R->RadioPanel()->Lines().Strings(0));
+    if (R == Main->DCINHighlight) {
+      EXPECT_EQ(Main->Image1->Parent(), Main->DCINPanel);
+      EXPECT_EQ(Main->DCINPanel->Parent(), P);
+      EXPECT_TRUE(Main->Image1->Showing());
+    }
+    std::string Shot = R->TitleIdent();
+    Shoot("popup-" + Shot + ".png");
+    R->FindMenuEntry()->Click();  // checked: closes it
+    Settle();
+    EXPECT_FALSE(P->Visible());
+  }
+}
+
+class StartUpTest : public MainWindowTest {
+ protected:
+  StartUpTest() { SettleAtStart = false; }
+};
+
+TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowItsWindows) {
+  // Before the deferred set-up the Help commands have nothing to show.
+  EXPECT_EQ(Main->SetSup->HelpForm(), nullptr);
+  Main->Howtousethisprogram1Click(nullptr);
+  Main->TechnicalSupport1Click(nullptr);
+  Settle();
+  ASSERT_NE(Main->SetSup->HelpForm(), nullptr);  // the idle handler ran at the first idle moment
+  EXPECT_EQ(Main->SetSup->HeaderLabel()->Caption(), "QX-4410 Settings Program");
+  App->RunFor(100);
+  EXPECT_TRUE(Main->SetSup->HelpForm()->Visible());
+  Shoot("help-window.png");
+  Main->SetSup->HelpForm()->StartButton->Click();
+  Settle();
+  EXPECT_TRUE(Main->DCINHighlight->Popup() && Main->DCINHighlight->Popup()->Visible());
+  Main->TechnicalSupport1->Click();
+  Settle();
+  TTechForm* Tech = Main->SetSup->TechForm();
+  EXPECT_TRUE(Tech->Visible());
+  EXPECT_EQ(Tech->ClientWidth(), 305);
+  EXPECT_EQ(Tech->ClientHeight(), 122);
+  EXPECT_EQ(Tech->CloseButton->Left(), 116);
+  EXPECT_NE(Tech->TechMemo->Text().find("Ostrelo stands ready"), std::string::npos);
+  Shoot("support-window.png");
+  App->ActivateForm(Tech);
+  Display->Key(VK_ESCAPE);
+  Settle();
+  EXPECT_FALSE(Tech->Visible());
+  EXPECT_EQ(Main->SetSup->PCIForm(), nullptr);
+}
+
+TEST_F(MainWindowTest, FileExitEndsTheProgram) {
+  Main->Exit2->Click();
+  EXPECT_TRUE(App->Terminated());
+}
+
+}  // namespace

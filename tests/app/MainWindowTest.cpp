@@ -191,3 +191,28 @@ TEST_F(MainWindowTest, FileExitEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board from the keyboard, as a person would: Alt+O opens the Options menu, an entry's
+// mnemonic opens and pins its popup, and choosing it again closes it.
+TEST_F(MainWindowTest, TheOptionsMenuFromTheKeyboardOpensAndClosesAPopup) {
+  App->ActivateForm(Main);
+  Settle();
+  Display->Key('O', ssAlt);
+  Display->Key('P');  // "DC &Power"
+  Settle();
+  TPopupForm* Popup = Main->DCINHighlight->Popup();
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_TRUE(Main->DCINHighlight->Pinned());
+  EXPECT_TRUE(Main->DCINHighlight->FindMenuEntry()->Checked());
+  App->ActivateForm(Main);
+  Display->Key('O', ssAlt);
+  Display->Key('P');
+  Settle();
+  EXPECT_FALSE(Popup->Visible());
+  EXPECT_FALSE(Main->DCINHighlight->FindMenuEntry()->Checked());
+}
+
+}  // namespace

@@ -160,3 +160,42 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpScalingTest,
                                            TScreenCase{1024, 768, 390, 177}, TScreenCase{1000, 600, 381, 172}));
 
 }  // namespace
+
+namespace {
+
+// An owner that supplies card texts: the File menu command, the installed-cards window and, with
+// no driver library on this machine, no card found.
+class InstalledCardsTest : public AssistantBoardTest {};
+
+TEST_F(InstalledCardsTest, WithoutADriverTheListSaysNoCardFound) {
+  auto* File = new TMenuItem(Main);
+  File->SetCaption("Exit");
+  Menu->Items()->Items(0)->Add(File);
+  int Asked = 0;
+  Sup->OnGetCardString = [&](TObject*, int32_t) {
+    ++Asked;
+    return std::string("card");
+  };
+  Sup->bSeries = true;
+  HookIdle();
+  Settle();
+  TMenuItem* FileMenu = Menu->Items()->Items(0);
+  ASSERT_EQ(FileMenu->Count(), 2);
+  EXPECT_EQ(FileMenu->Items(0)->Name(), "DisplayPCI");
+  EXPECT_EQ(FileMenu->Items(0)->Caption(), "Display QX-4410 Cards Installed");
+  ASSERT_NE(Sup->PCIForm(), nullptr);
+  EXPECT_TRUE(Sup->PCIForm()->Visible());
+  EXPECT_EQ(Sup->PCIForm()->Caption(), "QX-4410 Cards installed");
+  EXPECT_EQ(Sup->PCIForm()->ClientWidth(), 305);
+  EXPECT_EQ(Sup->PCIForm()->ClientHeight(), 122);
+  EXPECT_EQ(Sup->PCIForm()->CloseButton->Left(), 115);
+  EXPECT_EQ(Sup->PCIForm()->PCIMemo->Text(), "No Card Found\r\n");
+  EXPECT_EQ(Asked, 0);
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+  Sup->PCIForm()->CloseButton->Click();
+  EXPECT_FALSE(Sup->PCIForm()->Visible());
+  FileMenu->Items(0)->Click();
+  EXPECT_TRUE(Sup->PCIForm()->Visible());
+}
+
+}  // namespace

@@ -166,6 +166,19 @@ TRect TControl::VisibleSurfaceRect() const {
   return Bounds(O.X, O.Y, FWidth, FHeight).Intersect(FParent->VisibleSurfaceRect());
 }
 
+void TControl::AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const {
+  TForm* F = GetParentForm();
+  TBitmap* Surface = F ? F->Surface() : nullptr;
+  if (Canvas.Target() != Surface) Canvas.SetTarget(Surface);
+  if (!Surface) return;
+  // The clip is worked out on the surface, then the origin moves to the control's place; the
+  // place is read afresh each time, as a control may move while it paints.
+  Canvas.SetOrigin({0, 0});
+  Canvas.ResetClip();
+  Canvas.IntersectClip(Painting ? PaintClip.Intersect(VisibleSurfaceRect()) : VisibleSurfaceRect());
+  Canvas.SetOrigin(SurfaceOrigin());
+}
+
 void TControl::Invalidate() {
   if (!FVisible) return;
   TForm* F = GetParentForm();

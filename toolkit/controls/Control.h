@@ -138,6 +138,9 @@ class TControl : public TComponent {
   virtual void BoundsChanged() {}
   virtual void VisibleChanged();
   void InvalidateRect(const TRect& R);  // client coordinates
+  // Points Canvas at the form's surface, with its origin at this control and its clip on the
+  // control's visible part (and, while painting, on what is being painted).
+  void AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const;
   // Tells the parent that the control changed in a way alignment depends on.
   void RequestAlign();
 

@@ -10,15 +10,7 @@ TGraphicControl::~TGraphicControl() = default;
 
 TCanvas& TGraphicControl::Canvas() {
   if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
-  TForm* F = GetParentForm();
-  TBitmap* Surface = F ? F->Surface() : nullptr;
-  if (FCanvas->Target() != Surface) FCanvas->SetTarget(Surface);
-  if (Surface) {
-    FCanvas->SetOrigin({0, 0});
-    FCanvas->ResetClip();
-    FCanvas->IntersectClip(FPainting ? FPaintClip.Intersect(VisibleSurfaceRect()) : VisibleSurfaceRect());
-    FCanvas->SetOrigin(SurfaceOrigin());
-  }
+  AimCanvas(*FCanvas, FPainting, FPaintClip);
   return *FCanvas;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "XServer.h"
 
@@ -50,17 +51,18 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
     ASSERT_GT(Pid, 0);
   }
 
-  // The top-level window titled "Setup", waited for up to 10 s.
-  Window WaitForSetupWindow() {
+  // The viewable window titled Title, waited for up to 10 s.
+  Window WaitForWindow(const std::string& Title) {
     Display* D = Server.Peer();
     for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-      if (Window W = Find(D, DefaultRootWindow(D))) return W;
+      if (Window W = Find(D, DefaultRootWindow(D), Title)) return W;
       std::this_thread::sleep_for(50ms);
     }
     return 0;
   }
+  Window WaitForSetupWindow() { return WaitForWindow("Setup"); }
 
-  Window Find(Display* D, Window Parent) {
+  Window Find(Display* D, Window Parent, const std::string& Title) {
     Window Root, Up, *Children = nullptr;
     unsigned N = 0;
     if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
@@ -69,11 +71,11 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
       char* Name = nullptr;
       XWindowAttributes A;
       if (XFetchName(D, Children[I], &Name) && Name) {
-        if (std::strcmp(Name, "Setup") == 0 && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable)
+        if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable)
           Found = Children[I];
         XFree(Name);
       }
-      if (!Found) Found = Find(D, Children[I]);
+      if (!Found) Found = Find(D, Children[I], Title);
     }
     if (Children) XFree(Children);
     return Found;
@@ -155,6 +157,31 @@ TEST_P(ProgramTest, TheCloseRequestEndsItLikeFileExit) {
   XSendEvent(D, W, False, NoEventMask, &E);
   XFlush(D);
   EXPECT_EQ(WaitForExit(), 0);
+}
+
+// Choosing an Options entry with the mouse opens its popup; Next walks the whole group and
+// wraps around to the first entry.
+TEST_P(ProgramTest, OptionsEntryOpensAPopupAndNextWalksTheGroup) {
+  StartProgram();
+  Window W = WaitForSetupWindow();
+  ASSERT_NE(W, 0u);
+  std::this_thread::sleep_for(500ms);
+  auto [OX, OY] = OnScreen(W, 55, 9);  // "Options" on the menu bar, after "File"
+  Xdotool({"mousemove", "--sync", std::to_string(OX), std::to_string(OY), "click", "1"});
+  std::this_thread::sleep_for(300ms);
+  Xdotool({"mousemove", "--sync", std::to_string(OX), std::to_string(OY + 19), "click", "1"});  // first entry
+  const std::vector<std::string> Group{"USB Upstream", "DC Power", "Power LED", "USB Downstream",
+                                       "Downstream Power LEDs", "Port Fault LEDs", "External LEDs", "USB Upstream"};
+  for (size_t I = 0; I < Group.size(); ++I) {
+    Window P = WaitForWindow(Group[I]);
+    ASSERT_NE(P, 0u) << "no popup " << Group[I];
+    if (I + 1 == Group.size()) break;
+    XWindowAttributes A;
+    ASSERT_TRUE(XGetWindowAttributes(Server.Peer(), P, &A));
+    auto [NX, NY] = OnScreen(P, A.width / 2, A.height - 32);  // the Next button
+    Xdotool({"mousemove", "--sync", std::to_string(NX), std::to_string(NY), "click", "1"});
+    std::this_thread::sleep_for(200ms);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest, ::testing::Values(false, true),

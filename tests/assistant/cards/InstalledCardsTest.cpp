@@ -1,0 +1,83 @@
+// The installed-cards list with a stand-in driver library on the loader's path: the complete
+// one reports two cards, the one with GetNumCards alone reports four. Each run's ctest entry
+// points LD_LIBRARY_PATH at its library.
+#include <gtest/gtest.h>
+
+#include "../../toolkit/HeadlessFixture.h"
+#include "assistant/HelpForm.h"
+#include "assistant/SetupSupporter.h"
+#include "assistant/SupportForms.h"
+#include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/Label.h"
+#include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/Menus.h"
+
+namespace {
+
+class CardsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    Main = App->CreateForm<TForm>();
+    auto* Menu = new TMainMenu(Main);
+    auto* File = new TMenuItem(Main);
+    File->SetCaption("&File");
+    Menu->Items()->Add(File);
+    Main->SetMenu(Menu);
+    Sup = new TSetupSupporter(Main);
+    Sup->CardNameA = "QX-4410";
+    Sup->bSeries = false;
+    Main->Show();
+    Settle();
+  }
+  std::vector<std::string> Listed() { return Sup->PCIForm()->PCIMemo->Lines().Lines(); }
+  TForm* Main = nullptr;
+  TSetupSupporter* Sup = nullptr;
+};
+
+class TwoCards : public CardsTest {};
+
+TEST_F(TwoCards, EachCardWithTextGetsALineInOrder) {
+  Sup->OnGetCardString = [](TObject*, int32_t Card) { return "QX-4410 #" + std::to_string(Card); };
+  Sup->DeferredSetup();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"QX-4410 #0", "QX-4410 #1"}));
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "QX-4410 Settings Program");
+}
+
+TEST_F(TwoCards, AnExceptionFromTheHandlerLeavesTheSetUpAndIsShown) {
+  Sup->OnGetCardString = [](TObject*, int32_t) -> std::string { throw Exception("Card query failed"); };
+  App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
+  Settle();
+  ASSERT_EQ(Display->Boxes().size(), 1u);
+  EXPECT_EQ(Display->Boxes()[0].Text, "Card query failed.");
+  // The header text is never set: the label keeps what naming it gave it.
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "HeaderLabel");
+  EXPECT_FALSE(Sup->HelpPending());
+  EXPECT_EQ(App->NextTimerDeadline(), -1);       // nor the help timer started
+  App->RunFor(500);
+  EXPECT_FALSE(Sup->HelpForm()->Visible());
+  EXPECT_FALSE(App->Terminated());
+}
+
+class FourCards : public CardsTest {};
+
+TEST_F(FourCards, OnlyCardsWithTextAreListedAndOneIsEnough) {
+  std::vector<int32_t> Asked;
+  Sup->OnGetCardString = [&](TObject*, int32_t Card) {
+    Asked.push_back(Card);
+    return Card == 1 ? std::string("the second card") : std::string();
+  };
+  Sup->DeferredSetup();
+  EXPECT_EQ(Asked, (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"the second card"}));
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "QX-4410 Settings Program");
+}
+
+TEST_F(FourCards, CardsWithoutTextCountAsNoCardFound) {
+  Sup->bSeries = true;
+  Sup->OnGetCardString = [](TObject*, int32_t) { return std::string(); };
+  Sup->DeferredSetup();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+}
+
+}  // namespace

@@ -560,22 +560,7 @@ void TRichEdit::WndProc(TMessage& Message) {
 
 void TRichEdit::Paint() {
   TCanvas& C = Canvas();
-  TRect Inner = ClientRect();
-  DrawSunkenEdge(C, Inner);
-  const TRect VBar = FVertBar.BoundsRect(), HBar = FHorzBar.BoundsRect();
-  TRect Field = Inner;
-  if (!VBar.IsEmpty()) Field.Right = VBar.Left;
-  if (!HBar.IsEmpty()) Field.Bottom = HBar.Top;
-  C.Brush().Style = bsSolid;
-  C.Brush().Color = FColor;
-  C.FillRect(Field);
-  FVertBar.Paint(C);
-  FHorzBar.Paint(C);
-  if (!VBar.IsEmpty() && !HBar.IsEmpty()) {
-    C.Brush().Style = bsSolid;
-    C.Brush().Color = clBtnFace;
-    C.FillRect({VBar.Left, HBar.Top, VBar.Right, HBar.Bottom});
-  }
+  PaintScrollingFrame(C, ClientRect(), FColor, FVertBar, FHorzBar);
 
   const TRect R = TextRect();
   if (R.IsEmpty() || FLines.empty()) return;

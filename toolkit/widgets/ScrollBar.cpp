@@ -157,3 +157,21 @@ void TScrollBarPart::MouseUp() {
   FPressed = shNone;
   FPressedInside = false;
 }
+
+void PaintScrollingFrame(TCanvas& C, TRect Client, TColor FieldColor, TScrollBarPart& VertBar, TScrollBarPart& HorzBar) {
+  DrawSunkenEdge(C, Client);
+  const TRect VBar = VertBar.BoundsRect(), HBar = HorzBar.BoundsRect();
+  TRect Field = Client;
+  if (!VBar.IsEmpty()) Field.Right = VBar.Left;
+  if (!HBar.IsEmpty()) Field.Bottom = HBar.Top;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = FieldColor;
+  C.FillRect(Field);
+  VertBar.Paint(C);
+  HorzBar.Paint(C);
+  if (!VBar.IsEmpty() && !HBar.IsEmpty()) {
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = clBtnFace;
+    C.FillRect({VBar.Left, HBar.Top, VBar.Right, HBar.Bottom});
+  }
+}

@@ -197,6 +197,21 @@ TEST_F(ButtonTest, PressAndReleaseInsideClicksAndTakesTheFocus) {
   EXPECT_EQ(Clicks, std::vector<std::string>{"ok"});
 }
 
+// A Start button that turns into a Stop button replaces its own handler while that handler runs;
+// the handler still finishes with what it captured (the sanitizer build sees any use after free).
+TEST_F(ButtonTest, AHandlerThatReplacesItselfFinishesWithItsOwnCaptures) {
+  const std::string Started(64, 's');  // too long to live inside the closure's own storage
+  Ok->OnClick = [this, Started](TObject*) {
+    Ok->OnClick = [this](TObject*) { Clicks.push_back("stop"); };
+    Clicks.push_back(Started);
+  };
+  Press(Middle(Ok));
+  Release();
+  Press(Middle(Ok));
+  Release();
+  EXPECT_EQ(Clicks, (std::vector<std::string>{Started, "stop"}));
+}
+
 TEST_F(ButtonTest, ReleasedOutsideDoesNotClickAndComingBackShowsItPressedAgain) {
   Press(Middle(Ok));
   Drag(At(Ok, 100, 12));

@@ -315,7 +315,9 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A handler may give its own control another OnClick (a Start button that becomes Stop):
+  // run a copy, so the closure being run is not the one that assignment destroys.
+  if (TNotifyEvent Handler = OnClick) Handler(this);
 }
 
 void TControl::RequestAlign() {

@@ -21,11 +21,19 @@ static std::pair<const uint8_t*, size_t> CompiledResource(const std::string& Nam
   return R ? std::pair{R->Data, R->Size} : std::pair<const uint8_t*, size_t>{nullptr, 0};
 }
 
-TMainForm::TMainForm(TComponent* AOwner, const TClassRegistry& Registry) : TForm(AOwner) {
+// The description compiled into the program; an error when it is missing.
+static std::string_view CompiledDescription() {
   const TResource* Text = FindResource("MainForm.desc");
   if (!Text) throw EReadError("The main window's description is missing from the program");
-  ReadDescription(Registry, this, std::string_view(reinterpret_cast<const char*>(Text->Data), Text->Size),
-                  CompiledResource);
+  return std::string_view(reinterpret_cast<const char*>(Text->Data), Text->Size);
+}
+
+TMainForm::TMainForm(TComponent* AOwner, const TClassRegistry& Registry)
+    : TMainForm(AOwner, Registry, CompiledDescription(), CompiledResource) {}
+
+TMainForm::TMainForm(TComponent* AOwner, const TClassRegistry& Registry, std::string_view Text, const TResourceLookup& Resources)
+    : TForm(AOwner) {
+  ReadDescription(Registry, this, Text, Resources);
 }
 
 void TMainForm::Exit2Click(TObject*) { Close(); }

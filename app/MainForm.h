@@ -2,7 +2,10 @@
 // board picture with its rings, the hidden explanation panels, the menu and the setup assistant.
 // Its own code is the File, Exit command and the three handlers that reach the assistant.
 #pragma once
+#include <string_view>
+
 #include "toolkit/controls/Form.h"
+#include "toolkit/core/Description.h"
 
 class TClassRegistry;
 class TMainMenu;
@@ -18,6 +21,9 @@ class TMainForm : public TForm {
   T_CLASS(TMainForm, TForm)
   // Builds the window from its description; throws EReadError when the description is faulty.
   TMainForm(TComponent* AOwner, const TClassRegistry& Registry);
+  // Builds the window from another description text, with its resources from Resources (the
+  // fuzz target feeds arbitrary texts through here).
+  TMainForm(TComponent* AOwner, const TClassRegistry& Registry, std::string_view Text, const TResourceLookup& Resources);
 
   // The menu's components.
   TMainMenu* MainMenu1 = nullptr;

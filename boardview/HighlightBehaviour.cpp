@@ -36,7 +36,17 @@ void TBoardHighlight::CMMouseLeave(TMessage& Message) {
 void TBoardHighlight::Click() {
   auto Token = AliveToken();
   TGraphicControl::Click();
-  if (!Token.expired()) PinLinked();
+  if (Token.expired()) return;
+  // A ring clicked while it is not lit never had the mouse entry the click stands on: its popup
+  // was closed while the mouse stayed on it (from the keyboard, the close box, or the popup
+  // leaving under a held button), and no new entry comes while the mouse does not move off.
+  // The click takes the entry first, so the group lights and its popup shows the way hovering
+  // shows it; pinning it then keeps the rings lit exactly as long as the popup is open.
+  if (!FMouseIn) {
+    Perform(CM_MOUSEENTER, 0, 0);
+    if (Token.expired()) return;
+  }
+  PinLinked();
 }
 
 void TBoardHighlight::PinLinked() {
@@ -51,8 +61,8 @@ void TBoardHighlight::PinPopup() {
   if (!FPopup) return;
   FPinned = true;
   SetMenuCheck(true);
-  // A popup closed from the keyboard while the mouse stayed on the ring is hidden when the ring
-  // is clicked; it is shown again rather than refused, so the click opens it as the user expects.
+  // Focusing a hidden window is refused; a hidden popup is shown again instead. Click lights the
+  // group and shows the popup before it pins, so this only guards callers that do not.
   if (!FPopup->Visible()) FPopup->ShowForm();
   FPopup->SetFocus();
 }

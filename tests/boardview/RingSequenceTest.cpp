@@ -131,6 +131,28 @@ TEST_F(RingSequenceTest, ClickingTheRingPinsThePopupSoLeavingTheRingKeepsIt) {
   ExpectLooksFollowFlags();
 }
 
+// The popup closed by its close box (or Alt+F4) while the mouse rests on the ring: no new entry
+// comes, so the click itself lights the group and shows the popup, then pins it.
+TEST_F(RingSequenceTest, ClickingARingWhosePopupClosedUnderTheMouseLightsAndPinsIt) {
+  MoveTo(Centre(A));
+  TPopupForm* Popup = A->Popup();
+  Display->RequestClose(Popup->Handle());
+  Settle();
+  ASSERT_FALSE(Popup->Visible());
+  ExpectFlags(A, false, false, false);
+  ExpectFlags(B, false, false, false);
+  ClickOn(Centre(A));
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_TRUE(A->FindMenuEntry()->Checked());
+  ExpectFlags(A, true, true, true);
+  ExpectFlags(B, true, true, false);
+  ExpectLooksFollowFlags();
+  MoveTo(OnBoard());
+  EXPECT_TRUE(Popup->Visible());
+  ExpectFlags(A, true, true, true);
+  ExpectFlags(B, true, true, false);
+}
+
 TEST_F(RingSequenceTest, HoveringTheSecondRingShowsTheHiddenPopupThroughTheFirst) {
   MoveTo(Centre(A));
   MoveTo(OnBoard());

@@ -89,7 +89,7 @@ TPoint TBoardWalker::Target(std::string& Where) {
     case 2:
     case 3:
     case 4: {
-      TBoardHighlight* R = Pick(const_cast<std::vector<TBoardHighlight*>&>(FSession.Rings()));
+      TBoardHighlight* R = Pick(FSession.Rings());
       Where = "ring " + R->Name();
       TPoint O = R->ClientToScreen({0, 0});
       // Now and then the ring's very edge, the one pixel in or out.

@@ -60,7 +60,7 @@ class TBoardWalker {
   std::vector<TButton*> ShowingButtons() const;
   int Roll(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRandom); }
   int Between(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(FRandom); }
-  template <class T> T& Pick(std::vector<T>& V) { return V[Roll(int(V.size()))]; }
+  template <class T> const T& Pick(const std::vector<T>& V) { return V[Roll(int(V.size()))]; }
 
   TWalkSession& FSession;
   std::mt19937 FRandom;

@@ -216,3 +216,39 @@ TEST_F(MainWindowTest, TheOptionsMenuFromTheKeyboardOpensAndClosesAPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box is up when the assistant's timer fires: the help window comes up under it, the box keeps
+// the keyboard and the mouse until it is answered, and then the help window works.
+TEST_F(StartUpTest, TheHelpWindowComesUpUnderAnOpenBoxAndWorksOnceItIsAnswered) {
+  Settle();  // the deferred set-up arms the timer
+  THelpForm* Help = Main->SetSup->HelpForm();
+  ASSERT_NE(Help, nullptr);
+  bool Checked = false;
+  HWND Probe = App->AllocateHWnd([&](TMessage& M) {
+    if (M.Msg != WM_TIMER || Checked) return;
+    Checked = true;
+    EXPECT_TRUE(Help->Visible()) << "the help timer fired under the box";
+    ASSERT_FALSE(App->ModalForms().empty());
+    TForm* Box = App->ModalForms().back();
+    EXPECT_EQ(App->ActiveForm(), Box);
+    EXPECT_EQ(Screen->ZOrder().front(), Box) << "the box stays in front of the stay-on-top help window";
+    const TPoint Start = Help->StartButton->ClientToScreen({4, 4});
+    if (!Box->BoundsRect().Contains(Start)) Display->Click(Start.X, Start.Y);
+    Display->Key(VK_RETURN, 0, "\r");  // answers the box, not the help window's default button
+  });
+  App->SetTimer(Probe, 1, 150);
+  Display->ScriptBox(IDOK, 300);
+  EXPECT_EQ(App->MessageBox("Checking the hub...", "Setup", MB_OK), IDOK);
+  App->DeallocateHWnd(Probe);
+  EXPECT_TRUE(Checked);
+  EXPECT_TRUE(Help->Visible()) << "neither the click nor Enter reached the help window";
+  App->ActivateForm(Help);
+  Display->Key(VK_RETURN, 0, "\r");
+  Settle();
+  EXPECT_FALSE(Help->Visible());
+  EXPECT_TRUE(Main->DCINHighlight->Popup() && Main->DCINHighlight->Popup()->Visible());
+}
+
+}  // namespace

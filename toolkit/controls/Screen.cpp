@@ -37,12 +37,21 @@ void TScreen::RemoveFromZOrder(TForm* Form) {
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Form), FZOrder.end());
 }
 
-// Stay-on-top forms (and modal ones) form the upper band; a form comes to the top of its band.
+// Three bands, the top one first: the forms a modal loop runs for, then stay-on-top forms, then
+// the rest. A form comes to the top of its band. A stay-on-top window that a timer shows while a
+// message box is up must not hide the box: the box is what the user has to answer, and nothing
+// else takes input until then.
 void TScreen::BringFormToFront(TForm* Form) {
   RemoveFromZOrder(Form);
-  auto OnTop = [](const TForm* F) { return F->FormStyle() == fsStayOnTop || F->IsModal(); };
+  auto Band = [](const TForm* F) {
+    if (Application) {
+      const std::vector<TForm*>& Modal = Application->ModalForms();
+      if (std::find(Modal.begin(), Modal.end(), F) != Modal.end()) return 0;
+    }
+    return F->FormStyle() == fsStayOnTop || F->IsModal() ? 1 : 2;
+  };
+  const int Own = Band(Form);
   auto It = FZOrder.begin();
-  if (!OnTop(Form))
-    while (It != FZOrder.end() && OnTop(*It)) ++It;
+  while (It != FZOrder.end() && Band(*It) < Own) ++It;
   FZOrder.insert(It, Form);
 }

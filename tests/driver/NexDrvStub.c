@@ -1,11 +1,14 @@
-/* A stand-in for the maker's NEXDRV.dll, built in three variants to exercise BindDriver:
-   every export; every export but RelOutPortDWord; GetNumCards alone. NEXDRV_CARDS is the count
-   GetNumCards reports, different per variant so a test can tell which library it got. */
+/* A stand-in for the maker's NEXDRV.dll, built in several variants to exercise BindDriver and
+   its callers: every export; every export but RelOutPortDWord; GetNumCards alone; every export
+   but GetNumCards. NEXDRV_CARDS is the count GetNumCards reports, different per variant so a
+   test can tell which library it got; a negative count is the driver reporting an error. */
 #include <stdint.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
+#ifndef NEXDRV_WITHOUT_GETNUMCARDS
 EXPORT int32_t GetNumCards(void) { return NEXDRV_CARDS; }
+#endif
 
 #ifndef NEXDRV_ONLY_GETNUMCARDS
 

@@ -1,13 +1,18 @@
 // The installed-cards list with a stand-in driver library on the loader's path: the complete
-// one reports two cards, the one with GetNumCards alone reports four. Each run's ctest entry
-// points LD_LIBRARY_PATH at its library.
+// one reports two cards, the one with GetNumCards alone reports four; the faulty ones lack
+// GetNumCards, report an error count, or throw. Each run's ctest entry points LD_LIBRARY_PATH at
+// its library.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "../../toolkit/HeadlessFixture.h"
 #include "assistant/HelpForm.h"
 #include "assistant/SetupSupporter.h"
 #include "assistant/SupportForms.h"
+#include "driver/LLNEXDRV.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Menus.h"
@@ -78,6 +83,83 @@ TEST_F(FourCards, CardsWithoutTextCountAsNoCardFound) {
   Sup->DeferredSetup();
   EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
   EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+}
+
+// The faulty drivers' suites say which stand-in they need, and step aside when run by hand.
+bool RunsWithVariant(const std::string& Variant) {
+  const char* Path = std::getenv("LD_LIBRARY_PATH");
+  return Path && std::string(Path).ends_with("/nexdrv-" + Variant);
+}
+#define REQUIRE_VARIANT(Variant) \
+  if (!RunsWithVariant(Variant)) GTEST_SKIP() << "needs ctest's run with LD_LIBRARY_PATH at the '" Variant "' stand-in"
+
+// A driver that cannot count cards, or reports an error for the count, has no card to list:
+// the handler is never asked and the window says so, as without any driver.
+class NoCardCount : public CardsTest {
+ protected:
+  void ExpectNoCardFound() {
+    int Asked = 0;
+    Sup->bSeries = true;
+    Sup->OnGetCardString = [&](TObject*, int32_t) {
+      ++Asked;
+      return std::string("card");
+    };
+    App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
+    Settle();
+    EXPECT_EQ(Asked, 0);
+    EXPECT_TRUE(Display->Boxes().empty());
+    ASSERT_NE(Sup->PCIForm(), nullptr);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
+    EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+    // The rest of the start goes on: the help window comes at the first tick.
+    App->RunFor(100);
+    EXPECT_TRUE(Sup->HelpForm()->Visible());
+  }
+};
+
+class DriverWithoutCardCount : public NoCardCount {};
+class DriverReportingAnError : public NoCardCount {};
+
+TEST_F(DriverWithoutCardCount, NoCardIsListedAndTheStartGoesOn) {
+  REQUIRE_VARIANT("nocount");
+  ExpectNoCardFound();
+  EXPECT_EQ(GetNumCards, nullptr);
+}
+
+TEST_F(DriverReportingAnError, NoCardIsListedAndTheStartGoesOn) {
+  REQUIRE_VARIANT("failing");
+  ExpectNoCardFound();
+  ASSERT_NE(GetNumCards, nullptr);
+  EXPECT_LT(GetNumCards(), 0);
+}
+
+// A driver that throws is treated like a card-text handler that throws: the set-up ends there,
+// the error is shown, and the program goes on.
+class DriverThrowing : public CardsTest {};
+
+TEST_F(DriverThrowing, TheErrorIsShownAndTheSetUpEndsThere) {
+  REQUIRE_VARIANT("throwing");
+  int Asked = 0;
+  Sup->OnGetCardString = [&](TObject*, int32_t) {
+    ++Asked;
+    return std::string("card");
+  };
+  App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
+  Settle();
+  EXPECT_EQ(Asked, 0);
+  ASSERT_EQ(Display->Boxes().size(), 1u);
+  EXPECT_EQ(Display->Boxes()[0].Text, "NEXDRV: the card enumeration failed.");
+  ASSERT_NE(Sup->PCIForm(), nullptr);
+  EXPECT_EQ(Listed(), std::vector<std::string>{});
+  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "HeaderLabel");
+  EXPECT_FALSE(Sup->HelpPending());
+  App->RunFor(500);
+  EXPECT_FALSE(App->Terminated());
+  // The window and its menu command still work.
+  Sup->PCIForm()->CloseButton->Click();
+  EXPECT_FALSE(Sup->PCIForm()->Visible());
+  Sup->DisplayPCIClick(nullptr);
+  EXPECT_TRUE(Sup->PCIForm()->Visible());
 }
 
 }  // namespace

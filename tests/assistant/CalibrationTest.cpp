@@ -147,6 +147,26 @@ TEST_F(CalibrationTest, ACycleStartedBeforeTheHelpWindowShowsTheHelpFirst) {
   EXPECT_EQ(Passes, 1);
 }
 
+// With every timer taken, starting fails after the flag is set; no pass runs until the timer
+// rule is next applied with success.
+TEST_F(CalibrationTest, WithoutATimerNoPassRunsUntilTheTimerRuleNextSucceeds) {
+  int Passes = 0;
+  Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
+    AllBad = false;
+    return std::string("ok");
+  };
+  App->SetTimerLimit(0);
+  EXPECT_THROW(Sup->SetCalibrating(true), EOutOfResources);
+  EXPECT_TRUE(Sup->Calibrating());
+  App->RunFor(500);
+  EXPECT_EQ(App->NextTimerDeadline(), -1);
+  App->SetTimerLimit(1000);
+  Sup->SetOnBeginCalib([&](TObject*) { ++Passes; });  // applies the timer rule again
+  App->RunFor(100);
+  EXPECT_EQ(Passes, 1);
+  EXPECT_EQ(Lines[1]->Lines().Strings(0), "Channel 0\tok");
+}
+
 // A pass that fails every time must not stack error boxes: while one is up, no pass starts.
 TEST_F(CalibrationTest, NoPassStartsUnderAnEarlierPassesErrorBox) {
   int Passes = 0;

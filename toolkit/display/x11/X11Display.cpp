@@ -129,7 +129,15 @@ void TX11Display::WindowRaised(HWND Handle) {
 
 void TX11Display::RestackTopmost() {
   for (HWND H : FTopmostOrder)
-    if (TX11Window* W = Find(H); W && W->Shown() && W->Form().StayOnTop) W->Raise();
+    if (TX11Window* W = Find(H); W && W->Shown() && W->Form().StayOnTop && !W->Form().Modal) W->Raise();
+  RaiseModal();
+}
+
+// A modal window stays in front of every window it blocks, as the model has it: a stay-on-top
+// window that a timer shows while a message box is up must not hide the box.
+void TX11Display::RaiseModal() {
+  for (HWND H : FTopmostOrder)
+    if (TX11Window* W = Find(H); W && W->Shown() && W->Form().Modal) W->Raise();
 }
 
 void TX11Display::MapPending() {

@@ -52,8 +52,10 @@ class TX11Display : public TDisplay {
   TX11Window* FindNative(unsigned long Id) const;
   // Maps the windows whose showing waited for the model's activation decision.
   void MapPending();
-  // Without a window manager nobody keeps stay-on-top windows above: raise them again.
+  // Without a window manager nobody keeps stay-on-top windows above: raise them again, the
+  // modal ones last.
   void RestackTopmost();
+  void RaiseModal();
   void ReadEvents();
   void Handle(_XEvent& Event);
   void HandleRoot(_XEvent& Event);

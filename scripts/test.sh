@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds and runs every test twice: a plain build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak checking on).
+# Builds and runs every test twice: a plain build, whose program's hardening is then checked,
+# and one with AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on). Then runs
+# every fuzz target for a short while.
 set -e
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -10,7 +11,10 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 # A minute and a half of seeded random input on the real program under Xvfb: it must live
 # through it, still answer, and not grow after the first minute.
 ./scripts/e2e-walk.sh 1
+./scripts/check-hardening.sh build/app/qx4410-setup
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+# The fuzz targets, briefly, with clang.
+./scripts/fuzz-smoke.sh

@@ -6,8 +6,11 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/display/x11/X11Display.h"
+#include "toolkit/graphics/FontEngine.h"
 
 int main() {
+  // The fonts load while the display opens and the photograph decodes.
+  TFontEngine::Instance().PrepareInBackground();
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {

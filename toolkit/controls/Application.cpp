@@ -112,18 +112,24 @@ void TApplication::Idle() {
   if (FInIdle) return;
   FInIdle = true;
   Guarded(*this, this, [&] { DoMouseIdle(); });
+  // Painting comes before the idle handler, as the platform delivers its paint messages before
+  // the application goes idle: a window is on screen before deferred work starts.
+  PaintDamagedForms();
   if (OnIdle) {
     bool Done = true;
     TIdleEvent Handler = OnIdle;  // the handler may remove itself
     Guarded(*this, this, [&] { Handler(this, Done); });
-  }
-  if (Screen) {
-    std::vector<TWeakRef<TForm>> Forms;
-    for (TForm* F : Screen->ZOrder()) Forms.emplace_back(F);
-    for (auto& F : Forms)
-      if (TForm* Form = F.Get(); Form && Form->HasDamage()) Guarded(*this, Form, [&] { Form->PaintDamage(); });
+    PaintDamagedForms();
   }
   FInIdle = false;
+}
+
+void TApplication::PaintDamagedForms() {
+  if (!Screen) return;
+  std::vector<TWeakRef<TForm>> Forms;
+  for (TForm* F : Screen->ZOrder()) Forms.emplace_back(F);
+  for (auto& F : Forms)
+    if (TForm* Form = F.Get(); Form && Form->HasDamage()) Guarded(*this, Form, [&] { Form->PaintDamage(); });
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {

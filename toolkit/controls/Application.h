@@ -125,6 +125,7 @@ class TApplication : public TComponent {
 
   bool DispatchOne();
   void Idle();
+  void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
   void MouseButton(const TInputEvent& E, bool Down);
   void MouseMoved(TPoint ScreenPos, TShiftState Shift);

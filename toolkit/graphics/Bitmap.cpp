@@ -24,7 +24,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
-  std::vector<uint32_t> NewPixels(size_t(AWidth) * size_t(AHeight), 0);
+  TPixelVector NewPixels(size_t(AWidth) * size_t(AHeight));  // zero (black) as allocated
   int W = std::min(AWidth, FWidth), H = std::min(AHeight, FHeight);
   for (int Y = 0; Y < H; ++Y)
     std::copy_n(FPixels.data() + size_t(Y) * FWidth, W, NewPixels.data() + size_t(Y) * AWidth);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/graphics/Graphic.h"
+#include "toolkit/graphics/PixelAllocator.h"
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
@@ -60,7 +61,8 @@ class TBitmap : public TGraphic {
   int FWidth = 0;
   int FHeight = 0;
   TPixelFormat FPixelFormat = pf32bit;
-  std::vector<uint32_t> FPixels;
+  using TPixelVector = std::vector<uint32_t, TPixelAllocator<uint32_t>>;
+  TPixelVector FPixels;
   TPalette FPalette;
   std::unique_ptr<TCanvas> FCanvas;
 };

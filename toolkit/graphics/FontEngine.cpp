@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Font.h"
@@ -213,6 +214,7 @@ TFontEngine& TFontEngine::Instance() {
 }
 
 TFontEngine::~TFontEngine() {
+  if (FPreparing.joinable()) FPreparing.join();
   FInstances.clear();  // their sizes before the faces
   for (auto& Entry : FFaces) FT_Done_Face(Entry.second);
   if (FLibrary) FT_Done_FreeType(FLibrary);
@@ -220,9 +222,27 @@ TFontEngine::~TFontEngine() {
   if (FFontconfig) FcFini();
 }
 
-// Done on first use of text, not at start-up: a form without text never pays for it.
-void TFontEngine::Initialise() {
+void TFontEngine::PrepareInBackground() {
+  if (FInitialised || FPreparing.joinable()) return;
   FInitialised = true;
+  try {
+    FPreparing = std::thread([this] { Initialise(); });
+  } catch (const std::system_error&) {
+    Initialise();  // no thread to be had: load it here instead
+  }
+}
+
+void TFontEngine::EnsureInitialised() {
+  if (FPreparing.joinable()) FPreparing.join();
+  if (!FInitialised) {
+    FInitialised = true;
+    Initialise();
+  }
+}
+
+// Done on first use of text (or in the background from start-up): a form without text never
+// pays for it.
+void TFontEngine::Initialise() {
   if (FT_Init_FreeType(&FLibrary)) FLibrary = nullptr;
   if (!FcInit()) return;
   FFontconfig = true;
@@ -252,7 +272,7 @@ TFontInstance& TFontEngine::Resolve(const std::string& Name, int Height, bool Bo
   const std::string Key = LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
   auto It = FInstances.find(Key);
   if (It != FInstances.end()) return *It->second;
-  if (!FInitialised) Initialise();
+  EnsureInitialised();
   return *FInstances.emplace(Key, Create(Name, Height, Bold, Italic)).first->second;
 }
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -118,13 +119,20 @@ class TFontEngine {
   TFontInstance& Resolve(const TFont& Font);
   TFontInstance& Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
 
+  // Starts loading the font configuration on a thread of its own, so that a program can do
+  // other start-up work meanwhile; the first use of text waits for it. Call once, early, from
+  // the thread that paints; without it the first use of text loads the configuration itself.
+  void PrepareInBackground();
+
  private:
   TFontEngine() = default;
   void Initialise();
+  void EnsureInitialised();
   FT_FaceRec_* LoadFace(const std::string& File, int Index);
   std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic);
 
   bool FInitialised = false;
+  std::thread FPreparing;  // runs Initialise; joined before anything else reads what it sets
   bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index

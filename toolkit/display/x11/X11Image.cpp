@@ -115,6 +115,13 @@ TRect TX11Image::Update(const TBitmap& Surface, const TRect& Damage) {
   const int W = std::min(Surface.Width(), MaxSide / S), H = std::min(Surface.Height(), MaxSide / S);
   TRect D = Damage.Intersect({0, 0, W, H});
   if (D.IsEmpty() || FConnection.Gone()) return {};
+  FDirect = S == 1 && !FConnection.SwapBytes();
+  if (FDirect) {
+    if (FImage) Release();
+    FWidth = W;
+    FHeight = H;
+    return D;
+  }
   if (W * S > FCapacityWidth || H * S > FCapacityHeight) {
     if (!Allocate(RoundUp(std::max(W * S, FCapacityWidth)), RoundUp(std::max(H * S, FCapacityHeight)))) return {};
     D = {0, 0, W, H};  // a new image holds nothing yet
@@ -148,7 +155,11 @@ void TX11Image::CopyRows(const TBitmap& Surface, const TRect& D) {
   }
 }
 
-void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area) {
+void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface) {
+  if (FDirect) {
+    PutDirect(Target, Gc, Area, Surface);
+    return;
+  }
   TRect A = Area.Intersect({0, 0, FWidth, FHeight});
   if (A.IsEmpty() || !FImage || FConnection.Gone()) return;
   if (FShared)
@@ -157,4 +168,17 @@ void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area) {
   else
     XPutImage(FConnection.Dpy(), Target, Gc, FImage, A.Left, A.Top, A.Left, A.Top, unsigned(A.Width()),
               unsigned(A.Height()));
+}
+
+void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface) {
+  TRect A = Area.Intersect({0, 0, std::min(FWidth, Surface.Width()), std::min(FHeight, Surface.Height())});
+  if (A.IsEmpty() || FConnection.Gone()) return;
+  // An image header over the surface's own rows; Xlib sends the rectangle from them.
+  XImage* Image = XCreateImage(FConnection.Dpy(), FConnection.DrawVisual(), unsigned(FConnection.Depth()), ZPixmap, 0,
+                               const_cast<char*>(reinterpret_cast<const char*>(Surface.Pixels())), unsigned(Surface.Width()),
+                               unsigned(Surface.Height()), 32, Surface.Width() * 4);
+  if (!Image) return;
+  XPutImage(FConnection.Dpy(), Target, Gc, Image, A.Left, A.Top, A.Left, A.Top, unsigned(A.Width()), unsigned(A.Height()));
+  Image->data = nullptr;  // the surface's pixels, not Xlib's to free
+  XDestroyImage(Image);
 }

@@ -327,14 +327,14 @@ void TX11Window::Present(const TRect& Damage) {
   if (!FForm.Surface || FConnection.Gone()) return;
   TRect Changed = FImage.Update(*FForm.Surface, Damage);
   // Before the window is mapped the picture only waits in the image: the first Expose shows it.
-  if (!Changed.IsEmpty() && FShown && !FMapPending) FImage.Put(FId, FGc, Changed);
+  if (!Changed.IsEmpty() && FShown && !FMapPending) FImage.Put(FId, FGc, Changed, *FForm.Surface);
 }
 
 void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
 
 bool TX11Window::RepaintExposed() {
   if (FExposed.IsEmpty()) return false;
-  FImage.Put(FId, FGc, FExposed);
+  if (FForm.Surface) FImage.Put(FId, FGc, FExposed, *FForm.Surface);
   FExposed = {};
   return true;
 }

@@ -36,12 +36,14 @@ void TBoardHighlight::ShowPopup() {
     Popup->OnDeactivate = Panel->OnDeactivate;
     PL = Panel->Left();
     PT = Panel->Top();
+    // Moved to the popup while still hidden: shown first, it would damage the main window at
+    // its new place for a moment, and that part of the board would be painted again for nothing.
+    Panel->SetParent(Popup);
     Panel->SetLeft(0);
     Panel->SetTop(0);
     Panel->SetVisible(true);
     Popup->SetClientWidth(Panel->Width());
     Popup->SetClientHeight(Panel->Height() + 32 + M + 19);
-    Panel->SetParent(Popup);
     Panel->SetAnchors(Panel->FinalAnchors());
     Panel->FInPopup = true;
   } else {

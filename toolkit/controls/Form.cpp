@@ -353,7 +353,7 @@ void TForm::FormKeyUp(uint32_t Key, TShiftState Shift) {
 
 void TForm::InvalidateSurface(const TRect& R) {
   if (!FVisible) return;
-  FDamage = FDamage.Union(R);
+  FDamage.Add(R);
 }
 
 void TForm::ResizeSurface() {
@@ -361,7 +361,8 @@ void TForm::ResizeSurface() {
   int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
   if (FSurface->Width() != W || FSurface->Height() != H) {
     FSurface->SetSize(W, H);
-    FDamage = {0, 0, W, H};
+    FDamage.Clear();
+    FDamage.Add({0, 0, W, H});
   }
 }
 
@@ -369,22 +370,22 @@ void TForm::PaintDamage() {
   if (!FVisible || FDamage.IsEmpty()) return;
   ResizeSurface();
   auto Token = AliveToken();
-  TRect Presented;
+  TDamageRegion Presented;
   // Painting can move controls (one centres itself), which damages more: paint until settled.
   for (int Round = 0; Round < 8 && !FDamage.IsEmpty(); ++Round) {
-    TRect D = FDamage.Intersect({0, 0, FSurface->Width(), FSurface->Height()});
-    FDamage = {};
-    if (D.IsEmpty()) break;
-    Presented = Presented.Union(D);
-    if (FMenu && D.Top < MenuBarHeight()) {
-      TCanvas C(FSurface.get());
-      C.IntersectClip(D.Intersect({0, 0, FSurface->Width(), MenuBarHeight()}));
-      FMenu->PaintBar(C, {0, 0, FSurface->Width(), MenuBarHeight()});
+    for (const TRect& D : FDamage.TakeWithin({0, 0, FSurface->Width(), FSurface->Height()})) {
+      Presented.Add(D);
+      if (FMenu && D.Top < MenuBarHeight()) {
+        TCanvas C(FSurface.get());
+        C.IntersectClip(D.Intersect({0, 0, FSurface->Width(), MenuBarHeight()}));
+        FMenu->PaintBar(C, {0, 0, FSurface->Width(), MenuBarHeight()});
+      }
+      PaintTree(*FSurface, D);
+      if (Token.expired()) return;
     }
-    PaintTree(*FSurface, D);
-    if (Token.expired()) return;
   }
-  if (Application && FNativeKnown && !Presented.IsEmpty()) Application->Display().Present(Handle(), Presented);
+  if (!Application || !FNativeKnown) return;
+  for (const TRect& D : Presented.Rects()) Application->Display().Present(Handle(), D);
 }
 
 void TForm::Paint() {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/controls/DamageRegion.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -129,7 +130,7 @@ class TForm : public TWinControl {
   TWeakRef<TWinControl> FActiveControl;
   TWeakRef<TWinControl> FFocusedControl;
   std::unique_ptr<TBitmap> FSurface;
-  TRect FDamage;
+  TDamageRegion FDamage;
   bool FModal = false;
   int FModalResult = mrNone;
   bool FNativeKnown = false;

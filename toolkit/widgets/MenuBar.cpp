@@ -159,8 +159,9 @@ void TMenuBar::Choose(TMenuItem* Item) {
   if (TMenuItem* I = Ref.Get()) I->Click();
 }
 
-void TMenuBar::ItemsChanged() {
-  FMenu.BarChanged();
+void TMenuBar::ItemsChanged(const TMenuItem* Changed) {
+  // An entry deeper down (a ring's check mark, say) changes nothing the bar shows.
+  if (!Changed || Changed == Root() || Changed->Parent() == Root()) FMenu.BarChanged();
   if (FMode == mdIdle) return;
   TMenuItem* H = FHot.Get();
   if (!H || H->Parent() != Root() || !H->Visible()) {

@@ -49,8 +49,9 @@ class TMenuBar {
   bool KeyDown(uint32_t Key, TShiftState Shift);
   bool KeyUp(uint32_t Key, TShiftState Shift);
   bool TrackInput(const TInputEvent& Event);
-  // The menu's items changed: repaint, and follow or close what is open.
-  void ItemsChanged();
+  // The menu's items changed at Changed: repaint the bar if it shows what changed (the headings
+  // and their list), and follow or close what is open.
+  void ItemsChanged(const TMenuItem* Changed);
   // Leaves every mode: the drop-down hides, nothing is hot.
   void CloseAll();
 

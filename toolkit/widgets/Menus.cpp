@@ -90,7 +90,7 @@ TMainMenu* TMenuItem::GetParentMenu() const {
 }
 
 void TMenuItem::MenuChanged() {
-  if (TMainMenu* Menu = GetParentMenu()) Menu->ItemsChanged();
+  if (TMainMenu* Menu = GetParentMenu()) Menu->ItemsChanged(this);
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner)
@@ -108,8 +108,8 @@ TMainMenu::~TMainMenu() {
   FBar.reset();
 }
 
-void TMainMenu::ItemsChanged() {
-  if (FBar) FBar->ItemsChanged();
+void TMainMenu::ItemsChanged(const TMenuItem* Changed) {
+  if (FBar) FBar->ItemsChanged(Changed);
 }
 
 void TMainMenu::PaintBar(TCanvas& Canvas, const TRect& R) { FBar->Paint(Canvas, R); }

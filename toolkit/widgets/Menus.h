@@ -87,8 +87,9 @@ class TMainMenu : public TMenuBarBase {
   // The bar at work, for layout and state queries.
   TMenuBar& Bar() const { return *FBar; }
 
-  // Called by the items: something in the tree changed.
-  void ItemsChanged();
+  // Called by the items: something in the tree changed, at Changed (an item whose own state or
+  // list of items changed).
+  void ItemsChanged(const TMenuItem* Changed);
 
   void PaintBar(TCanvas& Canvas, const TRect& R) override;
   bool BarMouseDown(TPoint P) override;

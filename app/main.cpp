@@ -5,10 +5,12 @@
 #include "app/MainForm.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
+#include "toolkit/core/MemoryPolicy.h"
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/FontEngine.h"
 
 int main() {
+  UseProgramMemoryPolicy();
   // The fonts load while the display opens and the photograph decodes.
   TFontEngine::Instance().PrepareInBackground();
   std::string Error;

@@ -83,6 +83,8 @@ class TBoardHighlight : public TGraphicControl {
   const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
   // The look the flags choose now.
   const TBitmap& CurrentLook() const;
+  // Renders the three looks afresh from what lies beneath the ring (its first paint does this).
+  void RenderStateBitmaps();
 
   void WndProc(TMessage& Message) override;
 
@@ -91,7 +93,6 @@ class TBoardHighlight : public TGraphicControl {
 
  private:
   void Prepare();
-  void RenderStateBitmaps();
   // Runs Action on every linked highlight, reading the parent's list afresh at each index.
   template <class F> void ForEachLinked(F&& Action);
 

@@ -1,0 +1,65 @@
+#!/bin/sh
+# Measures the program against its budgets: every figure is a ratio against a reference measured
+# in the same run, printed with its budget; the script exits with 1 when a budget is missed.
+#
+#   sudo apt-get install feh strace     # besides what scripts/install-deps.sh installs
+#   bench/run-benchmarks.sh [RUNS]      # RUNS: repetitions of each figure (default 15)
+#
+# In process (bench/SetupBench.cpp): ring preparation, first frame, popups and what hovering
+# repaints, against decoding the photograph. Whole process, on an Xvfb of 1920 x 1080 started
+# with -noreset: exec to the first complete frame and peak memory with the help window and a
+# popup open, against feh -F showing the same photograph, the two started alternately; then the
+# system calls an idle program makes in 10 s.
+set -e
+cd "$(dirname "$0")/.."
+RUNS=${1:-15}
+BUILD=build-bench
+OUT=$(mktemp -d)
+trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$OUT"' EXIT
+
+for TOOL in feh strace Xvfb; do
+  command -v $TOOL >/dev/null || { echo "run-benchmarks: $TOOL is missing (apt-get install feh strace xvfb)" >&2; exit 2; }
+done
+cmake -S . -B $BUILD -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BENCH=ON -DSETUP_TESTS=OFF >/dev/null
+cmake --build $BUILD --target qx4410-setup setup_bench ring_bench frame_watch
+PROGRAM=$PWD/$BUILD/app/qx4410-setup
+PHOTO=$PWD/app/pictures/board.jpg
+STATUS=0
+
+echo "== in process"
+$BUILD/bench/setup_bench --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true | tee "$OUT/setup" || STATUS=1
+HOVER=$(awk '/first ring centre on the screen/ {print $(NF-1) "," $NF}' "$OUT/setup")
+
+echo "== whole process, Xvfb 1920 x 1080"
+N=90
+while [ -e /tmp/.X11-unix/X$N ]; do N=$((N + 1)); done
+Xvfb :$N -noreset -screen 0 1920x1080x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$N ] && break; sleep 0.1; done
+export DISPLAY=:$N
+$BUILD/bench/frame_watch --runs "$RUNS" --hover "setup@$HOVER" setup="$PROGRAM" feh="feh -F $PHOTO" | tee "$OUT/frames"
+awk '
+  /^median setup/ { s = $3 } /^median feh/ { f = $3 }
+  /^peak setup/ { ps = $3 } /^peak feh/ { pf = $3 }
+  END {
+    miss = 0
+    r = s / f; ok = r <= 1.0; miss += !ok
+    printf "%-40s %7.3f  budget %5.2f  %s  (%.1f ms against %.1f ms)\n", "first frame / feh -F", r, 1.0, ok ? "ok" : "MISSED", s, f
+    r = ps / pf; ok = r <= 1.0; miss += !ok
+    printf "%-40s %7.3f  budget %5.2f  %s  (%d kB against %d kB)\n", "peak memory / feh -F", r, 1.0, ok ? "ok" : "MISSED", ps, pf
+    exit miss ? 1 : 0
+  }' "$OUT/frames" || STATUS=1
+
+echo "== idle"
+"$PROGRAM" &
+PID=$!
+sleep 2
+timeout -s INT 10 strace -f -c -p $PID -o "$OUT/idle" 2>/dev/null || true
+kill $PID
+CALLS=$(awk '/total$/ {print $4}' "$OUT/idle")
+CALLS=${CALLS:-0}
+awk -v c="$CALLS" 'BEGIN {
+  r = c / 10; ok = r <= 1.0
+  printf "%-40s %7.3f  budget %5.2f  %s  (%d calls in 10 s)\n", "idle system calls a second", r, 1.0, ok ? "ok" : "MISSED", c
+  exit ok ? 0 : 1 }' || STATUS=1
+exit $STATUS

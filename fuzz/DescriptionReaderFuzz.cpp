@@ -33,8 +33,9 @@ void Check(bool Condition) {
   if (!Condition) std::abort();
 }
 
-// A 40 x 36 colour JPEG, a tenth of the photograph's size each way.
+// A 60 x 54 colour JPEG, a tenth of the photograph's size each way.
 std::vector<uint8_t> SmallPhotograph() {
+  constexpr unsigned Width = 60, Height = 54;
   jpeg_compress_struct Info;
   jpeg_error_mgr Errors;
   Info.err = jpeg_std_error(&Errors);
@@ -42,17 +43,17 @@ std::vector<uint8_t> SmallPhotograph() {
   unsigned char* Buffer = nullptr;
   unsigned long Size = 0;
   jpeg_mem_dest(&Info, &Buffer, &Size);
-  Info.image_width = 40;
-  Info.image_height = 36;
+  Info.image_width = Width;
+  Info.image_height = Height;
   Info.input_components = 3;
   Info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&Info);
   jpeg_start_compress(&Info, TRUE);
-  uint8_t Row[40 * 3];
+  uint8_t Row[Width * 3];
   while (Info.next_scanline < Info.image_height) {
-    for (unsigned X = 0; X < 40; ++X) {
-      Row[3 * X] = uint8_t(X * 6);
-      Row[3 * X + 1] = uint8_t(Info.next_scanline * 7);
+    for (unsigned X = 0; X < Width; ++X) {
+      Row[3 * X] = uint8_t(X * 4);
+      Row[3 * X + 1] = uint8_t(Info.next_scanline * 4);
       Row[3 * X + 2] = 0x60;
     }
     JSAMPROW Rows[1] = {Row};

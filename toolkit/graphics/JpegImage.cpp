@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 // jpeglib.h needs FILE and size_t declared before it.
@@ -137,7 +138,14 @@ bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMS
   jpeg_start_decompress(&Info);
 
   const JDIMENSION W = Info.output_width;
-  Out.Bitmap.SetSize(int(W), int(Info.output_height));
+  // Out of memory must not unwind past libjpeg's state: refuse through its own error path.
+  bool Allocated = true;
+  try {
+    Out.Bitmap.SetSize(int(W), int(Info.output_height));
+  } catch (const std::bad_alloc&) {
+    Allocated = false;
+  }
+  if (!Allocated) Abort((j_common_ptr)&Info, "not enough memory for the image");
   JSAMPARRAY CmykRow = Cmyk ? (*Info.mem->alloc_sarray)((j_common_ptr)&Info, JPOOL_IMAGE, W * 4, 1) : nullptr;
   const bool Inverted = Info.saw_Adobe_marker;
   constexpr int Batch = 16;

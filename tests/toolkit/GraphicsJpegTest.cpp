@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,75 @@ TEST(JpegImage, ARefusedFileLeavesTheImageAsItWas) {
   const auto Copy = J.Clone();
   EXPECT_EQ(Copy->Width(), S.Width);
   EXPECT_EQ(static_cast<TJPEGImage&>(*Copy).IccProfile(), S.Icc);
+}
+
+}  // namespace
+
+namespace {
+
+// Address-space limits and AddressSanitizer's shadow memory do not mix: there the test is left
+// to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressLimitsWork = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressLimitsWork = false;
+#else
+constexpr bool AddressLimitsWork = true;
+#endif
+#else
+constexpr bool AddressLimitsWork = true;
+#endif
+
+long VirtualSizeKb() {
+  FILE* Status = std::fopen("/proc/self/status", "r");
+  if (!Status) return -1;
+  char Line[256];
+  long Kb = -1;
+  while (std::fgets(Line, sizeof Line, Status))
+    if (std::sscanf(Line, "VmSize: %ld kB", &Kb) == 1) break;
+  std::fclose(Status);
+  return Kb;
+}
+
+// A baseline file that declares 16000 x 4000 pixels (within the limits): libjpeg needs little
+// for it, but the picture needs 256 MB. With the address space capped below that, the load must
+// be refused with its reason, in a child process so that the cap stays there.
+TEST(JpegImage, NoMemoryForThePictureIsARefusalNotACrash) {
+  if (!AddressLimitsWork) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+  TJpegSpec S;
+  auto Big = MakeJpeg(S);
+  const size_t Sof = FrameHeader(Big);
+  ASSERT_GT(Sof, 0u);
+  Big[Sof + 5] = uint8_t(4000 >> 8);
+  Big[Sof + 6] = uint8_t(4000 & 0xFF);
+  Big[Sof + 7] = uint8_t(16000 >> 8);
+  Big[Sof + 8] = uint8_t(16000 & 0xFF);
+  const long Now = VirtualSizeKb();
+  ASSERT_GT(Now, 0);
+  std::fflush(nullptr);
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    rlimit Cap{};
+    Cap.rlim_cur = Cap.rlim_max = rlim_t(Now + 128 * 1024) * 1024;  // 128 MB more than now
+    if (setrlimit(RLIMIT_AS, &Cap) != 0) _exit(3);
+    TJPEGImage J;
+    try {
+      J.LoadFromBytes(Big.data(), Big.size());
+      _exit(4);  // accepted: the cap did not bite
+    } catch (const EInvalidGraphic& E) {
+      const bool Said = E.Message() == "JPEG: not enough memory for the image";
+      if (!Said) std::fprintf(stderr, "refused with: %s\n", E.Message().c_str());
+      _exit(Said && J.Width() == 0 ? 0 : 5);
+    } catch (...) {
+      _exit(6);
+    }
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << "the load crashed the process (signal " << WTERMSIG(Status) << ")";
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "3: no cap, 4: accepted, 5: other reason or image changed, 6: other exception";
 }
 
 }  // namespace

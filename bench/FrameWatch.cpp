@@ -3,12 +3,11 @@
 // frame is complete when every sampled pixel of its largest window equals what that window shows
 // once it has settled. Run it on an X server started with -noreset.
 //
-//   frame_watch [--runs N] [--settle MS] [--skip-top ROWS] [--hover NAME@X,Y] NAME=COMMAND...
+//   frame_watch [--runs N] [--settle MS] [--hover NAME@X,Y] NAME=COMMAND...
 //
 // Each NAME=COMMAND is split on spaces and executed directly. First each command is started once
 // and left to settle; what its largest window then shows is the reference, less the areas other
-// top-level windows cover and, with --skip-top, the rows below the window's top that a program
-// fills in later (set-up text). Then the commands are timed in turn, N times each. It prints one
+// top-level windows cover. Then the commands are timed in turn, N times each. It prints one
 // line a run and, at the end, "median NAME MS" lines and the peak resident memory of each, read
 // after the frame has settled and, with --hover, after the pointer has rested at X,Y a while.
 #include <X11/Xlib.h>
@@ -140,7 +139,7 @@ class TScreenReader {
   XImage* FImage = nullptr;
 };
 
-bool Calibrate(Display* Dpy, TScreenReader& Reader, TContender& C, int SettleMs, int SkipTop) {
+bool Calibrate(Display* Dpy, TScreenReader& Reader, TContender& C, int SettleMs) {
   pid_t Pid = Spawn(C.Argv);
   std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
   std::vector<TBox> Windows = MappedWindows(Dpy);
@@ -157,7 +156,6 @@ bool Calibrate(Display* Dpy, TScreenReader& Reader, TContender& C, int SettleMs,
   Reader.Read(C.Window);
   // Every third pixel each way: any drawing of the window's leaves sampled pixels wrong.
   for (int Y = 0; Y < C.Window.H; Y += 3) {
-    if (Y >= 19 && Y < 19 + SkipTop) continue;  // below a menu bar's 19 rows
     for (int X = 0; X < C.Window.W; X += 3) {
       bool Covered = false;
       for (size_t I = 1; I < Windows.size(); ++I) Covered = Covered || Windows[I].Contains(C.Window.X + X, C.Window.Y + Y);
@@ -219,7 +217,7 @@ double Median(std::vector<double> V) {
 }  // namespace
 
 int main(int Argc, char** Argv) {
-  int Runs = 20, SettleMs = 1500, SkipTop = 0;
+  int Runs = 20, SettleMs = 1500;
   std::vector<TContender> Contenders;
   std::vector<std::string> Hovers;
   for (int I = 1; I < Argc; ++I) {
@@ -230,7 +228,6 @@ int main(int Argc, char** Argv) {
     }
     if (A == "--runs" && I + 1 < Argc) Runs = std::atoi(Argv[++I]);
     else if (A == "--settle" && I + 1 < Argc) SettleMs = std::atoi(Argv[++I]);
-    else if (A == "--skip-top" && I + 1 < Argc) SkipTop = std::atoi(Argv[++I]);
     else if (auto Eq = A.find('='); Eq != std::string::npos) {
       TContender C;
       C.Name = A.substr(0, Eq);
@@ -238,7 +235,7 @@ int main(int Argc, char** Argv) {
       for (std::string W; Words >> W;) C.Argv.push_back(W);
       Contenders.push_back(C);
     } else {
-      std::fprintf(stderr, "usage: frame_watch [--runs N] [--settle MS] [--skip-top ROWS] NAME=COMMAND...\n");
+      std::fprintf(stderr, "usage: frame_watch [--runs N] [--settle MS] [--hover NAME@X,Y] NAME=COMMAND...\n");
       return 2;
     }
   }
@@ -264,7 +261,7 @@ int main(int Argc, char** Argv) {
   auto Reader = std::make_unique<TScreenReader>(Dpy);
   WaitUntilNoWindows(Dpy);
   for (TContender& C : Contenders)
-    if (!Calibrate(Dpy, *Reader, C, SettleMs, SkipTop)) return 1;
+    if (!Calibrate(Dpy, *Reader, C, SettleMs)) return 1;
   for (int Run = 0; Run < Runs; ++Run)
     for (TContender& C : Contenders)
       if (!TimeOnce(Dpy, *Reader, C, 400)) return 1;

@@ -21,6 +21,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "bench/DecodeReference.h"
 #include "boardview/BlendRing.h"
 #include "boardview/RingProfile.h"
 #include "tests/boardview/RingLiteral.h"
@@ -208,22 +209,9 @@ std::vector<uint8_t> MakeBoardJpeg() {
 // Decodes into 32-bit rows (blue, green, red, fourth), as the board picture is held.
 void BM_DecodeBoardJpeg(benchmark::State& State) {
   const std::vector<uint8_t> Jpeg = MakeBoardJpeg();
-  std::vector<uint8_t> Pixels(600 * 540 * 4);
+  std::vector<uint8_t> Pixels;
   for (auto _ : State) {
-    jpeg_decompress_struct Info{};
-    jpeg_error_mgr Error{};
-    Info.err = jpeg_std_error(&Error);
-    jpeg_create_decompress(&Info);
-    jpeg_mem_src(&Info, Jpeg.data(), Jpeg.size());
-    jpeg_read_header(&Info, TRUE);
-    Info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&Info);
-    while (Info.output_scanline < Info.output_height) {
-      JSAMPROW Row = Pixels.data() + size_t(Info.output_scanline) * Info.output_width * 4;
-      jpeg_read_scanlines(&Info, &Row, 1);
-    }
-    jpeg_finish_decompress(&Info);
-    jpeg_destroy_decompress(&Info);
+    DecodeReference(Jpeg.data(), Jpeg.size(), Pixels);
     benchmark::DoNotOptimize(Pixels.data());
     benchmark::ClobberMemory();
   }

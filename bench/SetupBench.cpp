@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include "app/MainForm.h"
+#include "bench/DecodeReference.h"
 #include "boardview/BoardHighlight.h"
 #include "boardview/BoardImage.h"
 #include "boardview/PopupForm.h"
@@ -88,21 +86,7 @@ void BM_DecodePhotograph(benchmark::State& State) {
   auto [Data, Size] = Photograph();
   std::vector<uint8_t> Pixels;
   for (auto _ : State) {
-    jpeg_decompress_struct Info{};
-    jpeg_error_mgr Error{};
-    Info.err = jpeg_std_error(&Error);
-    jpeg_create_decompress(&Info);
-    jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
-    jpeg_read_header(&Info, TRUE);
-    Info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&Info);
-    Pixels.resize(size_t(Info.output_width) * Info.output_height * 4);
-    while (Info.output_scanline < Info.output_height) {
-      JSAMPROW Row = Pixels.data() + size_t(Info.output_scanline) * Info.output_width * 4;
-      jpeg_read_scanlines(&Info, &Row, 1);
-    }
-    jpeg_finish_decompress(&Info);
-    jpeg_destroy_decompress(&Info);
+    DecodeReference(Data, Size, Pixels);
     benchmark::DoNotOptimize(Pixels.data());
     benchmark::ClobberMemory();
   }

@@ -4,71 +4,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
-#include "../toolkit/HeadlessFixture.h"
-#include "app/MainForm.h"
-#include "boardview/BoardHighlight.h"
-#include "boardview/BoardImage.h"
-#include "toolkit/core/ClassRegistry.h"
+#include "WalkSession.h"
 
 namespace {
 
-class HoverRepaintTest : public HeadlessTest {
- protected:
-  HoverRepaintTest() : HeadlessTest(1280, 800) {}
-  void SetUp() override {
-    RegisterProgramClasses(Registry);
-    Main = App->CreateForm<TMainForm>(Registry);
-    Main->Show();
-    Settle();
-  }
-  std::vector<TBoardHighlight*> Rings() {
-    std::vector<TBoardHighlight*> R;
-    for (int I = 0; I < Main->BoardImage1->ControlCount(); ++I)
-      if (auto* Ring = dynamic_cast<TBoardHighlight*>(Main->BoardImage1->Controls(I))) R.push_back(Ring);
-    return R;
-  }
-  static std::vector<TRect> Sorted(std::vector<TRect> R) {
-    std::sort(R.begin(), R.end(), [](const TRect& A, const TRect& B) { return std::tie(A.Top, A.Left) < std::tie(B.Top, B.Left); });
-    return R;
-  }
-  // Moves the mouse and returns what was presented on the main window, and the surface
-  // rectangles of the rings whose look changed.
-  std::pair<std::vector<TRect>, std::vector<TRect>> MoveAndCompare(TPoint To) {
-    // Keyed by ring: a ring coming to the front changes the order of the board's controls.
-    std::map<TBoardHighlight*, const TBitmap*> Before;
-    for (TBoardHighlight* R : Rings()) Before[R] = &R->CurrentLook();
-    Display->ClearPresented();
-    MoveTo(To.X, To.Y);
-    std::vector<TRect> Presented, Changed;
-    for (const auto& [Handle, R] : Display->Presented())
-      if (Handle == Main->Handle()) Presented.push_back(R);
-    const TPoint Surface = Main->ClientToScreen({0, 0});
-    for (TBoardHighlight* R : Rings()) {
-      if (&R->CurrentLook() == Before[R]) continue;
-      const TPoint P = R->ClientToScreen({0, 0});
-      Changed.push_back(Bounds(P.X - Surface.X, P.Y - Surface.Y + Main->MenuBarHeight(), R->Width(), R->Height()));
-    }
-    return {Sorted(Presented), Sorted(Changed)};
-  }
+std::vector<TRect> Sorted(std::vector<TRect> R) {
+  std::sort(R.begin(), R.end(), [](const TRect& A, const TRect& B) { return std::tie(A.Top, A.Left) < std::tie(B.Top, B.Left); });
+  return R;
+}
 
-  TClassRegistry Registry;
-  TMainForm* Main = nullptr;
-};
+// Moves the mouse and returns what was presented on the main window, and the surface rectangles
+// of the rings whose look changed.
+std::pair<std::vector<TRect>, std::vector<TRect>> MoveAndCompare(TWalkSession& S, TPoint To) {
+  std::vector<const TBitmap*> Before;
+  for (TBoardHighlight* R : S.Rings()) Before.push_back(&R->CurrentLook());
+  S.Display->ClearPresented();
+  S.Display->MoveMouse(To.X, To.Y);
+  S.Settle();
+  std::vector<TRect> Presented, Changed;
+  for (const auto& [Handle, R] : S.Display->Presented())
+    if (Handle == S.Main->Handle()) Presented.push_back(R);
+  const TPoint Surface = S.Main->ClientToScreen({0, 0});
+  for (size_t I = 0; I < S.Rings().size(); ++I) {
+    TBoardHighlight* R = S.Rings()[I];
+    if (&R->CurrentLook() == Before[I]) continue;
+    const TPoint P = R->ClientToScreen({0, 0});
+    Changed.push_back(Bounds(P.X - Surface.X, P.Y - Surface.Y + S.Main->MenuBarHeight(), R->Width(), R->Height()));
+  }
+  return {Sorted(Presented), Sorted(Changed)};
+}
 
-TEST_F(HoverRepaintTest, EnteringAndLeavingEachGroupRepaintsExactlyItsChangedRings) {
-  const TPoint Away = Main->ClientToScreen({8, Main->ClientHeight() - 8});
+TEST(HoverRepaintTest, EnteringAndLeavingEachGroupRepaintsExactlyItsChangedRings) {
+  TWalkSession S;
+  const TPoint Away = S.Main->ClientToScreen({8, S.Main->ClientHeight() - 8});
   std::vector<std::string> Seen;
-  for (TBoardHighlight* Ring : Rings()) {
+  for (TBoardHighlight* Ring : S.Rings()) {
     if (std::find(Seen.begin(), Seen.end(), Ring->PlainTitle()) != Seen.end()) continue;
     Seen.push_back(Ring->PlainTitle());
     const TPoint Centre = Ring->ClientToScreen({Ring->Width() / 2, Ring->Height() / 2});
-    auto [EnterPresented, EnterChanged] = MoveAndCompare(Centre);
+    auto [EnterPresented, EnterChanged] = MoveAndCompare(S, Centre);
     EXPECT_FALSE(EnterChanged.empty()) << Ring->PlainTitle();
     EXPECT_EQ(EnterPresented, EnterChanged) << "entering " << Ring->PlainTitle();
-    auto [LeavePresented, LeaveChanged] = MoveAndCompare(Away);
+    auto [LeavePresented, LeaveChanged] = MoveAndCompare(S, Away);
     EXPECT_EQ(LeavePresented, LeaveChanged) << "leaving " << Ring->PlainTitle();
   }
   EXPECT_EQ(Seen.size(), 7u);

@@ -110,14 +110,14 @@ bool TX11Image::Allocate(int Width, int Height) {
   return true;
 }
 
+bool TX11Image::Direct() const { return FConnection.Scale() == 1 && !FConnection.SwapBytes(); }
+
 TRect TX11Image::Update(const TBitmap& Surface, const TRect& Damage) {
   const int S = FConnection.Scale();
   const int W = std::min(Surface.Width(), MaxSide / S), H = std::min(Surface.Height(), MaxSide / S);
   TRect D = Damage.Intersect({0, 0, W, H});
   if (D.IsEmpty() || FConnection.Gone()) return {};
-  FDirect = S == 1 && !FConnection.SwapBytes();
-  if (FDirect) {
-    if (FImage) Release();
+  if (Direct()) {
     FWidth = W;
     FHeight = H;
     return D;
@@ -156,7 +156,7 @@ void TX11Image::CopyRows(const TBitmap& Surface, const TRect& D) {
 }
 
 void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface) {
-  if (FDirect) {
+  if (Direct()) {
     PutDirect(Target, Gc, Area, Surface);
     return;
   }

@@ -23,8 +23,9 @@ class TX11Image {
   TX11Image(const TX11Image&) = delete;
   TX11Image& operator=(const TX11Image&) = delete;
 
-  // Copies Damage (surface pixels) of Surface into the image, scaled, growing the image when the
-  // surface outgrew it. Returns the changed rectangle in window pixels (empty: nothing changed).
+  // Takes Damage (surface pixels) of Surface into the picture: nothing to copy when the surface
+  // is shown as it is, else copied into the image, scaled, the image growing when the surface
+  // outgrew it. Returns the changed rectangle in window pixels (empty: nothing changed).
   TRect Update(const TBitmap& Surface, const TRect& Damage);
   // Sends Area (window pixels) of the image to Target. Surface is the one last updated from.
   void Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface);
@@ -32,10 +33,10 @@ class TX11Image {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Shared() const { return FShared; }
-  // The surface is shown as it is, without a copy.
-  bool Direct() const { return FDirect; }
 
  private:
+  // The surface is shown as it is, without a copy: the server's layout is ours, unscaled.
+  bool Direct() const;
   bool Allocate(int Width, int Height);
   bool AllocateShared(int Width, int Height);
   void Release();
@@ -46,7 +47,6 @@ class TX11Image {
   XImage* FImage = nullptr;
   XShmSegmentInfo FSegment{};
   bool FShared = false;
-  bool FDirect = false;
   std::vector<uint32_t> FPlain;  // the pixels when not shared
   int FCapacityWidth = 0;
   int FCapacityHeight = 0;

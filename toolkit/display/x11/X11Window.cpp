@@ -326,7 +326,7 @@ void TX11Window::Hide() {
 void TX11Window::Present(const TRect& Damage) {
   if (!FForm.Surface || FConnection.Gone()) return;
   TRect Changed = FImage.Update(*FForm.Surface, Damage);
-  // Before the window is mapped the picture only waits in the image: the first Expose shows it.
+  // Before the window is mapped the picture only waits: the first Expose shows it.
   if (!Changed.IsEmpty() && FShown && !FMapPending) FImage.Put(FId, FGc, Changed, *FForm.Surface);
 }
 

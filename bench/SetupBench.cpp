@@ -38,8 +38,8 @@ double SecondsSince(TClock::time_point Start) { return std::chrono::duration<dou
 class TTimedDisplay : public THeadlessDisplay {
  public:
   TTimedDisplay() : THeadlessDisplay(1920, 1080) {}
-  void Present(HWND Handle, const TRect& Damage) override {
-    THeadlessDisplay::Present(Handle, Damage);
+  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override {
+    THeadlessDisplay::Present(Handle, Damage, Pixels, PixelsAt);
     FirstPresent.try_emplace(Handle, TClock::now());
   }
   std::map<HWND, TClock::time_point> FirstPresent;

@@ -7,6 +7,8 @@
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
+  // The looks are made from what was just painted beneath the ring.
+  IncludeStyle(csPaintedWhole);
   SetWidth(65);
   SetHeight(65);
   FMouseIn = false;
@@ -101,6 +103,16 @@ void TBoardHighlight::Paint() {
   if (InState(csDesigning)) {
     RenderStateBitmaps();
   } else if (!FPrepared) {
+    // The looks are made from what was just painted beneath the ring, so they wait for a paint
+    // of all of it: a paint that cuts the ring (a window painted in bands while it moves) asks
+    // for the whole ring and shows the background meanwhile. Once only, so that a ring that can
+    // never be painted whole still gets its looks.
+    const TPoint O = SurfaceOrigin();
+    if (!FWholePaintAsked && Canvas().ClipRect() != VisibleSurfaceRect().Offset(-O.X, -O.Y)) {
+      FWholePaintAsked = true;
+      Invalidate();
+      return;
+    }
     Prepare();  // should it fail, the next paint tries again
     FPrepared = true;
   }

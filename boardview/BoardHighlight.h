@@ -93,6 +93,9 @@ class TBoardHighlight : public TGraphicControl {
 
  private:
   void Prepare();
+  // Where the first ring with Title under this ring's heading stands among the parent's
+  // controls; -1 when none does.
+  int GroupPlace(const std::string& Title) const;
   // Runs Action on every linked highlight, reading the parent's list afresh at each index.
   template <class F> void ForEachLinked(F&& Action);
 
@@ -111,6 +114,7 @@ class TBoardHighlight : public TGraphicControl {
   std::string FTitleIdent;
   TMainMenu* FMainMenu = nullptr;  // not owned
   bool FPrepared = false;
+  bool FWholePaintAsked = false;
   bool FCreatePopup = false;
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr;  // not owned

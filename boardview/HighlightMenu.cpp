@@ -46,6 +46,18 @@ TMenuItem* TBoardHighlight::FindMenuEntry(TMenuItem** Heading) const {
   return nullptr;
 }
 
+int TBoardHighlight::GroupPlace(const std::string& Title) const {
+  if (!FParent) return -1;
+  const std::string Heading = HeadingOf(FHighlightType).Caption;
+  for (int I = 0; I < FParent->ControlCount(); ++I) {
+    const TControl* C = FParent->Controls(I);
+    if (!C->ClassNameIs("TBoardHighlight")) continue;
+    auto* R = static_cast<const TBoardHighlight*>(C);
+    if (R->FTitle == Title && R->HeadingCaption() == Heading) return I;
+  }
+  return -1;
+}
+
 void TBoardHighlight::AddMenuEntries() {
   if (!FMainMenu) return;
   const THeading& Kind = HeadingOf(FHighlightType);
@@ -58,7 +70,17 @@ void TBoardHighlight::AddMenuEntries() {
     // items without one, "N" and a number.
     Entry->SetName(UniqueComponentName(Owner, FTitleIdent.empty() ? std::string("N") : FTitleIdent));
     Entry->OnClick = [this](TObject* Sender) { MenuEntryClick(Sender); };
-    Heading->Add(Entry);
+    // Entries stand in the order of their groups' first rings on the board, which is the order
+    // one paint of the whole board makes them in, even when the board is painted a band at a
+    // time and a ring lower on the list comes first. Entries of other origins keep their places.
+    const int Mine = GroupPlace(FTitle);
+    int Place = Heading->Count();
+    for (int J = 0; J < Heading->Count(); ++J)
+      if (const int Theirs = GroupPlace(Heading->Items(J)->Caption()); Theirs >= 0 && Theirs > Mine) {
+        Place = J;
+        break;
+      }
+    Heading->Insert(Place, Entry);
   };
   for (int I = 0; I < Root->Count(); ++I) {
     TMenuItem* Heading = Root->Items(I);

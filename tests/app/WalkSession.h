@@ -17,8 +17,7 @@ class TWalkSession {
   static constexpr int ScreenWidth = 1280;
   static constexpr int ScreenHeight = 800;
 
-  TWalkSession() {
-    auto D = std::make_unique<THeadlessDisplay>(ScreenWidth, ScreenHeight);
+  explicit TWalkSession(std::unique_ptr<THeadlessDisplay> D = std::make_unique<THeadlessDisplay>(ScreenWidth, ScreenHeight)) {
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
     App->SetTitle("Setup");

@@ -24,6 +24,30 @@ TEST_F(RingRenderTest, TheLooksAreTheRingBlendedOverThePhotographBeneath) {
   ExpectLooksFollowFlags();
 }
 
+TEST_F(RingRenderTest, AFirstPaintThatCutsTheRingWaitsForAWholeOneBeforeMakingTheLooks) {
+  Settle();
+  auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
+  ASSERT_FALSE(R->Prepared());
+  // A paint of the ring's top half only, as a band of the window would be: the black beneath
+  // its bottom half must not end up in the looks.
+  const TRect Whole = R->VisibleSurfaceRect();
+  for (int Y = Whole.Top; Y < Whole.Bottom; ++Y)
+    for (int X = Whole.Left; X < Whole.Right; ++X) Main->Surface()->SetPixel(X, Y, clBlack);
+  Main->PaintTree(*Main->Surface(), {Whole.Left, Whole.Top, Whole.Right, Whole.Top + Whole.Height() / 2});
+  EXPECT_FALSE(R->Prepared()) << "looks made from half a paint";
+  Settle();
+  ASSERT_TRUE(R->Prepared());
+  auto Picture = PatternPicture();
+  TBitmap Expected(R->Width(), R->Height());
+  for (int Y = 0; Y < R->Height(); ++Y)
+    for (int X = 0; X < R->Width(); ++X) Expected.SetPixel(X, Y, Picture->GetPixel(R->Left() + X, R->Top() + Y));
+  BlendRing(&Expected, R->Width() - 1, R->Height() - 1, 0.25f, 0x00FF0000, false);
+  int Different = 0;
+  for (int Y = 0; Y < R->Height(); ++Y)
+    for (int X = 0; X < R->Width(); ++X) Different += Expected.GetPixel(X, Y) != R->IdleBitmap().GetPixel(X, Y);
+  EXPECT_EQ(Different, 0);
+}
+
 TEST_F(RingRenderTest, KindsGiveTheirColourAndStrengths) {
   auto* Fresh = new TBoardHighlight(Main);
   EXPECT_EQ(Fresh->HighlightType(), htSettings);

@@ -90,9 +90,10 @@ TEST_P(CalibrationWindowTest, StartClickedWithThePointerRunsPassesIntoBothSetsAn
   // What the server shows of the memos is what the latest pass painted.
   App->ProcessMessages();
   X->Sync();
+  const std::unique_ptr<TBitmap> Painted = CaptureForm(*Owner, false);
   for (TMemo* Memo : Owner->ReadingsMemo) {
     const TPoint At = Owner->ScreenToClient(Memo->ClientToScreen({0, 0}));
-    EXPECT_TRUE(ShowsSurface(Id, *Owner->Surface(), Bounds(At.X, At.Y, Memo->Width(), Memo->Height())));
+    EXPECT_TRUE(ShowsSurface(Id, *Painted, Bounds(At.X, At.Y, Memo->Width(), Memo->Height())));
   }
   if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR"))
     SavePng(*CaptureForm(*Owner, true), std::string(Dir) + "/calibration.png");

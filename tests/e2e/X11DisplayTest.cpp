@@ -158,7 +158,7 @@ TEST_P(X11DisplayTest, PresentShowsTheSurfaceAndOnlyTheDamagedPart) {
   Pattern(Before);
   Pattern(Surface, 77);
   const TRect Damage = Bounds(40, 30, 25, 12);
-  Display->Present(1, Damage);
+  Present(1, Damage);
   X->Sync();
   EXPECT_TRUE(ShowsSurface(Id, Surface, Damage));
   TPoint P = RootPos(Id);
@@ -176,7 +176,7 @@ TEST_P(X11DisplayTest, PresentShowsTheSurfaceAndOnlyTheDamagedPart) {
 
 }
 
-TEST_P(X11DisplayTest, UncoveredPartsAreShownAgainFromThePresentedPicture) {
+TEST_P(X11DisplayTest, UncoveredPartsAreAskedForAgainAndShownOncePresented) {
   TBitmap Surface(300, 200);
   Pattern(Surface);
   TNativeWindow W = Form(1, "Expose", Surface, {100, 80});
@@ -195,6 +195,13 @@ TEST_P(X11DisplayTest, UncoveredPartsAreShownAgainFromThePresentedPicture) {
   XDestroyWindow(Peer, Cover);
   XSync(Peer, False);
   ASSERT_TRUE(Pump([&] { return Seen(ikExpose, 1); })) << Trace();
+  // The server keeps the window's picture, not we: the exposure asks for the uncovered part
+  // (and no more than the window), which the fixture presents as the model would.
+  TRect Asked;
+  for (const TInputEvent& E : Events)
+    if (E.Kind == ikExpose && E.Window == 1) Asked = Asked.Union(E.Bounds);
+  EXPECT_EQ(Asked.Union(Bounds(20, 20, 100, 60)), Asked) << "the uncovered part is asked for";
+  EXPECT_EQ(Asked.Intersect({0, 0, 300, 200}), Asked);
   X->Sync();
   EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
 }
@@ -262,7 +269,7 @@ TEST_P(X11DisplayTest, ChangesOfAKnownFormReachItsWindow) {
   W.ClientOnSurface = Bounds(0, 0, 260, 120);
   W.Bounds = Form(1, "", Surface, {100, 80}).Bounds;
   Display->WindowUpdated(W);
-  Display->Present(1, {0, 0, 260, 120});
+  Present(1, {0, 0, 260, 120});
   ASSERT_TRUE(Pump([&] {
     return Bytes(Id, A("_NET_WM_NAME"), A("UTF8_STRING")) == "After" && Size(Id) == TPoint{260, 120} && Placed() &&
            HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
@@ -346,7 +353,7 @@ TEST_P(X11PlainImageTest, WithoutSharedMemoryPresentSendsThePixels) {
   Window Id = Show(W);
   EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
   Pattern(Surface, 33);
-  Display->Present(1, Bounds(10, 20, 30, 40));
+  Present(1, Bounds(10, 20, 30, 40));
   X->Sync();
   EXPECT_TRUE(ShowsSurface(Id, Surface, Bounds(10, 20, 30, 40)));
   // A bigger surface needs a bigger image.
@@ -354,7 +361,7 @@ TEST_P(X11PlainImageTest, WithoutSharedMemoryPresentSendsThePixels) {
   Pattern(Surface, 66);
   W.ClientOnSurface = Bounds(0, 0, 500, 300);
   Display->WindowUpdated(W);
-  Display->Present(1, {0, 0, 500, 300});
+  Present(1, {0, 0, 500, 300});
   EXPECT_TRUE(Pump([&] { return Size(Id) == TPoint{500, 300} && ShowsSurface(Id, Surface, {0, 0, 500, 300}); }));
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,18 +31,6 @@ inline void Pattern(TBitmap& B, uint32_t Salt = 0) {
     for (int X = 0; X < B.Width(); ++X)
       B.Pixels()[size_t(Y) * B.Width() + X] = ((uint32_t(X * 7 + Salt) & 0xFF) << 16) |
                                               ((uint32_t(Y * 5 + Salt) & 0xFF) << 8) | (uint32_t(X ^ Y) & 0xFF);
-}
-
-// A form as the model describes it: outer bounds at Outer, the surface inside frame and caption.
-inline TNativeWindow Form(HWND Handle, const std::string& Caption, TBitmap& Surface, TPoint Outer) {
-  TNativeWindow W;
-  W.Handle = Handle;
-  W.Caption = Caption;
-  W.Bounds = Bounds(Outer.X, Outer.Y, Surface.Width() + 2 * FrameWidth, Surface.Height() + 2 * FrameWidth + CaptionHeight);
-  W.SurfaceOrigin = {Outer.X + FrameWidth, Outer.Y + FrameWidth + CaptionHeight};
-  W.ClientOnSurface = Bounds(0, 0, Surface.Width(), Surface.Height());
-  W.Surface = &Surface;
-  return W;
 }
 
 inline std::string Describe(const TInputEvent& E) {
@@ -96,12 +85,31 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
 
   bool WM() const { return GetParam(); }
 
+  // A form as the model describes it: outer bounds at Outer, the surface inside frame and
+  // caption. The fixture plays the model's part for it: Present sends from Surface, and exposed
+  // parts the back end asks for are presented again while pumping.
+  TNativeWindow Form(HWND Handle, const std::string& Caption, TBitmap& Surface, TPoint Outer) {
+    Surfaces[Handle] = &Surface;
+    TNativeWindow W;
+    W.Handle = Handle;
+    W.Caption = Caption;
+    W.Bounds = Bounds(Outer.X, Outer.Y, Surface.Width() + 2 * FrameWidth, Surface.Height() + 2 * FrameWidth + CaptionHeight);
+    W.SurfaceOrigin = {Outer.X + FrameWidth, Outer.Y + FrameWidth + CaptionHeight};
+    W.ClientOnSurface = Bounds(0, 0, Surface.Width(), Surface.Height());
+    return W;
+  }
+
+  void Present(HWND Handle, const TRect& Damage) { Display->Present(Handle, Damage, *Surfaces.at(Handle), {0, 0}); }
+
   // Takes input until Done says so; false after a generous bound (the thing never happened).
   bool Pump(const std::function<bool()>& Done) {
     int64_t GiveUp = Display->Now() + 10000;
     for (;;) {
       TInputEvent E;
-      while (Display->PollInput(E)) Events.push_back(E);
+      while (Display->PollInput(E)) {
+        Events.push_back(E);
+        if (E.Kind == ikExpose && !E.Bounds.IsEmpty() && Surfaces.count(E.Window)) Present(E.Window, E.Bounds);
+      }
       if (Done()) return true;
       if (Display->Now() > GiveUp) return false;
       Display->Wait(Display->Now() + 20);
@@ -136,7 +144,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
     Events.clear();
     Display->WindowUpdated(W);
     if (Activate) Display->WindowActivated(W.Handle);
-    Display->Present(W.Handle, {0, 0, W.Surface->Width(), W.Surface->Height()});
+    Present(W.Handle, {0, 0, W.ClientOnSurface.Right, W.ClientOnSurface.Bottom});
     Window Id = Window(X->NativeWindow(W.Handle));
     EXPECT_TRUE(Pump([&] {
       return MapState(Id) == IsViewable && Seen(ikExpose, W.Handle) && (!WM() || Extents(Id).size() == 4);
@@ -276,6 +284,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
   TTestXServer Server;
   ::Display* Peer = nullptr;
   std::unique_ptr<TDisplay> Display;
+  std::map<HWND, TBitmap*> Surfaces;  // what each form's window shows, as the model would paint it
   TX11Display* X = nullptr;
   std::vector<TInputEvent> Events;
 };

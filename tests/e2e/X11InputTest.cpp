@@ -225,7 +225,7 @@ TEST_P(X11InputTest, WindowManagerMovesAndResizesAreReportedAsTheSurfaceArea) {
   W.ClientOnSurface = Bounds(0, 0, 400, 250);
   Events.clear();
   Display->WindowUpdated(W);
-  Display->Present(1, {0, 0, 400, 250});
+  Present(1, {0, 0, 400, 250});
   X->Sync();
   TInputEvent E;
   while (Display->PollInput(E)) Events.push_back(E);
@@ -265,7 +265,7 @@ TEST_P(X11InputTest, ALostDisplayIsReportedOnceAndNothingCrashes) {
   // Everything after is quietly ignored.
   W.Caption = "Still here";
   Display->WindowUpdated(W);
-  Display->Present(1, {0, 0, 200, 100});
+  Present(1, {0, 0, 200, 100});
   Display->WindowActivated(1);
   Display->WindowHidden(1);
   Display->SetClipboardText("x");

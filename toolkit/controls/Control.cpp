@@ -168,15 +168,18 @@ TRect TControl::VisibleSurfaceRect() const {
 
 void TControl::AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const {
   TForm* F = GetParentForm();
-  TBitmap* Surface = F ? F->Surface() : nullptr;
-  if (Canvas.Target() != Surface) Canvas.SetTarget(Surface);
-  if (!Surface) return;
+  TBitmap* Target = F ? F->PaintTarget() : nullptr;
+  if (Canvas.Target() != Target) Canvas.SetTarget(Target);
+  if (!Target) return;
   // The clip is worked out on the surface, then the origin moves to the control's place; the
-  // place is read afresh each time, as a control may move while it paints.
-  Canvas.SetOrigin({0, 0});
+  // place is read afresh each time, as a control may move while it paints. The target may hold
+  // only a band of the surface, its top-left pixel at the surface point At.
+  const TPoint At = F->PaintTargetOrigin();
+  Canvas.SetOrigin({-At.X, -At.Y});
   Canvas.ResetClip();
   Canvas.IntersectClip(Painting ? PaintClip.Intersect(VisibleSurfaceRect()) : VisibleSurfaceRect());
-  Canvas.SetOrigin(SurfaceOrigin());
+  const TPoint O = SurfaceOrigin();
+  Canvas.SetOrigin({O.X - At.X, O.Y - At.Y});
 }
 
 void TControl::Invalidate() {

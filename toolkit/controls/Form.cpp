@@ -356,36 +356,171 @@ void TForm::InvalidateSurface(const TRect& R) {
   FDamage.Add(R);
 }
 
+bool TForm::KeepsSurface() const { return !Application || Application->Display().FormsKeepSurfaces(); }
+
 void TForm::ResizeSurface() {
-  if (!FSurface) FSurface = std::make_unique<TBitmap>();
-  int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
-  if (FSurface->Width() != W || FSurface->Height() != H) {
-    FSurface->SetSize(W, H);
+  const int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
+  if (W != FSurfaceWidth || H != FSurfaceHeight) {
+    FSurfaceWidth = W;
+    FSurfaceHeight = H;
     FDamage.Clear();
     FDamage.Add({0, 0, W, H});
+  }
+  if (!KeepsSurface()) {
+    FSurface.reset();
+    return;
+  }
+  if (!FSurface) FSurface = std::make_unique<TBitmap>();
+  FSurface->SetSize(W, H);
+}
+
+namespace {
+
+// About 1 MB of pixels: a maximised window at 1920 pixels wide paints in bands of 136 rows.
+constexpr int BandPixels = 256 * 1024;
+
+// One band buffer serves every form, as painting happens on one thread a band at a time. It only
+// grows, and only in width: its rows shrink so that it stays near BandPixels.
+class TBandBuffer {
+ public:
+  // A buffer at least Width wide, or null while it is in use (a paint inside a paint).
+  TBitmap* Take(int Width) {
+    if (FInUse) return nullptr;
+    if (Width > FBitmap.Width()) {
+      const int W = std::max(Width, 64);
+      FBitmap.SetSize(0, 0);
+      FBitmap.SetSize(W, std::max(1, BandPixels / W));
+    }
+    FInUse = true;
+    return &FBitmap;
+  }
+  void Give() { FInUse = false; }
+
+ private:
+  TBitmap FBitmap;
+  bool FInUse = false;
+};
+
+TBandBuffer& Bands() {
+  static TBandBuffer Buffer;
+  return Buffer;
+}
+
+// Where a band from Top to at most Limit ends: the furthest row down that cuts none of the Uncuttable
+// rows (the top or bottom of one of them), else Limit.
+int BandBottom(int Top, int Limit, const std::vector<std::pair<int, int>>& Uncuttable) {
+  auto Cuts = [&](int Row) {
+    return std::any_of(Uncuttable.begin(), Uncuttable.end(),
+                       [&](const std::pair<int, int>& R) { return R.first < Row && Row < R.second; });
+  };
+  if (!Cuts(Limit)) return Limit;
+  int Best = Top;
+  for (const auto& [RowsTop, RowsBottom] : Uncuttable)
+    for (int Row : {RowsTop, RowsBottom})
+      if (Top < Row && Row < Limit && Row > Best && !Cuts(Row)) Best = Row;
+  return Best > Top ? Best : Limit;
+}
+
+// The rows (top, bottom) within Area of the showing controls under Parent that a band must not cut.
+void CollectUncuttable(const TWinControl& Parent, const TRect& Area, std::vector<std::pair<int, int>>& Rows) {
+  for (int I = 0; I < Parent.ControlCount(); ++I) {
+    const TControl* C = Parent.Controls(I);
+    if (!C->Visible()) continue;
+    const TRect R = C->VisibleSurfaceRect().Intersect(Area);
+    if (R.IsEmpty()) continue;
+    if (C->HasStyle(csPaintedWhole)) Rows.emplace_back(R.Top, R.Bottom);
+    if (auto* W = dynamic_cast<const TWinControl*>(C)) CollectUncuttable(*W, Area, Rows);
+  }
+}
+
+}  // namespace
+
+void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
+  struct TTargetGuard {
+    TForm& Form;
+    TBitmap* Before;
+    TPoint BeforeOrigin;
+    ~TTargetGuard() {
+      Form.FPaintTarget = Before;
+      Form.FPaintTargetOrigin = BeforeOrigin;
+    }
+  } Guard{*this, FPaintTarget, FPaintTargetOrigin};
+  auto Token = AliveToken();
+  FPaintTarget = &Target;
+  FPaintTargetOrigin = Origin;
+  if (FMenu && Area.Top < MenuBarHeight()) {
+    TCanvas C(&Target);
+    C.IntersectClip(Area.Intersect({0, 0, FSurfaceWidth, MenuBarHeight()}).Offset(-Origin.X, -Origin.Y));
+    C.SetOrigin({-Origin.X, -Origin.Y});
+    FMenu->PaintBar(C, {0, 0, FSurfaceWidth, MenuBarHeight()});
+  }
+  if (Token.expired()) return;
+  PaintTree(Target, Area);
+}
+
+void TForm::PaintBands(const TRect& Area) {
+  TBandBuffer& Buffer = Bands();
+  TBitmap* Band = Buffer.Take(Area.Width());
+  std::unique_ptr<TBitmap> Own;
+  if (!Band) {
+    Own = std::make_unique<TBitmap>(Area.Width(), std::max(1, std::min(Area.Height(), BandPixels / Area.Width())));
+    Band = Own.get();
+  }
+  struct TGiveBack {
+    TBandBuffer* Buffer;
+    ~TGiveBack() {
+      if (Buffer) Buffer->Give();
+    }
+  } GiveBack{Own ? nullptr : &Buffer};
+  auto Token = AliveToken();
+  std::vector<std::pair<int, int>> Uncuttable;
+  for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
+    // Read afresh for every band: painting may move controls (one centres itself).
+    Uncuttable.clear();
+    CollectUncuttable(*this, Area, Uncuttable);
+    Bottom = BandBottom(Top, std::min(Area.Bottom, Top + Band->Height()), Uncuttable);
+    const TRect Strip{Area.Left, Top, Area.Right, Bottom};
+    PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
+    if (Token.expired()) return;
+    if (Application) Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
   }
 }
 
 void TForm::PaintDamage() {
   if (!FVisible || FDamage.IsEmpty()) return;
   ResizeSurface();
+  const bool Keep = KeepsSurface();
+  // With no picture kept anywhere, what the window cannot show yet is painted when it is exposed.
+  if (!Keep && (!Application || !FNativeKnown || !Application->Display().CanPresent(Handle()))) return;
   auto Token = AliveToken();
   TDamageRegion Presented;
   // Painting can move controls (one centres itself), which damages more: paint until settled.
   for (int Round = 0; Round < 8 && !FDamage.IsEmpty(); ++Round) {
-    for (const TRect& D : FDamage.TakeWithin({0, 0, FSurface->Width(), FSurface->Height()})) {
-      Presented.Add(D);
-      if (FMenu && D.Top < MenuBarHeight()) {
-        TCanvas C(FSurface.get());
-        C.IntersectClip(D.Intersect({0, 0, FSurface->Width(), MenuBarHeight()}));
-        FMenu->PaintBar(C, {0, 0, FSurface->Width(), MenuBarHeight()});
+    for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) {
+      if (Keep) {
+        Presented.Add(D);
+        PaintArea(*FSurface, {0, 0}, D);
+      } else {
+        PaintBands(D);
       }
-      PaintTree(*FSurface, D);
       if (Token.expired()) return;
     }
   }
-  if (!Application || !FNativeKnown) return;
-  for (const TRect& D : Presented.Rects()) Application->Display().Present(Handle(), D);
+  if (!Keep || !Application || !FNativeKnown) return;
+  for (const TRect& D : Presented.Rects()) Application->Display().Present(Handle(), D, *FSurface, {0, 0});
+}
+
+std::unique_ptr<TBitmap> TForm::PaintedSurface() {
+  ResizeSurface();
+  auto Result = std::make_unique<TBitmap>();
+  if (FSurface) {
+    PaintDamage();
+    Result->Assign(*FSurface);
+  } else {
+    Result->SetSize(FSurfaceWidth, FSurfaceHeight);
+    PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
+  }
+  return Result;
 }
 
 void TForm::Paint() {}
@@ -412,7 +547,6 @@ void TForm::SyncNative() {
   int ExtraW = 2 * FrameWidth(), ExtraH = 2 * FrameWidth() + CaptionHeight() + MenuBarHeight();
   W.MinClientWidth = FConstraints.MinWidth > 0 ? std::max(0, FConstraints.MinWidth - ExtraW) : 0;
   W.MinClientHeight = FConstraints.MinHeight > 0 ? std::max(0, FConstraints.MinHeight - ExtraH) : 0;
-  W.Surface = FSurface.get();
   Application->Display().WindowUpdated(W);
   FNativeKnown = true;
 }

@@ -1,6 +1,8 @@
 // TForm: a top-level window. Its bounds are the outer frame in screen coordinates; the client
-// area lies inside the fixed non-client metrics. A visible form owns a 32-bit surface holding its
-// menu bar and client area, which the display back end presents.
+// area lies inside the fixed non-client metrics. Its surface is its menu bar and client area in
+// 32-bit pixels. Where the display wants it (in memory, for tests and screenshots), a visible
+// form keeps the whole surface; on a real screen it paints its damage a band at a time through
+// one small buffer and presents each band, as the server keeps the window's picture.
 #pragma once
 #include <memory>
 #include <vector>
@@ -82,11 +84,22 @@ class TForm : public TWinControl {
   void FormKeyUp(uint32_t Key, TShiftState Shift);
 
   // Surface and damage.
+  // The kept surface: null before the first paint and where the display keeps none.
   TBitmap* Surface() { return FSurface.get(); }
+  // Whether this form keeps its whole surface between paints (the display decides).
+  bool KeepsSurface() const;
+  // What controls paint into right now, and the surface point of its top-left pixel: the kept
+  // surface at 0,0, or during a banded paint the band buffer at the band's top-left.
+  TBitmap* PaintTarget() const { return FPaintTarget ? FPaintTarget : FSurface.get(); }
+  TPoint PaintTargetOrigin() const { return FPaintTarget ? FPaintTargetOrigin : TPoint{}; }
   void InvalidateSurface(const TRect& R);  // surface coordinates
   bool HasDamage() const { return !FDamage.IsEmpty(); }
-  // Paints the damaged area and hands it to the display.
+  // Paints the damaged area and hands it to the display. A window that could not show it yet
+  // keeps its damage.
   void PaintDamage();
+  // The whole surface as it looks now: a copy of the kept surface brought up to date, or, where
+  // none is kept, everything painted afresh.
+  std::unique_ptr<TBitmap> PaintedSurface();
   // Where the client area starts on the surface (below the menu bar).
   TPoint ClientOnSurface() const { return {0, MenuBarHeight()}; }
   // Screen position of the surface's top-left corner.
@@ -116,6 +129,11 @@ class TForm : public TWinControl {
   // Places the form as its Position says, when it is shown.
   void ApplyPosition();
   void ResizeSurface();
+  // Paints Area (surface coordinates) into Target, whose top-left pixel is the surface's point
+  // Origin.
+  void PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area);
+  // Paints Area a band at a time through the band buffer, presenting each band.
+  void PaintBands(const TRect& Area);
 
  private:
   friend class TApplication;
@@ -130,6 +148,9 @@ class TForm : public TWinControl {
   TWeakRef<TWinControl> FActiveControl;
   TWeakRef<TWinControl> FFocusedControl;
   std::unique_ptr<TBitmap> FSurface;
+  int FSurfaceWidth = -1, FSurfaceHeight = -1;
+  TBitmap* FPaintTarget = nullptr;
+  TPoint FPaintTargetOrigin;
   TDamageRegion FDamage;
   bool FModal = false;
   int FModalResult = mrNone;

@@ -149,15 +149,12 @@ void DrawWindowFrame(TBitmap& Target, const TForm& Form, bool Active) {
 }
 
 std::unique_ptr<TBitmap> CaptureForm(TForm& Form, bool WithFrame) {
-  if (!Form.Visible() || !Form.Surface())
+  if (!Form.Visible())
     throw EInvalidOperation("Cannot capture the window " + FormName(Form) + ": it is not showing");
-  Form.PaintDamage();
-  TBitmap& Surface = *Form.Surface();
+  std::unique_ptr<TBitmap> Painted = Form.PaintedSurface();
+  if (!WithFrame) return Painted;
+  TBitmap& Surface = *Painted;
   auto Result = std::make_unique<TBitmap>();
-  if (!WithFrame) {
-    Result->Assign(Surface);
-    return Result;
-  }
   Result->SetSize(Form.Width(), Form.Height());
   DrawWindowFrame(*Result, Form, Form.Active());
   const int Frame = Form.FrameWidth();
@@ -167,15 +164,15 @@ std::unique_ptr<TBitmap> CaptureForm(TForm& Form, bool WithFrame) {
 
 std::unique_ptr<TBitmap> CaptureControl(TControl& Control) {
   TForm* F = Control.GetParentForm();
-  if (!F || !F->Visible() || !F->Surface() || !Control.Showing())
+  if (!F || !F->Visible() || !Control.Showing())
     throw EInvalidOperation("Cannot capture " + (Control.Name().empty() ? Control.ClassName() : Control.Name()) +
                             ": it is not on a showing window");
-  F->PaintDamage();
+  std::unique_ptr<TBitmap> Painted = F->PaintedSurface();
   auto Result = std::make_unique<TBitmap>(Control.Width(), Control.Height());
   // A form's own area is its client area; any other control's is its bounds.
   const TPoint O = Control.SurfaceOrigin();
   const TRect Visible = Control.VisibleSurfaceRect();
-  if (!Visible.IsEmpty()) CopySurface(*Result, Visible.Left - O.X, Visible.Top - O.Y, *F->Surface(), Visible);
+  if (!Visible.IsEmpty()) CopySurface(*Result, Visible.Left - O.X, Visible.Top - O.Y, *Painted, Visible);
   return Result;
 }
 
@@ -189,7 +186,7 @@ std::unique_ptr<TBitmap> CaptureScreen() {
   const std::vector<TForm*> Order = Screen->ZOrder();
   for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
     TForm* F = *It;
-    if (!F->Visible() || !F->Surface()) continue;
+    if (!F->Visible()) continue;
     std::unique_ptr<TBitmap> Shot = CaptureForm(*F, true);
     C.Draw(F->Left() - S.Left, F->Top() - S.Top, Shot.get());
   }

@@ -25,7 +25,6 @@ struct TNativeWindow {
   bool Popup = false;        // borderless and never activated (drop-down menus): no frame at all
   HWND TransientFor = 0;
   int MinClientWidth = 0, MinClientHeight = 0;
-  const TBitmap* Surface = nullptr;  // menu bar and client area, 32 bits a pixel
 };
 
 enum TInputKind {
@@ -39,7 +38,8 @@ enum TInputKind {
   ikActivate,      // the user activated Window through the window manager
   ikResize,        // the window manager moved or resized Window: Bounds is the surface's area
                    // (menu bar + client) in screen coordinates; the model derives its outer bounds
-  ikExpose,        // Window needs to be presented again
+  ikExpose,        // Window was exposed. Bounds (surface coordinates), when not empty, must be
+                   // painted and presented again: the back end kept no picture of it
   ikDisplayGone,   // the connection to the display broke
 };
 
@@ -72,8 +72,17 @@ class TDisplay {
   virtual void WindowDestroyed(HWND Handle) = 0;
   virtual void WindowActivated(HWND Handle) = 0;
   virtual void WindowRaised(HWND Handle) = 0;
-  // Damage (surface coordinates) has been painted into the surface; show it.
-  virtual void Present(HWND Handle, const TRect& Damage) = 0;
+  // Damage (surface coordinates) has been painted; Pixels holds it, its top-left pixel being
+  // the surface's point PixelsAt (a kept whole surface has it at 0,0, a band below its top).
+  virtual void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) = 0;
+  // Whether forms keep their whole surface between paints. A back end that says no keeps what
+  // it needs itself or asks for exposed parts again (ikExpose with Bounds); forms then paint
+  // through a small band, which saves a maximised window's worth of memory.
+  virtual bool FormsKeepSurfaces() const { return true; }
+  // Whether what is presented to Handle's window now would reach the screen. When it would be
+  // lost (a window not yet mapped, with no picture kept), the form keeps its damage and paints
+  // once the window is exposed.
+  virtual bool CanPresent(HWND /*Handle*/) const { return true; }
 
   // Takes the next input event, if any, without waiting.
   virtual bool PollInput(TInputEvent& Event) = 0;

@@ -24,7 +24,7 @@ bool THeadlessDisplay::IsMapped(HWND Handle) const {
   return It != FMapped.end() && It->second;
 }
 
-void THeadlessDisplay::Present(HWND Handle, const TRect& Damage) { FPresented.push_back({Handle, Damage}); }
+void THeadlessDisplay::Present(HWND Handle, const TRect& Damage, const TBitmap&, TPoint) { FPresented.push_back({Handle, Damage}); }
 
 bool THeadlessDisplay::PollInput(TInputEvent& Event) {
   if (FInput.empty()) return false;
@@ -131,6 +131,13 @@ void THeadlessDisplay::Key(uint32_t Key, uint32_t Shift, const std::string& Text
 void THeadlessDisplay::RequestClose(HWND Handle) {
   TInputEvent E = MakeEvent(ikCloseRequest);
   E.Window = Handle;
+  FInput.push_back(E);
+}
+
+void THeadlessDisplay::Expose(HWND Handle, const TRect& Area) {
+  TInputEvent E = MakeEvent(ikExpose);
+  E.Window = Handle;
+  E.Bounds = Area;
   FInput.push_back(E);
 }
 

@@ -37,7 +37,7 @@ class THeadlessDisplay : public TDisplay {
   void WindowDestroyed(HWND Handle) override;
   void WindowActivated(HWND Handle) override { FActivations.push_back(Handle); }
   void WindowRaised(HWND) override {}
-  void Present(HWND Handle, const TRect& Damage) override;
+  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override;
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;
@@ -56,6 +56,8 @@ class THeadlessDisplay : public TDisplay {
   void KeyUp(uint32_t Key, uint32_t Shift = 0);
   void RequestClose(HWND Handle);
   void UserActivates(HWND Handle);
+  // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.
+  void Expose(HWND Handle, const TRect& Area);
   bool InputPending() const { return !FInput.empty(); }
 
   // Message boxes: answers are used in order; without one, a box gets its default button.

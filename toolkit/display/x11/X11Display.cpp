@@ -156,9 +156,14 @@ void TX11Display::MapPending() {
   if (!FConnection->HasWindowManager() && !FTopmostOrder.empty()) RestackTopmost();
 }
 
-void TX11Display::Present(HWND Handle, const TRect& Damage) {
+void TX11Display::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {
   MapPending();
-  if (TX11Window* W = Find(Handle)) W->Present(Damage);
+  if (TX11Window* W = Find(Handle)) W->Present(Damage, Pixels, PixelsAt);
+}
+
+bool TX11Display::CanPresent(HWND Handle) const {
+  const TX11Window* W = Find(Handle);
+  return W && W->CanPresent();
 }
 
 void TX11Display::SetClipboardText(const std::string& Text) {
@@ -217,10 +222,11 @@ void TX11Display::ReadEvents() {
   }
   if (FConnection->Gone()) return;
   for (auto& [H, W] : FWindows) {
-    if (W->RepaintExposed()) {
+    if (TRect Lost; W->TakeExposed(Lost)) {
       TInputEvent Ev;
       Ev.Kind = ikExpose;
       Ev.Window = H;
+      Ev.Bounds = Lost;
       Push(Ev);
     }
     TRect Content;

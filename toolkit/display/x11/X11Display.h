@@ -33,7 +33,11 @@ class TX11Display : public TDisplay {
   void WindowDestroyed(HWND Handle) override;
   void WindowActivated(HWND Handle) override;
   void WindowRaised(HWND Handle) override;
-  void Present(HWND Handle, const TRect& Damage) override;
+  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override;
+  // Forms paint through bands: a window's picture lives in the server, or, on a scaled or
+  // byte-swapped screen, in the window's own converted image.
+  bool FormsKeepSurfaces() const override { return false; }
+  bool CanPresent(HWND Handle) const override;
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;

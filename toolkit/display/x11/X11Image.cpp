@@ -112,34 +112,34 @@ bool TX11Image::Allocate(int Width, int Height) {
 
 bool TX11Image::Direct() const { return FConnection.Scale() == 1 && !FConnection.SwapBytes(); }
 
-TRect TX11Image::Update(const TBitmap& Surface, const TRect& Damage) {
+void TX11Image::Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap& Pixels, TPoint At, int SurfaceWidth,
+                     int SurfaceHeight, bool Visible) {
   const int S = FConnection.Scale();
-  const int W = std::min(Surface.Width(), MaxSide / S), H = std::min(Surface.Height(), MaxSide / S);
-  TRect D = Damage.Intersect({0, 0, W, H});
-  if (D.IsEmpty() || FConnection.Gone()) return {};
+  const int W = std::min(SurfaceWidth, MaxSide / S), H = std::min(SurfaceHeight, MaxSide / S);
+  // Only what the pixels hold, within the surface.
+  TRect D = Damage.Intersect({0, 0, W, H}).Intersect(Bounds(At.X, At.Y, Pixels.Width(), Pixels.Height()));
+  if (D.IsEmpty() || FConnection.Gone()) return;
   if (Direct()) {
-    FWidth = W;
-    FHeight = H;
-    return D;
+    if (Visible) PutDirect(Target, Gc, D, Pixels, At);
+    return;
   }
   if (W * S > FCapacityWidth || H * S > FCapacityHeight) {
-    if (!Allocate(RoundUp(std::max(W * S, FCapacityWidth)), RoundUp(std::max(H * S, FCapacityHeight)))) return {};
-    D = {0, 0, W, H};  // a new image holds nothing yet
+    if (!Allocate(RoundUp(std::max(W * S, FCapacityWidth)), RoundUp(std::max(H * S, FCapacityHeight)))) return;
   }
   FWidth = W * S;
   FHeight = H * S;
-  CopyRows(Surface, D);
-  return {D.Left * S, D.Top * S, D.Right * S, D.Bottom * S};
+  CopyRows(Pixels, At, D);
+  if (Visible) PutKept(Target, Gc, {D.Left * S, D.Top * S, D.Right * S, D.Bottom * S});
 }
 
-void TX11Image::CopyRows(const TBitmap& Surface, const TRect& D) {
+void TX11Image::CopyRows(const TBitmap& Pixels, TPoint At, const TRect& D) {
   const int S = FConnection.Scale();
   const bool Swap = FConnection.SwapBytes();
   const int Count = D.Width();
   const size_t Stride = size_t(FImage->bytes_per_line);
   char* Base = FImage->data;
   for (int Y = D.Top; Y < D.Bottom; ++Y) {
-    const uint32_t* In = reinterpret_cast<const uint32_t*>(Surface.ScanLine(Y)) + D.Left;
+    const uint32_t* In = reinterpret_cast<const uint32_t*>(Pixels.ScanLine(Y - At.Y)) + (D.Left - At.X);
     uint32_t* Out = reinterpret_cast<uint32_t*>(Base + size_t(Y) * S * Stride) + size_t(D.Left) * S;
     if (S == 1 && !Swap) {
       std::memcpy(Out, In, size_t(Count) * 4);
@@ -155,11 +155,7 @@ void TX11Image::CopyRows(const TBitmap& Surface, const TRect& D) {
   }
 }
 
-void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface) {
-  if (Direct()) {
-    PutDirect(Target, Gc, Area, Surface);
-    return;
-  }
+void TX11Image::PutKept(Drawable Target, GC Gc, const TRect& Area) {
   TRect A = Area.Intersect({0, 0, FWidth, FHeight});
   if (A.IsEmpty() || !FImage || FConnection.Gone()) return;
   if (FShared)
@@ -170,15 +166,14 @@ void TX11Image::Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Su
               unsigned(A.Height()));
 }
 
-void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface) {
-  TRect A = Area.Intersect({0, 0, std::min(FWidth, Surface.Width()), std::min(FHeight, Surface.Height())});
-  if (A.IsEmpty() || FConnection.Gone()) return;
-  // An image header over the surface's own rows; Xlib sends the rectangle from them.
+void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& D, const TBitmap& Pixels, TPoint At) {
+  // An image header over the pixels' own rows; Xlib sends the rectangle from them.
   XImage* Image = XCreateImage(FConnection.Dpy(), FConnection.DrawVisual(), unsigned(FConnection.Depth()), ZPixmap, 0,
-                               const_cast<char*>(reinterpret_cast<const char*>(Surface.Pixels())), unsigned(Surface.Width()),
-                               unsigned(Surface.Height()), 32, Surface.Width() * 4);
+                               const_cast<char*>(reinterpret_cast<const char*>(Pixels.Pixels())), unsigned(Pixels.Width()),
+                               unsigned(Pixels.Height()), 32, Pixels.Width() * 4);
   if (!Image) return;
-  XPutImage(FConnection.Dpy(), Target, Gc, Image, A.Left, A.Top, A.Left, A.Top, unsigned(A.Width()), unsigned(A.Height()));
-  Image->data = nullptr;  // the surface's pixels, not Xlib's to free
+  XPutImage(FConnection.Dpy(), Target, Gc, Image, D.Left - At.X, D.Top - At.Y, D.Left, D.Top, unsigned(D.Width()),
+            unsigned(D.Height()));
+  Image->data = nullptr;  // the pixels are the model's, not Xlib's to free
   XDestroyImage(Image);
 }

@@ -1,9 +1,9 @@
-// TX11Image: the picture one window shows. Where the server's pixel layout is the surface's own
-// and the screen is not scaled (the usual case), the surface itself is the picture: damaged
-// rectangles go straight from it to the server, and no second copy of the window is kept.
-// Otherwise the picture is kept on our side in the server's layout and at the screen's scale: in
-// a shared-memory segment the server reads directly (MIT-SHM), or in plain memory sent with each
-// update where the server has no shared memory; each update converts only the damaged rows.
+// TX11Image: the picture one window shows. Where the server's pixel layout is the model's own
+// and the screen is not scaled (the usual case), nothing is kept on our side: presented pixels go
+// straight to the server, and exposed parts are painted again by the model. Otherwise the picture
+// is kept here in the server's layout and at the screen's scale: in a shared-memory segment the
+// server reads directly (MIT-SHM), or in plain memory sent with each update where the server has
+// no shared memory; each update converts only the damaged rows, and exposures are answered from it.
 #pragma once
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -23,15 +23,16 @@ class TX11Image {
   TX11Image(const TX11Image&) = delete;
   TX11Image& operator=(const TX11Image&) = delete;
 
-  // Takes Damage (surface pixels) of Surface into the picture: nothing to copy when the surface
-  // is shown as it is, else copied into the image, scaled, the image growing when the surface
-  // outgrew it. Returns the changed rectangle in window pixels (empty: nothing changed).
-  TRect Update(const TBitmap& Surface, const TRect& Damage);
-  // Sends Area (window pixels) of the image to Target. Surface is the one last updated from.
-  void Put(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface);
-  // Window pixels the last update covered.
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
+  // Whether the picture is kept here, so that exposed parts can be shown again without the model.
+  bool Keeps() const { return !Direct(); }
+  // Shows Damage (surface pixels) of a surface of SurfaceWidth x SurfaceHeight in Target. Pixels
+  // holds the damage, its top-left pixel being the surface's point At. A kept picture takes the
+  // damage even when Visible is false (the window not on screen yet); it grows with the surface
+  // and starts blank, the model painting a grown surface whole anyway.
+  void Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap& Pixels, TPoint At, int SurfaceWidth,
+            int SurfaceHeight, bool Visible);
+  // Sends Area (window pixels) of the kept picture to Target again.
+  void PutKept(Drawable Target, GC Gc, const TRect& Area);
   bool Shared() const { return FShared; }
 
  private:
@@ -40,8 +41,8 @@ class TX11Image {
   bool Allocate(int Width, int Height);
   bool AllocateShared(int Width, int Height);
   void Release();
-  void CopyRows(const TBitmap& Surface, const TRect& Damage);
-  void PutDirect(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Surface);
+  void CopyRows(const TBitmap& Pixels, TPoint At, const TRect& Damage);
+  void PutDirect(Drawable Target, GC Gc, const TRect& Damage, const TBitmap& Pixels, TPoint At);
 
   TX11Connection& FConnection;
   XImage* FImage = nullptr;

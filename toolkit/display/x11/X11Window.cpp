@@ -102,12 +102,12 @@ TX11Window::~TX11Window() {
 Display* TX11Window::Dpy() const { return FConnection.Dpy(); }
 
 int TX11Window::SurfaceWidth() const {
-  int W = FForm.Surface ? FForm.Surface->Width() : FForm.ClientOnSurface.Right;
+  int W = FForm.ClientOnSurface.Right;
   return std::clamp(W, 1, 32767 / FConnection.Scale());
 }
 
 int TX11Window::SurfaceHeight() const {
-  int H = FForm.Surface ? FForm.Surface->Height() : FForm.ClientOnSurface.Bottom;
+  int H = FForm.ClientOnSurface.Bottom;
   return std::clamp(H, 1, 32767 / FConnection.Scale());
 }
 
@@ -323,18 +323,34 @@ void TX11Window::Hide() {
   XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
 }
 
-void TX11Window::Present(const TRect& Damage) {
-  if (!FForm.Surface || FConnection.Gone()) return;
-  TRect Changed = FImage.Update(*FForm.Surface, Damage);
-  // Before the window is mapped the picture only waits: the first Expose shows it.
-  if (!Changed.IsEmpty() && FShown && !FMapPending) FImage.Put(FId, FGc, Changed, *FForm.Surface);
+bool TX11Window::CanPresent() const {
+  // A kept picture takes the damage at any time; otherwise only a window on screen shows it, and
+  // until its first exposure since mapping the exposure asks for everything anyway.
+  return FImage.Keeps() || (FShown && !FMapPending && FViewable && FExposedSinceMapped);
 }
 
-void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
+void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
+  if (FConnection.Gone()) return;
+  FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight(), FShown && !FMapPending);
+}
 
-bool TX11Window::RepaintExposed() {
+void TX11Window::Exposed(const TRect& Area) {
+  FExposed = FExposed.Union(Area);
+  if (FViewable) FExposedSinceMapped = true;
+}
+
+bool TX11Window::TakeExposed(TRect& Lost) {
+  Lost = {};
   if (FExposed.IsEmpty()) return false;
-  if (FForm.Surface) FImage.Put(FId, FGc, FExposed, *FForm.Surface);
+  if (FImage.Keeps()) {
+    FImage.PutKept(FId, FGc, FExposed);
+  } else {
+    // Window pixels to model pixels, rounded outwards.
+    const int S = FConnection.Scale();
+    Lost = TRect{FloorDiv(FExposed.Left, S), FloorDiv(FExposed.Top, S), FloorDiv(FExposed.Right + S - 1, S),
+                 FloorDiv(FExposed.Bottom + S - 1, S)}
+               .Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
+  }
   FExposed = {};
   return true;
 }
@@ -396,7 +412,10 @@ void TX11Window::Mapped() {
   }
 }
 
-void TX11Window::Unmapped() { FViewable = false; }
+void TX11Window::Unmapped() {
+  FViewable = false;
+  FExposedSinceMapped = false;
+}
 
 void TX11Window::FrameExtentsChanged() {
   std::vector<long> E = FConnection.GetLongs(FId, FConnection.Atoms()._NET_FRAME_EXTENTS, XA_CARDINAL, 4);

@@ -43,12 +43,15 @@ class TX11Window {
   // The server says the window is mapped.
   bool Viewable() const { return FViewable; }
 
-  // Copies Damage (surface coordinates) from the surface and shows it.
-  void Present(const TRect& Damage);
-  // Area (window pixels) must be shown again from the kept picture; RepaintExposed does it for
-  // everything collected, and says whether there was anything.
+  // Shows Damage (surface coordinates), which Pixels holds from the surface's point At.
+  void Present(const TRect& Damage, const TBitmap& Pixels, TPoint At);
+  // Whether presenting now reaches the screen (or the kept picture).
+  bool CanPresent() const;
+  // Area (window pixels) was exposed. TakeExposed deals with everything collected and says
+  // whether there was anything: a kept picture shows it again at once; otherwise Lost is the
+  // area (surface coordinates) the model must paint and present again.
   void Exposed(const TRect& Area);
-  bool RepaintExposed();
+  bool TakeExposed(TRect& Lost);
 
   // Gives the window the focus: through the window manager, or directly without one. The
   // serial of the request lets the caller ignore focus events that predate it.
@@ -129,4 +132,5 @@ class TX11Window {
   bool FHintsSet = false;
 
   TRect FExposed;
+  bool FExposedSinceMapped = false;
 };

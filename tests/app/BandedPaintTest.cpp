@@ -1,0 +1,152 @@
+// Painting without a kept surface, as on a real screen: each form paints its damage a band at a
+// time and presents every band. What the screen ends up showing must be exactly what a kept
+// surface holds, rings included (their looks are made from what lies beneath them, which a band
+// may cut), and exposed parts come back from the model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "WalkSession.h"
+#include "toolkit/controls/ScreenShot.h"
+#include "toolkit/widgets/Menus.h"
+
+namespace {
+
+// A headless screen that keeps no surfaces: it assembles each window's picture from what is
+// presented, and can hold a window back as not showing yet.
+class TBandedDisplay : public THeadlessDisplay {
+ public:
+  TBandedDisplay() : THeadlessDisplay(TWalkSession::ScreenWidth, TWalkSession::ScreenHeight) {}
+  bool FormsKeepSurfaces() const override { return false; }
+  bool CanPresent(HWND Handle) const override { return !Held.count(Handle); }
+  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint At) override {
+    THeadlessDisplay::Present(Handle, Damage, Pixels, At);
+    TBitmap& Picture = Shown[Handle];
+    if (Picture.Width() < Damage.Right || Picture.Height() < Damage.Bottom)
+      Picture.SetSize(std::max(Picture.Width(), Damage.Right), std::max(Picture.Height(), Damage.Bottom));
+    for (int Y = Damage.Top; Y < Damage.Bottom; ++Y)
+      for (int X = Damage.Left; X < Damage.Right; ++X)
+        Picture.Pixels()[size_t(Y) * Picture.Width() + X] = Pixels.Pixels()[size_t(Y - At.Y) * Pixels.Width() + (X - At.X)];
+  }
+  std::map<HWND, TBitmap> Shown;
+  std::set<HWND> Held;
+};
+
+// The first differing pixel of two pictures, or "" when they are the same.
+std::string Difference(const TBitmap& Expected, const TBitmap& Actual) {
+  if (Expected.Width() != Actual.Width() || Expected.Height() != Actual.Height())
+    return "size " + std::to_string(Actual.Width()) + "x" + std::to_string(Actual.Height()) + " instead of " +
+           std::to_string(Expected.Width()) + "x" + std::to_string(Expected.Height());
+  for (int Y = 0; Y < Expected.Height(); ++Y)
+    for (int X = 0; X < Expected.Width(); ++X)
+      if (Expected.GetPixel(X, Y) != Actual.GetPixel(X, Y)) return "first at " + std::to_string(X) + "," + std::to_string(Y);
+  return "";
+}
+
+// Every heading of the main menu with its entries, in order.
+std::string MenuListing(TMainForm& Main) {
+  std::string Listing;
+  TMenuItem* Root = Main.MainMenu1->Items();
+  for (int I = 0; I < Root->Count(); ++I) {
+    Listing += Root->Items(I)->Caption() + ":";
+    for (int J = 0; J < Root->Items(I)->Count(); ++J) Listing += " " + Root->Items(I)->Items(J)->Caption() + ";";
+    Listing += "\n";
+  }
+  return Listing;
+}
+
+TPoint CentreOf(const TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
+
+// The main window and the first ring's popup as a kept surface has them: on first show, and with
+// the mouse resting on the first ring.
+struct TKeptPictures {
+  std::unique_ptr<TBitmap> Main, MainHovered, Popup;
+  std::string Menus;
+  TKeptPictures() {
+    TWalkSession S;
+    Main = CaptureForm(*S.Main, false);
+    Menus = MenuListing(*S.Main);
+    S.Display->MoveMouse(CentreOf(S.Rings().front()).X, CentreOf(S.Rings().front()).Y);
+    S.Settle();
+    MainHovered = CaptureForm(*S.Main, false);
+    if (TForm* P = S.Rings().front()->Popup(); P && P->Visible()) Popup = CaptureForm(*P, false);
+  }
+};
+
+const TKeptPictures& Kept() {
+  static const TKeptPictures Pictures;
+  return Pictures;
+}
+
+std::vector<TRect> PresentedOn(const THeadlessDisplay& D, HWND Handle) {
+  std::vector<TRect> R;
+  for (const auto& [H, Rect] : D.Presented())
+    if (H == Handle) R.push_back(Rect);
+  return R;
+}
+
+TEST(BandedPaintTest, TheScreenShowsExactlyWhatAKeptSurfaceHolds) {
+  const TKeptPictures& Expected = Kept();
+  ASSERT_TRUE(Expected.Popup) << "the first ring opens no popup";
+  auto D = std::make_unique<TBandedDisplay>();
+  TBandedDisplay* Screen = D.get();
+  TWalkSession S(std::move(D));
+  EXPECT_EQ(S.Main->Surface(), nullptr) << "a screen that keeps the picture needs no surface on our side";
+  EXPECT_EQ(Difference(*Expected.Main, Screen->Shown[S.Main->Handle()]), "");
+  // The bands really were bands: the first paint came in several pieces.
+  EXPECT_GT(PresentedOn(*Screen, S.Main->Handle()).size(), 1u);
+  // The rings list themselves in the menus as they do after one paint of the whole board, though
+  // rings lower on the board's list were painted first.
+  EXPECT_EQ(MenuListing(*S.Main), Expected.Menus);
+
+  TBoardHighlight* Ring = S.Rings().front();
+  Screen->MoveMouse(CentreOf(Ring).X, CentreOf(Ring).Y);
+  S.Settle();
+  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[S.Main->Handle()]), "");
+  ASSERT_TRUE(Ring->Popup() && Ring->Popup()->Visible());
+  EXPECT_EQ(Difference(*Expected.Popup, Screen->Shown[Ring->Popup()->Handle()]), "");
+  // A screenshot paints afresh and agrees.
+  EXPECT_EQ(Difference(*Expected.MainHovered, *CaptureForm(*S.Main, false)), "");
+}
+
+TEST(BandedPaintTest, AnExposedPartIsPaintedAgainAndNothingElse) {
+  auto D = std::make_unique<TBandedDisplay>();
+  TBandedDisplay* Screen = D.get();
+  TWalkSession S(std::move(D));
+  const HWND Main = S.Main->Handle();
+  TBitmap Before;
+  Before.Assign(Screen->Shown[Main]);
+  // Lost: a block across the board's edge and some of its rings.
+  const TRect Lost = Bounds(300, 200, 500, 260);
+  for (int Y = Lost.Top; Y < Lost.Bottom; ++Y)
+    for (int X = Lost.Left; X < Lost.Right; ++X) Screen->Shown[Main].SetPixel(X, Y, clFuchsia);
+  Screen->ClearPresented();
+  Screen->Expose(Main, Lost);
+  S.Settle();
+  for (const TRect& R : PresentedOn(*Screen, Main)) EXPECT_EQ(R.Intersect(Lost), R) << "presented outside what was lost";
+  EXPECT_EQ(Difference(Before, Screen->Shown[Main]), "");
+}
+
+TEST(BandedPaintTest, AWindowThatCannotShowYetKeepsItsDamageUntilItCan) {
+  const TKeptPictures& Expected = Kept();
+  auto D = std::make_unique<TBandedDisplay>();
+  TBandedDisplay* Screen = D.get();
+  TWalkSession S(std::move(D));
+  const HWND Main = S.Main->Handle();
+  Screen->Held.insert(Main);
+  Screen->ClearPresented();
+  TBoardHighlight* Ring = S.Rings().front();
+  Screen->MoveMouse(CentreOf(Ring).X, CentreOf(Ring).Y);
+  S.Settle();
+  EXPECT_TRUE(PresentedOn(*Screen, Main).empty()) << "painted for a window that could not show it";
+  EXPECT_TRUE(S.Main->HasDamage());
+  Screen->Held.clear();
+  S.Settle();
+  EXPECT_FALSE(S.Main->HasDamage());
+  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[Main]), "");
+}
+
+}  // namespace

@@ -23,6 +23,7 @@
 #include "boardview/BoardImage.h"
 #include "boardview/PopupForm.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Screen.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/MemoryPolicy.h"
 #include "toolkit/core/Resources.h"
@@ -194,15 +195,31 @@ class TFigureReporter : public benchmark::ConsoleReporter {
   bool Failed = false;
 };
 
+// Where a whole-process measurement can point to open a popup on the same screen: the centre of
+// the first ring that no other window covers once the help window is up.
+void PrintUncoveredRingCentre() {
+  TSession S;
+  S.App->RunFor(10000);
+  for (TBoardHighlight* Ring : S.Rings()) {
+    const TPoint P = TSession::Centre(Ring);
+    bool Covered = false;
+    for (int I = 0; I < Screen->FormCount(); ++I) {
+      TForm* F = Screen->Forms(I);
+      Covered = Covered || (F != S.Main && F->Visible() && F->BoundsRect().Contains(P));
+    }
+    if (Covered) continue;
+    std::printf("uncovered ring centre on the screen: %d %d\n", P.X, P.Y);
+    return;
+  }
+  std::printf("setup_bench: every ring is covered by another window\n");
+}
+
 // What a mouse entry and exit repaint on the main window, over the area of the rings whose look
 // they changed; for the first ring of every linked group. Returns the largest ratio.
 double HoverPaintRatio() {
   TSession S;
   S.Settle();
   const std::vector<TBoardHighlight*> Rings = S.Rings();
-  // Where a whole-process measurement can point to open a popup on the same screen.
-  const TPoint First = TSession::Centre(Rings.front());
-  std::printf("first ring centre on the screen: %d %d\n", First.X, First.Y);
   std::vector<std::string> Seen;
   double Worst = 0;
   for (TBoardHighlight* Ring : Rings) {
@@ -260,6 +277,7 @@ int main(int argc, char** argv) {
     Missed = Missed || !Ok;
     std::printf("%-40s %7.3f  budget %5.2f  %s\n", F.Name, Ratio, F.Budget, Ok ? "ok" : "MISSED");
   }
+  PrintUncoveredRingCentre();
   const double Hover = HoverPaintRatio();
   const bool HoverOk = Hover <= 1.0 + 1e-9;
   Missed = Missed || !HoverOk;

@@ -28,7 +28,7 @@ STATUS=0
 
 echo "== in process"
 $BUILD/bench/setup_bench --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true | tee "$OUT/setup" || STATUS=1
-HOVER=$(awk '/first ring centre on the screen/ {print $(NF-1) "," $NF}' "$OUT/setup")
+HOVER=$(awk '/uncovered ring centre on the screen/ {print $(NF-1) "," $NF}' "$OUT/setup")
 
 echo "== whole process, Xvfb 1920 x 1080"
 N=90

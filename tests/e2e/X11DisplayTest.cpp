@@ -239,10 +239,16 @@ TEST_P(X11DisplayTest, HiddenWindowIsUnmappedAndComesBackWhenShown) {
   TBitmap Surface(200, 100);
   Pattern(Surface);
   TNativeWindow W = Form(1, "Hide", Surface, {100, 80});
+  // Nothing presented reaches a window before it is mapped: the model is told to wait.
+  Display->WindowUpdated(W);
+  EXPECT_FALSE(Display->CanPresent(1));
   Window Id = Show(W);
+  EXPECT_TRUE(Display->CanPresent(1));
   Display->WindowHidden(1);
+  EXPECT_FALSE(Display->CanPresent(1));
   ASSERT_TRUE(Pump([&] { return MapState(Id) == IsUnmapped; }));
   EXPECT_EQ(X->NativeWindow(1), Id) << "hidden, not destroyed";
+  // Shown again, it is exposed whole: the fixture, as the model, presents the new pixels then.
   Pattern(Surface, 9);
   EXPECT_EQ(Show(W), Id);
   EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 200, 100}));

@@ -324,9 +324,9 @@ void TX11Window::Hide() {
 }
 
 bool TX11Window::CanPresent() const {
-  // A kept picture takes the damage at any time; otherwise only a window on screen shows it, and
-  // until its first exposure since mapping the exposure asks for everything anyway.
-  return FImage.Keeps() || (FShown && !FMapPending && FViewable && FExposedSinceMapped);
+  // A kept picture takes the damage at any time; otherwise only a mapped window shows it (the
+  // server drops drawing on an unmapped one, and mapping exposes it).
+  return FImage.Keeps() || (FShown && !FMapPending && FViewable);
 }
 
 void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
@@ -334,10 +334,7 @@ void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) 
   FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight(), FShown && !FMapPending);
 }
 
-void TX11Window::Exposed(const TRect& Area) {
-  FExposed = FExposed.Union(Area);
-  if (FViewable) FExposedSinceMapped = true;
-}
+void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
 
 bool TX11Window::TakeExposed(TRect& Lost) {
   Lost = {};
@@ -412,10 +409,7 @@ void TX11Window::Mapped() {
   }
 }
 
-void TX11Window::Unmapped() {
-  FViewable = false;
-  FExposedSinceMapped = false;
-}
+void TX11Window::Unmapped() { FViewable = false; }
 
 void TX11Window::FrameExtentsChanged() {
   std::vector<long> E = FConnection.GetLongs(FId, FConnection.Atoms()._NET_FRAME_EXTENTS, XA_CARDINAL, 4);

@@ -132,5 +132,4 @@ class TX11Window {
   bool FHintsSet = false;
 
   TRect FExposed;
-  bool FExposedSinceMapped = false;
 };

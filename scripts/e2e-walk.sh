@@ -7,8 +7,8 @@
 # differ by at most the slack.
 #
 #   scripts/e2e-walk.sh SEED [SECONDS] [PROGRAM]      (default 90 s, build/app/qx4410-setup)
-#   E2E_WALK_SLACK_KB  allowed growth after the first minute (default 2048: a window or popup
-#                      the walk opens for the first time late on takes its surface then)
+#   E2E_WALK_SLACK_KB  allowed growth after the first minute (default 1024: the heap may still
+#                      settle, and a popup opened for the first time late on builds its controls)
 #
 # Ending the program is steered round: no File menu (neither its heading, nor its Exit entry,
 # nor Alt+F), no Alt+F4, no click on the main window's title bar buttons. Should it still end
@@ -23,7 +23,7 @@ SEED=${1:?usage: e2e-walk.sh [--bare] SEED [SECONDS] [PROGRAM]}
 SECONDS_TOTAL=${2:-90}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PROGRAM=${3:-$ROOT/build/app/qx4410-setup}
-SLACK_KB=${E2E_WALK_SLACK_KB:-2048}
+SLACK_KB=${E2E_WALK_SLACK_KB:-1024}
 # The memory check compares the end with this point (the first minute, or two thirds of a
 # shorter walk).
 CHECK_AT=60

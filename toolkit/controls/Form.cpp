@@ -4,6 +4,7 @@
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Metrics.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
@@ -374,67 +375,6 @@ void TForm::ResizeSurface() {
   FSurface->SetSize(W, H);
 }
 
-namespace {
-
-// About 1 MB of pixels: a maximised window at 1920 pixels wide paints in bands of 136 rows.
-constexpr int BandPixels = 256 * 1024;
-
-// One band buffer serves every form, as painting happens on one thread a band at a time. It only
-// grows, and only in width: its rows shrink so that it stays near BandPixels.
-class TBandBuffer {
- public:
-  // A buffer at least Width wide, or null while it is in use (a paint inside a paint).
-  TBitmap* Take(int Width) {
-    if (FInUse) return nullptr;
-    if (Width > FBitmap.Width()) {
-      const int W = std::max(Width, 64);
-      FBitmap.SetSize(0, 0);
-      FBitmap.SetSize(W, std::max(1, BandPixels / W));
-    }
-    FInUse = true;
-    return &FBitmap;
-  }
-  void Give() { FInUse = false; }
-
- private:
-  TBitmap FBitmap;
-  bool FInUse = false;
-};
-
-TBandBuffer& Bands() {
-  static TBandBuffer Buffer;
-  return Buffer;
-}
-
-// Where a band from Top to at most Limit ends: the furthest row down that cuts none of the Uncuttable
-// rows (the top or bottom of one of them), else Limit.
-int BandBottom(int Top, int Limit, const std::vector<std::pair<int, int>>& Uncuttable) {
-  auto Cuts = [&](int Row) {
-    return std::any_of(Uncuttable.begin(), Uncuttable.end(),
-                       [&](const std::pair<int, int>& R) { return R.first < Row && Row < R.second; });
-  };
-  if (!Cuts(Limit)) return Limit;
-  int Best = Top;
-  for (const auto& [RowsTop, RowsBottom] : Uncuttable)
-    for (int Row : {RowsTop, RowsBottom})
-      if (Top < Row && Row < Limit && Row > Best && !Cuts(Row)) Best = Row;
-  return Best > Top ? Best : Limit;
-}
-
-// The rows (top, bottom) within Area of the showing controls under Parent that a band must not cut.
-void CollectUncuttable(const TWinControl& Parent, const TRect& Area, std::vector<std::pair<int, int>>& Rows) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) {
-    const TControl* C = Parent.Controls(I);
-    if (!C->Visible()) continue;
-    const TRect R = C->VisibleSurfaceRect().Intersect(Area);
-    if (R.IsEmpty()) continue;
-    if (C->HasStyle(csPaintedWhole)) Rows.emplace_back(R.Top, R.Bottom);
-    if (auto* W = dynamic_cast<const TWinControl*>(C)) CollectUncuttable(*W, Area, Rows);
-  }
-}
-
-}  // namespace
-
 void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
   struct TTargetGuard {
     TForm& Form;
@@ -459,11 +399,12 @@ void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
 }
 
 void TForm::PaintBands(const TRect& Area) {
-  TBandBuffer& Buffer = Bands();
+  TBandBuffer& Buffer = TBandBuffer::Shared();
   TBitmap* Band = Buffer.Take(Area.Width());
   std::unique_ptr<TBitmap> Own;
   if (!Band) {
-    Own = std::make_unique<TBitmap>(Area.Width(), std::max(1, std::min(Area.Height(), BandPixels / Area.Width())));
+    Own = std::make_unique<TBitmap>(Area.Width(),
+                                    std::max(1, std::min(Area.Height(), TBandBuffer::Pixels / Area.Width())));
     Band = Own.get();
   }
   struct TGiveBack {
@@ -473,7 +414,7 @@ void TForm::PaintBands(const TRect& Area) {
     }
   } GiveBack{Own ? nullptr : &Buffer};
   auto Token = AliveToken();
-  std::vector<std::pair<int, int>> Uncuttable;
+  std::vector<TRowSpan> Uncuttable;
   for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
     // Read afresh for every band: painting may move controls (one centres itself).
     Uncuttable.clear();

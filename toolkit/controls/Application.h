@@ -148,7 +148,6 @@ class TApplication : public TComponent {
   TForm* FActiveForm = nullptr;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;
-  TShiftState FShift = 0;
   bool FInIdle = false;
   std::vector<TWeakRef<TForm>> FReleased;
 };

@@ -166,17 +166,25 @@ elif ! xwininfo -id "$MAIN_WIN" 2>/dev/null | grep -q 'Map State: IsViewable'; t
   echo "e2e-walk: seed $SEED: the main window is no longer mapped" >&2
   FAIL=1
 else
-  xdotool key Escape Escape
-  xdotool windowactivate --sync "$MAIN_WIN" 2>/dev/null || xdotool windowfocus "$MAIN_WIN" 2>/dev/null
-  BEFORE=$(xdotool search --onlyvisible --pid "$APP_PID" '' 2>/dev/null | wc -l)
-  xdotool key alt+o
   ANSWERED=0
-  for _ in $(seq 40); do
-    sleep 0.1
-    AFTER=$(xdotool search --onlyvisible --pid "$APP_PID" '' 2>/dev/null | wc -l)
-    [ "$AFTER" -gt "$BEFORE" ] && { ANSWERED=1; break; }
+  # The walk may leave the keyboard with one of the popups it pinned: a click on an empty spot of
+  # the main window (its bottom-left corner, away from the board) gives the keys back to it, as
+  # a user would. Tried twice, in case the first click only closed something.
+  for _ in 1 2; do
+    xdotool key Escape Escape
+    xdotool windowactivate --sync "$MAIN_WIN" 2>/dev/null || xdotool windowfocus "$MAIN_WIN" 2>/dev/null
+    xdotool mousemove --sync $((WX + 8)) $((WY + WH - 8)) click 1
+    sleep 0.2
+    BEFORE=$(xdotool search --onlyvisible --pid "$APP_PID" '' 2>/dev/null | wc -l)
+    xdotool key alt+o
+    for _ in $(seq 40); do
+      sleep 0.1
+      AFTER=$(xdotool search --onlyvisible --pid "$APP_PID" '' 2>/dev/null | wc -l)
+      [ "$AFTER" -gt "$BEFORE" ] && { ANSWERED=1; break; }
+    done
+    xdotool key Escape
+    [ "$ANSWERED" = 1 ] && break
   done
-  xdotool key Escape
   [ "$ANSWERED" = 1 ] || { echo "e2e-walk: seed $SEED: no menu opened on Alt+O; the program does not answer" >&2; FAIL=1; }
 fi
 

@@ -18,13 +18,11 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include "bench/DecodeReference.h"
 #include "boardview/BlendRing.h"
 #include "boardview/RingProfile.h"
 #include "tests/boardview/RingLiteral.h"
+#include "tests/toolkit/EncodeJpeg.h"
 
 namespace {
 
@@ -179,31 +177,11 @@ std::vector<uint8_t> MakeBoardJpeg() {
         Rgb[(size_t(Y) * Width + X) * 3 + C] = uint8_t(std::clamp(Base[C] + Noise(Random), 0, 255));
     }
 
-  jpeg_compress_struct Info{};
-  jpeg_error_mgr Error{};
-  Info.err = jpeg_std_error(&Error);
-  jpeg_create_compress(&Info);
-  unsigned char* Buffer = nullptr;
-  unsigned long Size = 0;
-  jpeg_mem_dest(&Info, &Buffer, &Size);
-  Info.image_width = Width;
-  Info.image_height = Height;
-  Info.input_components = 3;
-  Info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&Info);
-  jpeg_set_quality(&Info, 90, TRUE);
-  for (int C = 0; C < 3; ++C) Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
-  jpeg_simple_progression(&Info);
-  jpeg_start_compress(&Info, TRUE);
-  while (Info.next_scanline < Info.image_height) {
-    JSAMPROW Row = Rgb.data() + size_t(Info.next_scanline) * Width * 3;
-    jpeg_write_scanlines(&Info, &Row, 1);
-  }
-  jpeg_finish_compress(&Info);
-  jpeg_destroy_compress(&Info);
-  std::vector<uint8_t> Jpeg(Buffer, Buffer + Size);
-  std::free(Buffer);
-  return Jpeg;
+  return EncodeJpeg(Width, Height, 3, JCS_RGB, Rgb, [](jpeg_compress_struct& Info) {
+    jpeg_set_quality(&Info, 90, TRUE);
+    for (int C = 0; C < 3; ++C) Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
+    jpeg_simple_progression(&Info);
+  });
 }
 
 // Decodes into 32-bit rows (blue, green, red, fourth), as the board picture is held.

@@ -17,10 +17,8 @@
 #include <string_view>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
-
 #include "app/MainForm.h"
+#include "tests/toolkit/EncodeJpeg.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/Exceptions.h"
@@ -35,35 +33,16 @@ void Check(bool Condition) {
 
 // A 60 x 54 colour JPEG, a tenth of the photograph's size each way.
 std::vector<uint8_t> SmallPhotograph() {
-  constexpr unsigned Width = 60, Height = 54;
-  jpeg_compress_struct Info;
-  jpeg_error_mgr Errors;
-  Info.err = jpeg_std_error(&Errors);
-  jpeg_create_compress(&Info);
-  unsigned char* Buffer = nullptr;
-  unsigned long Size = 0;
-  jpeg_mem_dest(&Info, &Buffer, &Size);
-  Info.image_width = Width;
-  Info.image_height = Height;
-  Info.input_components = 3;
-  Info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&Info);
-  jpeg_start_compress(&Info, TRUE);
-  uint8_t Row[Width * 3];
-  while (Info.next_scanline < Info.image_height) {
-    for (unsigned X = 0; X < Width; ++X) {
-      Row[3 * X] = uint8_t(X * 4);
-      Row[3 * X + 1] = uint8_t(Info.next_scanline * 4);
-      Row[3 * X + 2] = 0x60;
+  constexpr int Width = 60, Height = 54;
+  std::vector<uint8_t> Rgb(size_t(Width) * Height * 3);
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) {
+      uint8_t* P = Rgb.data() + (size_t(Y) * Width + X) * 3;
+      P[0] = uint8_t(X * 4);
+      P[1] = uint8_t(Y * 4);
+      P[2] = 0x60;
     }
-    JSAMPROW Rows[1] = {Row};
-    jpeg_write_scanlines(&Info, Rows, 1);
-  }
-  jpeg_finish_compress(&Info);
-  std::vector<uint8_t> Result(Buffer, Buffer + Size);
-  jpeg_destroy_compress(&Info);
-  std::free(Buffer);
-  return Result;
+  return EncodeJpeg(Width, Height, 3, JCS_RGB, Rgb);
 }
 
 // Built once: the application and the registry outlive every run, as they do in the program.

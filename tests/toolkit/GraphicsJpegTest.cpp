@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "EncodeJpeg.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/JpegImage.h"
 
@@ -42,50 +43,37 @@ void PatternPixel(int X, int Y, int W, int H, uint8_t& R, uint8_t& G, uint8_t& B
 }
 
 std::vector<uint8_t> MakeJpeg(const TJpegSpec& S) {
-  jpeg_compress_struct C;
-  jpeg_error_mgr E;
-  C.err = jpeg_std_error(&E);
-  jpeg_create_compress(&C);
-  unsigned char* Buffer = nullptr;
-  unsigned long Size = 0;
-  jpeg_mem_dest(&C, &Buffer, &Size);
-  C.image_width = JDIMENSION(S.Width);
-  C.image_height = JDIMENSION(S.Height);
-  C.input_components = S.Grey ? 1 : S.Cmyk ? 4 : 3;
-  C.in_color_space = S.Grey ? JCS_GRAYSCALE : S.Cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&C);
-  jpeg_set_quality(&C, S.Quality, TRUE);
-  if (!S.Grey && !S.Cmyk) {
-    C.comp_info[0].h_samp_factor = S.Chroma == ch444 ? 1 : 2;
-    C.comp_info[0].v_samp_factor = S.Chroma == ch420 ? 2 : 1;
-    C.comp_info[1].h_samp_factor = C.comp_info[1].v_samp_factor = 1;
-    C.comp_info[2].h_samp_factor = C.comp_info[2].v_samp_factor = 1;
-  }
-  C.density_unit = UINT8(S.DensityUnit);
-  C.X_density = UINT16(S.XDensity);
-  C.Y_density = UINT16(S.YDensity);
-  if (S.Progressive) jpeg_simple_progression(&C);
-  jpeg_start_compress(&C, TRUE);
-  if (!S.Icc.empty()) jpeg_write_icc_profile(&C, S.Icc.data(), unsigned(S.Icc.size()));
-  std::vector<uint8_t> Row(size_t(S.Width) * C.input_components);
-  while (C.next_scanline < C.image_height) {
-    const int Y = int(C.next_scanline);
+  const int Components = S.Grey ? 1 : S.Cmyk ? 4 : 3;
+  std::vector<uint8_t> Pixels(size_t(S.Width) * S.Height * Components);
+  for (int Y = 0; Y < S.Height; ++Y)
     for (int X = 0; X < S.Width; ++X) {
       uint8_t R, G, B;
       PatternPixel(X, Y, S.Width, S.Height, R, G, B);
-      if (S.Grey) Row[X] = G;
+      uint8_t* P = Pixels.data() + (size_t(Y) * S.Width + X) * Components;
+      if (S.Grey) P[0] = G;
       // Inverted CMYK, as Adobe writes it: (255 - C) = R and so on, no black ink.
-      else if (S.Cmyk) { Row[4 * X] = R; Row[4 * X + 1] = G; Row[4 * X + 2] = B; Row[4 * X + 3] = 255; }
-      else { Row[3 * X] = R; Row[3 * X + 1] = G; Row[3 * X + 2] = B; }
+      else if (S.Cmyk) { P[0] = R; P[1] = G; P[2] = B; P[3] = 255; }
+      else { P[0] = R; P[1] = G; P[2] = B; }
     }
-    JSAMPROW P = Row.data();
-    jpeg_write_scanlines(&C, &P, 1);
-  }
-  jpeg_finish_compress(&C);
-  std::vector<uint8_t> Out(Buffer, Buffer + Size);
-  jpeg_destroy_compress(&C);
-  std::free(Buffer);
-  return Out;
+  const J_COLOR_SPACE Space = S.Grey ? JCS_GRAYSCALE : S.Cmyk ? JCS_CMYK : JCS_RGB;
+  return EncodeJpeg(
+      S.Width, S.Height, Components, Space, Pixels,
+      [&](jpeg_compress_struct& C) {
+        jpeg_set_quality(&C, S.Quality, TRUE);
+        if (!S.Grey && !S.Cmyk) {
+          C.comp_info[0].h_samp_factor = S.Chroma == ch444 ? 1 : 2;
+          C.comp_info[0].v_samp_factor = S.Chroma == ch420 ? 2 : 1;
+          C.comp_info[1].h_samp_factor = C.comp_info[1].v_samp_factor = 1;
+          C.comp_info[2].h_samp_factor = C.comp_info[2].v_samp_factor = 1;
+        }
+        C.density_unit = UINT8(S.DensityUnit);
+        C.X_density = UINT16(S.XDensity);
+        C.Y_density = UINT16(S.YDensity);
+        if (S.Progressive) jpeg_simple_progression(&C);
+      },
+      [&](jpeg_compress_struct& C) {
+        if (!S.Icc.empty()) jpeg_write_icc_profile(&C, S.Icc.data(), unsigned(S.Icc.size()));
+      });
 }
 
 std::vector<uint8_t> MakeIcc(size_t Size) {

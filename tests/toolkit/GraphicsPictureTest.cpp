@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 
+#include "EncodeJpeg.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -34,29 +34,7 @@ std::vector<uint8_t> SmallBmp() {
 }
 
 // A small grey JPEG made by libjpeg.
-std::vector<uint8_t> TinyJpeg() {
-  jpeg_compress_struct C;
-  jpeg_error_mgr E;
-  C.err = jpeg_std_error(&E);
-  jpeg_create_compress(&C);
-  unsigned char* Buffer = nullptr;
-  unsigned long Size = 0;
-  jpeg_mem_dest(&C, &Buffer, &Size);
-  C.image_width = 3;
-  C.image_height = 2;
-  C.input_components = 1;
-  C.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&C);
-  jpeg_start_compress(&C, TRUE);
-  uint8_t Row[3] = {128, 128, 128};
-  JSAMPROW P = Row;
-  while (C.next_scanline < C.image_height) jpeg_write_scanlines(&C, &P, 1);
-  jpeg_finish_compress(&C);
-  std::vector<uint8_t> Out(Buffer, Buffer + Size);
-  jpeg_destroy_compress(&C);
-  std::free(Buffer);
-  return Out;
-}
+std::vector<uint8_t> TinyJpeg() { return EncodeJpeg(3, 2, 1, JCS_GRAYSCALE, std::vector<uint8_t>(6, 128)); }
 
 TEST(Picture, RecognisesJpegAndBmpByTheirFirstBytes) {
   TPicture P;

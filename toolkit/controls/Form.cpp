@@ -416,14 +416,18 @@ void TForm::PaintBands(const TRect& Area) {
   auto Token = AliveToken();
   std::vector<TRowSpan> Uncuttable;
   for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
-    // Read afresh for every band: painting may move controls (one centres itself).
-    Uncuttable.clear();
-    CollectUncuttable(*this, Area, Uncuttable);
-    Bottom = BandBottom(Top, std::min(Area.Bottom, Top + Band->Height()), Uncuttable);
+    Bottom = std::min(Area.Bottom, Top + Band->Height());
+    // Only a band that ends inside the area can cut a control (a hover's ring fits in one). The
+    // controls are read afresh for every band: painting may move them (one centres itself).
+    if (Bottom < Area.Bottom) {
+      Uncuttable.clear();
+      CollectUncuttable(*this, Area, Uncuttable);
+      Bottom = BandBottom(Top, Bottom, Uncuttable);
+    }
     const TRect Strip{Area.Left, Top, Area.Right, Bottom};
     PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
     if (Token.expired()) return;
-    if (Application) Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
+    Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
   }
 }
 
@@ -431,8 +435,9 @@ void TForm::PaintDamage() {
   if (!FVisible || FDamage.IsEmpty()) return;
   ResizeSurface();
   const bool Keep = KeepsSurface();
-  // With no picture kept anywhere, what the window cannot show yet is painted when it is exposed.
-  if (!Keep && (!Application || !FNativeKnown || !Application->Display().CanPresent(Handle()))) return;
+  // With no picture kept anywhere (only a display says so), what the window cannot show yet is
+  // painted when it is exposed.
+  if (!Keep && (!FNativeKnown || !Application->Display().CanPresent(Handle()))) return;
   auto Token = AliveToken();
   TDamageRegion Presented;
   // Painting can move controls (one centres itself), which damages more: paint until settled.

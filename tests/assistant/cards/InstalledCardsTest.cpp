@@ -35,6 +35,19 @@ class CardsTest : public HeadlessTest {
     Settle();
   }
   std::vector<std::string> Listed() { return Sup->PCIForm()->PCIMemo->Lines().Lines(); }
+  // Names every card "card" and counts how often it is asked.
+  void CountCardQueries() {
+    Sup->OnGetCardString = [this](TObject*, int32_t) {
+      ++CardQueries;
+      return std::string("card");
+    };
+  }
+  // Starts as the program does: the set-up runs from the idle handler.
+  void StartFromIdle() {
+    App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
+    Settle();
+  }
+  int CardQueries = 0;
   TForm* Main = nullptr;
   TSetupSupporter* Sup = nullptr;
 };
@@ -50,8 +63,7 @@ TEST_F(TwoCards, EachCardWithTextGetsALineInOrder) {
 
 TEST_F(TwoCards, AnExceptionFromTheHandlerLeavesTheSetUpAndIsShown) {
   Sup->OnGetCardString = [](TObject*, int32_t) -> std::string { throw Exception("Card query failed"); };
-  App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
-  Settle();
+  StartFromIdle();
   ASSERT_EQ(Display->Boxes().size(), 1u);
   EXPECT_EQ(Display->Boxes()[0].Text, "Card query failed.");
   // The header text is never set: the label keeps what naming it gave it.
@@ -98,15 +110,10 @@ bool RunsWithVariant(const std::string& Variant) {
 class NoCardCount : public CardsTest {
  protected:
   void ExpectNoCardFound() {
-    int Asked = 0;
     Sup->bSeries = true;
-    Sup->OnGetCardString = [&](TObject*, int32_t) {
-      ++Asked;
-      return std::string("card");
-    };
-    App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
-    Settle();
-    EXPECT_EQ(Asked, 0);
+    CountCardQueries();
+    StartFromIdle();
+    EXPECT_EQ(CardQueries, 0);
     EXPECT_TRUE(Display->Boxes().empty());
     ASSERT_NE(Sup->PCIForm(), nullptr);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
@@ -139,14 +146,9 @@ class DriverThrowing : public CardsTest {};
 
 TEST_F(DriverThrowing, TheErrorIsShownAndTheSetUpEndsThere) {
   REQUIRE_VARIANT("throwing");
-  int Asked = 0;
-  Sup->OnGetCardString = [&](TObject*, int32_t) {
-    ++Asked;
-    return std::string("card");
-  };
-  App->OnIdle = [this](TObject* Sender, bool& Done) { Sup->AppIdle(Sender, Done); };
-  Settle();
-  EXPECT_EQ(Asked, 0);
+  CountCardQueries();
+  StartFromIdle();
+  EXPECT_EQ(CardQueries, 0);
   ASSERT_EQ(Display->Boxes().size(), 1u);
   EXPECT_EQ(Display->Boxes()[0].Text, "NEXDRV: the card enumeration failed.");
   ASSERT_NE(Sup->PCIForm(), nullptr);

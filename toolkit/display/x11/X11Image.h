@@ -33,7 +33,6 @@ class TX11Image {
             int SurfaceHeight, bool Visible);
   // Sends Area (window pixels) of the kept picture to Target again.
   void PutKept(Drawable Target, GC Gc, const TRect& Area);
-  bool Shared() const { return FShared; }
 
  private:
   // The surface is shown as it is, without a copy: the server's layout is ours, unscaled.

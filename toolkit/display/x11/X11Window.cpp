@@ -342,11 +342,8 @@ bool TX11Window::TakeExposed(TRect& Lost) {
   if (FImage.Keeps()) {
     FImage.PutKept(FId, FGc, FExposed);
   } else {
-    // Window pixels to model pixels, rounded outwards.
-    const int S = FConnection.Scale();
-    Lost = TRect{FloorDiv(FExposed.Left, S), FloorDiv(FExposed.Top, S), FloorDiv(FExposed.Right + S - 1, S),
-                 FloorDiv(FExposed.Bottom + S - 1, S)}
-               .Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
+    // Nothing kept means an unscaled screen: window pixels are surface pixels.
+    Lost = FExposed.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
   }
   FExposed = {};
   return true;

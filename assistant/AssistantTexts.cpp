@@ -1,16 +1,19 @@
 #include "assistant/AssistantTexts.h"
 
-// Values go into the document as they stand, without RTF escaping: the reader copes with
-// whatever they hold.
+#include "assistant/RtfText.h"
+
+// The settings' values go in through RtfText: the document is cp1252 RTF, our strings UTF-8.
 std::string HelpDocument(const THelpTextSettings& S) {
   const std::string CRLF = "\r\n";
+  const std::string CompanyName = RtfText(S.CompanyName);
+  const std::string CardName = RtfText(S.CardName);
   std::string D;
   D += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}"
        "{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64\\blue255;\\red255\\green64\\blue64;}"
        "\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0" + CRLF + "{\\b ";
-  D += S.CompanyName;
+  D += CompanyName;
   D += " ";
-  D += S.CardName;
+  D += CardName;
   if (S.bSeries) D += " Series";
   D += " Settings Program}\\par\\par\\fs24" + CRLF;
   D += "This program will help you configure the option jumpers and settings associated with this product. "
@@ -32,7 +35,7 @@ std::string HelpDocument(const THelpTextSettings& S) {
          "on your device.\\par\\par" + CRLF;
   }
   if (S.ListsCards) {
-    D += "To see a list of " + S.CardName + " cards installed, click \"Display " + S.CardName +
+    D += "To see a list of " + CardName + " cards installed, click \"Display " + CardName +
          " Cards Installed\" under the File menu.\\par\\par" + CRLF;
   }
   D += "}";

@@ -90,16 +90,24 @@ void TSetupSupporter::TimerWndProc(TMessage& Message) {
     Message.Result = Application->DefWindowProc(FTimerWindow, Message);
     return;
   }
-  auto Token = AliveToken();
+  // Whatever a handler throws is ours to report, standard exception or not: left to the loop,
+  // it would be reported for the application, without the guard below.
   try {
     TimerTick();
   } catch (const std::exception& E) {
-    // While this box is up the timer keeps running; the passes wait until it is closed, or
-    // every tick would open a box of its own over it.
-    FPassErrorShowing = true;
-    Application->HandleException(this, E);
-    if (!Token.expired()) FPassErrorShowing = false;
+    ReportTickError(E);
+  } catch (...) {
+    ReportTickError(Exception("Unknown error"));
   }
+}
+
+void TSetupSupporter::ReportTickError(const std::exception& E) {
+  // While this box is up the timer keeps running; the passes wait until it is closed, or
+  // every tick would open a box of its own over it.
+  auto Token = AliveToken();
+  FPassErrorShowing = true;
+  Application->HandleException(this, E);
+  if (!Token.expired()) FPassErrorShowing = false;
 }
 
 void TSetupSupporter::TimerTick() {

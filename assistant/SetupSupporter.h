@@ -4,6 +4,7 @@
 // It owns the program's only timer, on a hidden window of its own: the first tick shows the
 // help window, and while a calibration cycle runs every tick is a calibration pass.
 #pragma once
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ class TSetupSupporter : public TComponent {
   bool ListInstalledCards();
   void SetHeaderText(bool CardsFound);
   void CalibrationPass();
+  // Hands an exception that left a tick to the application's handler, one box at a time.
+  void ReportTickError(const std::exception& E);
 
   bool FHelpPending = false;
   bool FCalibrating = false;

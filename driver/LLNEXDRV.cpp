@@ -1,6 +1,7 @@
 #include "driver/LLNEXDRV.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <iterator>
 #include <type_traits>
@@ -80,6 +81,21 @@ const TEntryPoint EntryPoints[] = {
 
 static_assert(std::size(EntryPoints) == 33, "the driver exports 33 entry points");
 
+// The address of Name when the library itself exports it, else null. dlsym on a library's
+// handle also searches the libraries it depends on, so a name found there is checked to lie in
+// the library's own image.
+void* OwnExport(void* Library, const char* Name) {
+  void* Address = dlsym(Library, Name);
+  if (!Address) return nullptr;
+  link_map* Own = nullptr;
+  link_map* Holder = nullptr;
+  Dl_info Info;
+  if (dlinfo(Library, RTLD_DI_LINKMAP, &Own) != 0 || !Own) return nullptr;
+  if (!dladdr1(Address, &Info, reinterpret_cast<void**>(&Holder), RTLD_DL_LINKMAP) || Holder != Own)
+    return nullptr;
+  return Address;
+}
+
 }  // namespace
 
 void BindDriver() {
@@ -90,7 +106,7 @@ void BindDriver() {
   if (!Library) return;
   bool All = true;
   for (const TEntryPoint& Entry : EntryPoints) {
-    if (!Entry.Store(dlsym(Library, Entry.Name))) All = false;
+    if (!Entry.Store(OwnExport(Library, Entry.Name))) All = false;
   }
   DriverLoaded = All;
 }

@@ -2,11 +2,18 @@
 // handler and writes the readings into the owner's control sets.
 #include "assistant/SetupSupporter.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/core/Exceptions.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"
 
 constexpr uint32_t NotAssignedBoxFlags = 0x50030;  // OK, warning, foreground, topmost
 constexpr uint32_t FailureBoxFlags = 0x50135;      // Retry/Cancel, warning, Cancel default, foreground, topmost
+
+void TSetupSupporter::AddChannelCtrls(const TChannelCtrl& Set) {
+  if (FChannelCtrls.size() >= MaxChannelCtrls)
+    throw EListError("Too many channel control sets: at most " + std::to_string(MaxChannelCtrls));
+  FChannelCtrls.push_back(Set);
+}
 
 void TSetupSupporter::SetCalibrating(bool Value) {
   if (Value == FCalibrating) return;
@@ -28,8 +35,9 @@ void TSetupSupporter::CalibrationPass() {
     if (!Token.expired()) EndCalibration();
     return;
   }
-  for (const TChannelCtrl& Set : FChannelCtrls)
-    if (Set.HideCtrl && *Set.HideCtrl) (*Set.HideCtrl)->Hide();
+  // By index, and the set copied: a control's handler may add a set, and the list may move.
+  for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+    if (const TChannelCtrl Set = FChannelCtrls[I]; Set.HideCtrl && *Set.HideCtrl) (*Set.HideCtrl)->Hide();
   bool ItsAllBad = true;
   for (int Channel = 0; Channel < Channels; ++Channel) {
     std::string Text = OnGetCalibString(this, uint8_t(Channel), ItsAllBad);
@@ -49,14 +57,15 @@ void TSetupSupporter::CalibrationPass() {
 
 void TSetupSupporter::WriteChannelLine(uint8_t Channel, const std::string& Text) {
   const std::string Line = "Channel " + std::to_string(int(Channel)) + "\t" + Text;
-  for (const TChannelCtrl& Set : FChannelCtrls)
-    if (Set.LinesCtrl && *Set.LinesCtrl) (*Set.LinesCtrl)->Lines().SetStrings(Channel, Line);
+  for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+    if (const TChannelCtrl Set = FChannelCtrls[I]; Set.LinesCtrl && *Set.LinesCtrl)
+      (*Set.LinesCtrl)->Lines().SetStrings(Channel, Line);
 }
 
 void TSetupSupporter::EndCalibration() {
   if (ChangeButtons)
-    for (const TChannelCtrl& Set : FChannelCtrls)
-      if (Set.ButtonCtrl && *Set.ButtonCtrl) {
+    for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+      if (const TChannelCtrl Set = FChannelCtrls[I]; Set.ButtonCtrl && *Set.ButtonCtrl) {
         (*Set.ButtonCtrl)->OnClick = OnStartButtonClick;
         (*Set.ButtonCtrl)->SetCaption("Start");
       }

@@ -29,9 +29,9 @@ using TCalibEvent = TEvent<std::string(TObject* Sender, uint8_t Channel, bool& I
 // reference (a field of the owner, say), read afresh at every use, so a set can be added before
 // its controls exist.
 struct TChannelCtrl {
-  TControl** HideCtrl = nullptr;   // hidden at every pass
   TMemo** LinesCtrl = nullptr;     // line n shows channel n
   TButton** ButtonCtrl = nullptr;  // becomes a Start button when the cycle ends
+  TControl** HideCtrl = nullptr;   // hidden at every pass
 };
 
 class TSetupSupporter : public TComponent {
@@ -78,7 +78,9 @@ class TSetupSupporter : public TComponent {
   // The calibration cycle.
   bool Calibrating() const { return FCalibrating; }
   void SetCalibrating(bool Value);
-  void AddChannelCtrls(const TChannelCtrl& Set) { FChannelCtrls.push_back(Set); }
+  // The list holds at most MaxChannelCtrls sets; one more raises EListError.
+  static constexpr size_t MaxChannelCtrls = 256;
+  void AddChannelCtrls(const TChannelCtrl& Set);
   const std::vector<TChannelCtrl>& ChannelCtrls() const { return FChannelCtrls; }
   void WriteChannelLine(uint8_t Channel, const std::string& Text);
   void EndCalibration();

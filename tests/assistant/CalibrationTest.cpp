@@ -28,12 +28,25 @@ class CalibrationTest : public HeadlessTest {
       Button[I] = new TButton(Main);
       Button[I]->SetParent(Main);
       Button[I]->SetCaption("Stop");
-      Sup->AddChannelCtrls({&Hide[I], &Lines[I], &Button[I]});
+      Sup->AddChannelCtrls({&Lines[I], &Button[I], &Hide[I]});
     }
     Main->Show();
     Settle();
   }
 
+  // Every pass reads every channel as "ok", so no pass ends in the failure prompt.
+  void ReadEveryChannelWell() {
+    Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
+      AllBad = false;
+      return std::string("ok");
+    };
+  }
+  // Counts the passes in Passes.
+  void CountPasses() {
+    Sup->SetOnBeginCalib([this](TObject*) { ++Passes; });
+  }
+
+  int Passes = 0;
   TForm* Main = nullptr;
   TSetupSupporter* Sup = nullptr;
   TMemo* Lines[2] = {};
@@ -64,8 +77,7 @@ TEST_F(CalibrationTest, PassesEveryHundredMillisecondsWriteEveryChannelIntoEvery
 }
 
 TEST_F(CalibrationTest, TotalFailureStopsTheTimerBeforeTheBoxAndRetryResumesAfterIt) {
-  int Passes = 0;
-  Sup->SetOnBeginCalib([&](TObject*) { ++Passes; });
+  CountPasses();
   Sup->OnGetCalibString = [](TObject*, uint8_t, bool&) { return std::string("bad"); };
   Display->ScriptBox(IDRETRY, 350);
   Sup->SetCalibrating(true);
@@ -74,7 +86,7 @@ TEST_F(CalibrationTest, TotalFailureStopsTheTimerBeforeTheBoxAndRetryResumesAfte
   const TShownBox& Box = Display->Boxes()[0];
   EXPECT_EQ(Box.Text, "Total A/D failure. The card may not be installed, or it may be installed at a different base address.");
   EXPECT_EQ(Box.Caption, "Total A/D failure");
-  EXPECT_EQ(Box.Flags, 0x50135u);
+  EXPECT_EQ(Box.Flags, MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND | MB_TOPMOST);
   // No pass ran while the box was up for 350 ms; the next comes 100 ms after it closed.
   EXPECT_EQ(Passes, 1);
   EXPECT_TRUE(Sup->Calibrating());
@@ -112,18 +124,14 @@ TEST_F(CalibrationTest, WithoutAReadingHandlerTheMissingHandlerBoxEndsTheCycle) 
   ASSERT_EQ(Display->Boxes().size(), 1u);
   EXPECT_EQ(Display->Boxes()[0].Text, "Error: calibration begun, but OnGetCalibString isn't assigned.");
   EXPECT_EQ(Display->Boxes()[0].Caption, "OnGetCalibString Not Assigned");
-  EXPECT_EQ(Display->Boxes()[0].Flags, 0x50030u);
+  EXPECT_EQ(Display->Boxes()[0].Flags, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
   EXPECT_FALSE(Sup->Calibrating());
   EXPECT_EQ(Button[1]->Caption(), "Start");
 }
 
 TEST_F(CalibrationTest, StartingTwiceDoesNotRestartThePeriod) {
-  int Passes = 0;
-  Sup->SetOnBeginCalib([&](TObject*) { ++Passes; });
-  Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
-    AllBad = false;
-    return std::string("ok");
-  };
+  CountPasses();
+  ReadEveryChannelWell();
   Sup->SetCalibrating(true);
   App->RunFor(60);
   Sup->SetCalibrating(true);
@@ -132,12 +140,8 @@ TEST_F(CalibrationTest, StartingTwiceDoesNotRestartThePeriod) {
 }
 
 TEST_F(CalibrationTest, ACycleStartedBeforeTheHelpWindowShowsTheHelpFirst) {
-  int Passes = 0;
-  Sup->SetOnBeginCalib([&](TObject*) { ++Passes; });
-  Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
-    AllBad = false;
-    return std::string("ok");
-  };
+  CountPasses();
+  ReadEveryChannelWell();
   Sup->DeferredSetup();
   Sup->SetCalibrating(true);
   App->RunFor(100);
@@ -150,18 +154,14 @@ TEST_F(CalibrationTest, ACycleStartedBeforeTheHelpWindowShowsTheHelpFirst) {
 // With every timer taken, starting fails after the flag is set; no pass runs until the timer
 // rule is next applied with success.
 TEST_F(CalibrationTest, WithoutATimerNoPassRunsUntilTheTimerRuleNextSucceeds) {
-  int Passes = 0;
-  Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
-    AllBad = false;
-    return std::string("ok");
-  };
+  ReadEveryChannelWell();
   App->SetTimerLimit(0);
   EXPECT_THROW(Sup->SetCalibrating(true), EOutOfResources);
   EXPECT_TRUE(Sup->Calibrating());
   App->RunFor(500);
   EXPECT_EQ(App->NextTimerDeadline(), -1);
   App->SetTimerLimit(1000);
-  Sup->SetOnBeginCalib([&](TObject*) { ++Passes; });  // applies the timer rule again
+  CountPasses();  // writing OnBeginCalib applies the timer rule again
   App->RunFor(100);
   EXPECT_EQ(Passes, 1);
   EXPECT_EQ(Lines[1]->Lines().Strings(0), "Channel 0\tok");
@@ -169,7 +169,6 @@ TEST_F(CalibrationTest, WithoutATimerNoPassRunsUntilTheTimerRuleNextSucceeds) {
 
 // A pass that fails every time must not stack error boxes: while one is up, no pass starts.
 TEST_F(CalibrationTest, NoPassStartsUnderAnEarlierPassesErrorBox) {
-  int Passes = 0;
   Sup->SetOnBeginCalib([&](TObject*) {
     ++Passes;
     throw Exception("Card not responding");
@@ -190,10 +189,7 @@ TEST_F(CalibrationTest, NoPassStartsUnderAnEarlierPassesErrorBox) {
 
 TEST_F(CalibrationTest, AReadingLineBeyondTheMemoIsReportedAndTheCycleGoesOn) {
   Sup->Channels = 6;  // the memos hold 4 lines
-  Sup->OnGetCalibString = [](TObject*, uint8_t, bool& AllBad) {
-    AllBad = false;
-    return std::string("ok");
-  };
+  ReadEveryChannelWell();
   Sup->SetCalibrating(true);
   App->RunFor(100);
   ASSERT_EQ(Display->Boxes().size(), 1u);

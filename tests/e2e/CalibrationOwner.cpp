@@ -89,7 +89,7 @@ void TCalibrationOwner::BuildSet(int Index, int Left, const std::string& Heading
   Note->SetParent(this);
   Note->SetTop(Button->Top() + (ButtonHeight - Note->Height()) / 2);
 
-  SetSup->AddChannelCtrls({&HintLabel[Index], &ReadingsMemo[Index], &StartStopButton[Index]});
+  SetSup->AddChannelCtrls({&ReadingsMemo[Index], &StartStopButton[Index], &HintLabel[Index]});
 }
 
 void TCalibrationOwner::BeginCalib(TObject*) { ++FPasses; }

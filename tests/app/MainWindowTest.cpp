@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "BoardPopups.h"
+#include "DescribedBoard.h"
 #include "../toolkit/HeadlessFixture.h"
 #include "app/MainForm.h"
 #include "assistant/HelpForm.h"
@@ -69,37 +71,28 @@ TEST_F(MainWindowTest, TheWindowIsTheDescribedOneMaximisedOnTheWorkArea) {
   EXPECT_EQ(Main->BoundsRect(), Rect(0, 0, 1280, 800));
 }
 
-TEST_F(MainWindowTest, TheBoardHasItsFourteenBlueRingsInOrderAndSevenExplanations) {
-  const std::vector<std::string> Names{"USBUpstreamHighlight0", "DCINHighlight", "LEDUpstreamHighlight", "USBUpstreamHighlight1",
-                                       "USBDownstreamHighlight0", "USBDownstreamHighlight1", "USBDownstreamHighlight2",
-                                       "USBDownstreamHighlight3", "LEDDownstreamHighlight0", "LEDDownstreamHighlight1",
-                                       "LEDDownstreamHighlight2", "LEDDownstreamHighlight3", "LEDFaultHighlight", "LEDExternalHighlight"};
+// Where each ring sits, what it is called and what its popup explains are held to the described
+// board in BoardAsDescribedTest; here the board's own settings.
+TEST_F(MainWindowTest, TheBoardIsFourteenBlueRingsOnThePhotographAndTheTourStartsAtDCPower) {
   auto R = Rings();
-  ASSERT_EQ(R.size(), Names.size());
-  for (size_t I = 0; I < R.size(); ++I) {
-    ASSERT_NE(R[I], nullptr);
-    EXPECT_EQ(R[I]->Name(), Names[I]);
-    EXPECT_EQ(R[I]->HighlightType(), htOptions);
-    EXPECT_EQ(R[I]->RingColor(), 0x00FF0000);
-    EXPECT_TRUE(R[I]->Prepared());
-    EXPECT_NE(R[I]->RadioPanel(), nullptr) << Names[I];
+  ASSERT_EQ(R.size(), DescribedBoard::Rings.size());
+  for (TBoardHighlight* Ring : R) {
+    ASSERT_NE(Ring, nullptr);
+    SCOPED_TRACE(Ring->Name());
+    EXPECT_EQ(Ring->HighlightType(), htOptions);
+    EXPECT_EQ(Ring->RingColor(), 0x00FF0000);
+    EXPECT_TRUE(Ring->Prepared());
   }
   EXPECT_EQ(Main->BoardImage1->First(), Main->DCINHighlight);
-  EXPECT_EQ(Main->BoardImage1->DesignLeft(), 150);
-  EXPECT_EQ(Main->BoardImage1->DesignTop(), 98);
+  EXPECT_EQ(Main->BoardImage1->DesignLeft(), DescribedBoard::BoardDesignLeft);
+  EXPECT_EQ(Main->BoardImage1->DesignTop(), DescribedBoard::BoardDesignTop);
   EXPECT_EQ(Main->BoardImage1->Width(), 600);
   EXPECT_EQ(Main->BoardImage1->Height(), 540);
-  EXPECT_EQ(Main->USBUpstreamPanel->Lines().Strings(0),
-            "The \"upstream\" USB port has a USB type B socket, and an alternate connector for embedded applications.");
   EXPECT_EQ(Main->Image1->Parent(), Main->DCINPanel);
   EXPECT_EQ(Main->Image1->Width(), 112);
   EXPECT_EQ(Main->Image1->Height(), 48);
   TMenuItem* Options = Main->MainMenu1->Items()->Items(1);
   EXPECT_EQ(Options->Name(), "Options1");
-  std::vector<std::string> Entries;
-  for (int I = 0; I < Options->Count(); ++I) Entries.push_back(Options->Items(I)->Caption());
-  EXPECT_EQ(Entries, (std::vector<std::string>{"USB &Upstream", "DC &Power", "Power &LED", "USB &Downstream",
-                                               "Downstream Power LEDs", "Port &Fault LEDs", "&External LEDs"}));
   EXPECT_EQ(Options->Items(0)->Name(), "USBUpstream1");
 }
 
@@ -126,28 +119,11 @@ TEST_F(MainWindowTest, TheSmallUpstreamConnectorLightsTheSocketToo) {
 }
 
 TEST_F(MainWindowTest, EveryPopupShowsItsExplanationAndDCPowerShowsTheJack) {
-  for (TBoardHighlight* R : Rings()) {
-    R->FindMenuEntry()->Click();
-    Settle();
-    TPopupForm* P = nullptr;
-    for (int I = 0; I < Screen->FormCount(); ++I)
-      if (Screen->Forms(I)->Caption() == R->PlainTitle()) P = dynamic_cast<TPopupForm*>(Screen->Forms(I));
-    ASSERT_NE(P, nullptr) << R->Name();
-    EXPECT_TRUE(P->Visible());
-    auto* Memo = dynamic_cast<TMemo*>(P->FindComponent("StatusMemo"));
-    ASSERT_NE(Memo, nullptr);
-    EXPECT_EQ(Memo->Lines().Strings(0), R->RadioPanel()->Lines().Strings(0));
-    if (R == Main->DCINHighlight) {
-      EXPECT_EQ(Main->Image1->Parent(), Main->DCINPanel);
-      EXPECT_EQ(Main->DCINPanel->Parent(), P);
-      EXPECT_TRUE(Main->Image1->Showing());
-    }
-    std::string Shot = R->TitleIdent();
+  BoardPopups::ForEachGroupFromTheMenu(*App, *Main, [&](const DescribedBoard::TGroup& Group, TPopupForm&) {
+    std::string Shot = Group.Caption;
+    std::erase(Shot, ' ');
     Shoot("popup-" + Shot + ".png");
-    R->FindMenuEntry()->Click();  // checked: closes it
-    Settle();
-    EXPECT_FALSE(P->Visible());
-  }
+  });
 }
 
 class StartUpTest : public MainWindowTest {

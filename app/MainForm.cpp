@@ -39,6 +39,9 @@ TMainForm::TMainForm(TComponent* AOwner, const TClassRegistry& Registry, std::st
 void TMainForm::Exit2Click(TObject*) { Close(); }
 
 void TMainForm::FormCreate(TObject*) {
+  // Without it the idle handler would have no assistant to run: say so now, not at the first
+  // idle moment.
+  if (!SetSup) throw EComponentError("The main window's description has no setup assistant SetSup");
   TSetupSupporter* Assistant = SetSup;
   Application->OnIdle = [Assistant](TObject* Sender, bool& Done) { Assistant->AppIdle(Sender, Done); };
 }

@@ -11,6 +11,8 @@ constexpr uint32_t HelpAndCalibrationTimer = 1;
 constexpr uint32_t TimerPeriodMs = 100;
 
 TSetupSupporter::TSetupSupporter(TComponent* AOwner) : TComponent(AOwner) {
+  // The hidden window and its timer are the application's to give.
+  if (!Application) throw EComponentError("TSetupSupporter needs the application object: create it first");
   FCalibrating = false;
   FHelpPending = false;
   FTimerWindow = Application->AllocateHWnd([this](TMessage& M) { TimerWndProc(M); });

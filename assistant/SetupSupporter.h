@@ -37,6 +37,7 @@ struct TChannelCtrl {
 class TSetupSupporter : public TComponent {
  public:
   T_CLASS(TSetupSupporter, TComponent)
+  // Raises EComponentError when there is no application object yet.
   explicit TSetupSupporter(TComponent* AOwner);
   ~TSetupSupporter() override;
 

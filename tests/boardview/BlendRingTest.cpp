@@ -15,28 +15,11 @@
 
 #include "boardview/BlendRing.h"
 #include "boardview/RingProfile.h"
+#include "tests/boardview/BoardLooks.h"
 #include "tests/boardview/RingLiteral.h"
 #include "toolkit/core/Exceptions.h"
 
 namespace {
-
-struct TLook {
-  const char* Name;
-  TColor Color;
-  float Strength;
-  bool WhiteCore;
-};
-
-constexpr TColor RingBlue = 0x00FF0000, RingYellow = 0x0000FFFF, RingRed = 0x000000FF;
-
-// Every look of every ring kind on the board: idle, hot, hot-active.
-const TLook BoardLooks[] = {
-    {"blue idle", RingBlue, 0.25f, false},  {"blue hot", RingBlue, 0.5f, false},
-    {"blue hot-active", RingBlue, 1.0f, true}, {"yellow idle", RingYellow, 0.5f, false},
-    {"yellow hot", RingYellow, 0.75f, false}, {"yellow hot-active", RingYellow, 1.0f, false},
-    {"red idle", RingRed, 0.5f, false},     {"red hot", RingRed, 0.75f, false},
-    {"red hot-active", RingRed, 1.0f, false},
-};
 
 struct TBytes {
   uint8_t B, G, R, X;

@@ -60,6 +60,12 @@ bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
   return true;
 }
 
+void TBoardImage::SetAutoSize(bool Value) {
+  // Not the windowed control's fit, which would move the rings so that the topmost and leftmost
+  // sit at 0: the plain control's rule asks CanAutoSize for the picture's size.
+  TControl::SetAutoSize(Value);
+}
+
 const TPalette* TBoardImage::GetPalette() const {
   TGraphic* G = FPicture->Graphic();
   return G ? G->Palette() : nullptr;

@@ -45,6 +45,9 @@ class TBoardImage : public TCustomPanel {
   bool Drawing() const { return FDrawing; }
 
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  // Auto-size here means the picture's size (CanAutoSize), never a fit around the rings: the
+  // rings stay where they are.
+  void SetAutoSize(bool Value) override;
   // The palette of the picture's graphic, or none.
   const TPalette* GetPalette() const;
   // The rectangle the picture is drawn into.

@@ -1,6 +1,9 @@
 // The rings' menu entries: headings in their fixed order, entry names, check marks that follow
 // the popup, choosing entries, and walking a group with Previous and Next.
 #include "BoardFixture.h"
+
+#include <functional>
+
 #include "toolkit/widgets/Button.h"
 
 namespace {
@@ -187,7 +190,15 @@ TEST_F(HighlightMenuTest, ARingOffTheBoardHasNoEntryAndItsButtonsLeaveThePopupOp
   PopupButton(R, "PreviousButton")->Click();
   Settle();
   EXPECT_TRUE(R->Popup()->Visible());
-  R->SetMenuCheck(true);  // nothing to check
+  // Pinning it checks no entry anywhere: the ring has no menu to look in.
+  EXPECT_EQ(R->MainMenu(), nullptr);
+  R->SetMenuCheck(true);
+  std::function<int(TMenuItem*)> Checked = [&](TMenuItem* Item) {
+    int N = Item->Checked();
+    for (int I = 0; I < Item->Count(); ++I) N += Checked(Item->Items(I));
+    return N;
+  };
+  EXPECT_EQ(Checked(Menu->Items()), 0);
 }
 
 TEST_F(HighlightMenuTest, AnItemWithoutHandlerUnderTheHeadingLeadsNowhere) {

@@ -9,6 +9,48 @@ namespace {
 class PopupTest : public BoardTest {
  protected:
   template <class T> T* Child(TForm* F, const char* Name) { return dynamic_cast<T*>(F->FindComponent(Name)); }
+
+  // The popup as a person sees it: the explanation at the top left; below it the memo with the
+  // text; under the memo one row of Previous, Next and Done, left to right, none over another,
+  // Next in the middle and the outer two as far from the edges; the status bar along the bottom;
+  // all of it inside the window's client area.
+  void ExpectLaidOutForAPerson(TPopupForm* P, TControl* Panel) {
+    const TRect Client = Bounds(0, 0, P->ClientWidth(), P->ClientHeight());
+    auto Inside = [&](const TRect& R) { return R.Left >= 0 && R.Top >= 0 && R.Right <= Client.Right && R.Bottom <= Client.Bottom; };
+    auto* Status = Child<TStatusBar>(P, "PopupStatus");
+    auto* Memo = Child<TMemo>(P, "StatusMemo");
+    auto* Previous = Child<TButton>(P, "PreviousButton");
+    auto* Next = Child<TButton>(P, "NextButton");
+    auto* Done = Child<TButton>(P, "DoneButton");
+    ASSERT_TRUE(Status && Memo && Previous && Next && Done);
+    EXPECT_EQ(P->PopupStatus, Status);
+    EXPECT_EQ(Previous->Caption(), "Previous");
+    EXPECT_EQ(Next->Caption(), "Next");
+    EXPECT_EQ(Done->Caption(), "Done");
+    for (TControl* C : std::initializer_list<TControl*>{Status, Memo, Previous, Next, Done}) {
+      EXPECT_TRUE(C->Visible()) << C->Name();
+      EXPECT_TRUE(Inside(C->BoundsRect())) << C->Name() << " reaches outside the popup";
+    }
+    EXPECT_EQ(Status->BoundsRect(), Rect(0, Client.Bottom - Status->Height(), Client.Right, Client.Bottom));
+    // One row of buttons above the status bar, none over another.
+    EXPECT_EQ(Next->Top(), Previous->Top());
+    EXPECT_EQ(Done->Top(), Previous->Top());
+    EXPECT_LE(Previous->BoundsRect().Bottom, Status->Top());
+    EXPECT_LE(Previous->BoundsRect().Right, Next->Left());
+    EXPECT_LE(Next->BoundsRect().Right, Done->Left());
+    EXPECT_EQ(Previous->Left(), Client.Right - Done->BoundsRect().Right);
+    EXPECT_NEAR(Next->Left() + Next->Width() / 2.0, Client.Right / 2.0, 1.0);
+    // The memo between the explanation and the buttons, as wide as the row of buttons.
+    if (Panel) {
+      EXPECT_EQ(Panel->Parent(), P);
+      EXPECT_EQ(Panel->Left(), 0);
+      EXPECT_EQ(Panel->Top(), 0);
+      EXPECT_GE(Memo->Top(), Panel->BoundsRect().Bottom);
+    }
+    EXPECT_LT(Memo->BoundsRect().Bottom, Previous->Top());
+    EXPECT_EQ(Memo->Left(), Previous->Left());
+    EXPECT_EQ(Memo->BoundsRect().Right, Done->BoundsRect().Right);
+  }
 };
 
 TEST_F(PopupTest, ANinePixelPanelGivesTheMinimumPopupWithItsControlsLaidOut) {
@@ -24,19 +66,14 @@ TEST_F(PopupTest, ANinePixelPanelGivesTheMinimumPopupWithItsControlsLaidOut) {
   EXPECT_EQ(P->Height(), 141);
   EXPECT_EQ(P->Constraints().MinWidth, 194);
   EXPECT_EQ(P->Constraints().MinHeight, 141);
-  const int CW = P->ClientWidth(), CH = P->ClientHeight();
-  EXPECT_EQ(CW, 186);
-  EXPECT_EQ(CH, 118);
-  EXPECT_EQ(PanelAB->Parent(), P);
+  EXPECT_EQ(P->ClientWidth(), 186);
+  EXPECT_EQ(P->ClientHeight(), 118);
   EXPECT_EQ(PanelAB->BoundsRect(), Bounds(0, 0, 177, 9));
   EXPECT_TRUE(PanelAB->Visible());
-  EXPECT_EQ(Child<TStatusBar>(P, "PopupStatus")->BoundsRect(), Bounds(0, CH - 19, CW, 19));
-  EXPECT_EQ(P->PopupStatus, Child<TStatusBar>(P, "PopupStatus"));
-  EXPECT_EQ(Child<TButton>(P, "PreviousButton")->BoundsRect(), Bounds(6, CH - 44, 58, 25));
-  EXPECT_EQ(Child<TButton>(P, "NextButton")->BoundsRect(), Bounds((CW - 58) / 2, CH - 44, 58, 25));
-  EXPECT_EQ(Child<TButton>(P, "DoneButton")->BoundsRect(), Bounds(CW - 64, CH - 44, 58, 25));
+  ExpectLaidOutForAPerson(P, PanelAB);
   auto* Memo = Child<TMemo>(P, "StatusMemo");
-  EXPECT_EQ(Memo->BoundsRect(), Bounds(6, CH - 44 - 6 - 58, CW - 12, 58));
+  EXPECT_EQ(Memo->Height(), 58);
+  EXPECT_TRUE(Memo->ReadOnly());
   EXPECT_EQ(Memo->Lines().Text(), "Each downstream port has a socket.\r\n");
   EXPECT_EQ(PanelAB->StatusMemo(), Memo);
   EXPECT_TRUE(PanelAB->InPopup());
@@ -144,14 +181,14 @@ TEST_F(PopupTest, ResizingMovesTheControlsByTheirAnchorsAndNeverShrinksBelowTheB
   P->SetBounds(P->Left(), P->Top(), 100, 100);
   EXPECT_EQ(P->Width(), 194);
   EXPECT_EQ(P->Height(), 141);
+  const TRect Built = Child<TMemo>(P, "StatusMemo")->BoundsRect();
   P->SetBounds(P->Left(), P->Top(), 294, 241);
-  const int CW = P->ClientWidth(), CH = P->ClientHeight();
-  EXPECT_EQ(Child<TStatusBar>(P, "PopupStatus")->BoundsRect(), Bounds(0, CH - 19, CW, 19));
-  EXPECT_EQ(Child<TButton>(P, "PreviousButton")->BoundsRect(), Bounds(6, CH - 44, 58, 25));
-  EXPECT_EQ(Child<TButton>(P, "DoneButton")->BoundsRect(), Bounds(CW - 64, CH - 44, 58, 25));
-  auto* Next = Child<TButton>(P, "NextButton");
-  EXPECT_NEAR(Next->Left() + Next->Width() / 2.0, CW / 2.0, 1.0);
-  EXPECT_EQ(Child<TMemo>(P, "StatusMemo")->BoundsRect(), Bounds(6, 10, CW - 12, CH - 44 - 6 - 10));
+  ExpectLaidOutForAPerson(P, PanelAB);
+  // The memo takes all the room gained; the explanation keeps its size.
+  const TRect Grown = Child<TMemo>(P, "StatusMemo")->BoundsRect();
+  EXPECT_EQ(Grown.Top, Built.Top);
+  EXPECT_EQ(Grown.Width(), Built.Width() + 100);
+  EXPECT_EQ(Grown.Height(), Built.Height() + 100);
   EXPECT_EQ(PanelAB->BoundsRect(), Bounds(0, 0, 177, 9));
 }
 

@@ -267,12 +267,34 @@ TEST(TitleText, PlainTitleAndIdentifier) {
   }
 }
 
-TEST_F(RingRulesTest, SetTitleWithTheSameTextChangesNothing) {
-  A->SetTitle("USB &Downstream");
-  EXPECT_EQ(A->PlainTitle(), "USB Downstream");
-  A->SetTitle("New &Title");
-  EXPECT_EQ(A->PlainTitle(), "New Title");
-  EXPECT_EQ(A->TitleIdent(), "NewTitle");
+// A title is read when the popup and the menu entry are built; writing it later changes which
+// rings are linked, and nothing a person sees: no repaint, no new caption.
+TEST_F(RingRulesTest, ANewTitleUnlinksTheRingButLeavesWhatIsShownAsBuilt) {
+  MoveTo(Centre(B));
+  TPopupForm* Popup = B->Popup();
+  ASSERT_NE(Popup, nullptr);
+  MoveTo(OnBoard());
+  TMenuItem* Entry = B->FindMenuEntry();
+  ASSERT_NE(Entry, nullptr);
+  for (const char* Title : {"USB &Downstream", "New &Title"}) {
+    SCOPED_TRACE(Title);
+    Display->ClearPresented();
+    B->SetTitle(Title);
+    Settle();
+    EXPECT_TRUE(Display->Presented().empty()) << "writing the title repainted something";
+    EXPECT_EQ(Popup->Caption(), "USB Downstream");
+    EXPECT_EQ(Entry->Caption(), "USB &Downstream");
+  }
+  EXPECT_EQ(B->PlainTitle(), "New Title");
+  EXPECT_EQ(B->TitleIdent(), "NewTitle");
+  EXPECT_FALSE(A->IsLinkedTo(B));
+  EXPECT_FALSE(B->IsLinkedTo(A));
+  // The renamed ring lights alone now, and shows the popup it built, as it was built.
+  MoveTo(Centre(B));
+  EXPECT_TRUE(B->MouseIn());
+  EXPECT_FALSE(A->MouseIn());
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_EQ(Popup->Caption(), "USB Downstream");
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
-  // The looks are made from what was just painted beneath the ring.
-  IncludeStyle(csPaintedWhole);
   SetWidth(65);
   SetHeight(65);
   FMouseIn = false;
@@ -67,7 +65,12 @@ void TBoardHighlight::RenderStateBitmaps() {
   }
   // The three looks share one shape; working it out once saves two thirds of the work.
   const TRingProfile Profile(FWidth - 1, FHeight - 1);
-  const TRect R{0, 0, FWidth, FHeight};
+  // What lies beneath the ring: the board's face and every ring that paints before this one, as
+  // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
+  // the window this paint covers.
+  if (FParent) FParent->PaintBeneath(*this, *FIdleBitmap);
+  FHotActiveBitmap->Assign(*FIdleBitmap);
+  FHotBitmap->Assign(*FIdleBitmap);
   struct TLook {
     TBitmap* Bitmap;
     float Strength;
@@ -75,12 +78,8 @@ void TBoardHighlight::RenderStateBitmaps() {
   };
   for (const TLook& L : {TLook{FIdleBitmap.get(), FIdleStrength, false},
                          TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
-                         TLook{FHotBitmap.get(), FHotStrength, false}}) {
-    // During a paint the canvas draws on the parent's surface: this copies what the parent
-    // (and the siblings painted before) just drew beneath the ring.
-    L.Bitmap->Canvas().CopyRect(R, Canvas(), R);
+                         TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
-  }
 }
 
 void TBoardHighlight::Prepare() {
@@ -103,16 +102,6 @@ void TBoardHighlight::Paint() {
   if (InState(csDesigning)) {
     RenderStateBitmaps();
   } else if (!FPrepared) {
-    // The looks are made from what was just painted beneath the ring, so they wait for a paint
-    // of all of it: a paint that cuts the ring (a window painted in bands while it moves) asks
-    // for the whole ring and shows the background meanwhile. Once only, so that a ring that can
-    // never be painted whole still gets its looks.
-    const TPoint O = SurfaceOrigin();
-    if (!FWholePaintAsked && Canvas().ClipRect() != VisibleSurfaceRect().Offset(-O.X, -O.Y)) {
-      FWholePaintAsked = true;
-      Invalidate();
-      return;
-    }
     Prepare();  // should it fail, the next paint tries again
     FPrepared = true;
   }

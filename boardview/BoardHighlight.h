@@ -83,7 +83,8 @@ class TBoardHighlight : public TGraphicControl {
   const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
   // The look the flags choose now.
   const TBitmap& CurrentLook() const;
-  // Renders the three looks afresh from what lies beneath the ring (its first paint does this).
+  // Renders the three looks afresh from what lies beneath the ring (its first paint does this):
+  // the parent paints that into the ring's own bitmap; nothing is read back from a screen.
   void RenderStateBitmaps();
 
   void WndProc(TMessage& Message) override;
@@ -114,7 +115,6 @@ class TBoardHighlight : public TGraphicControl {
   std::string FTitleIdent;
   TMainMenu* FMainMenu = nullptr;  // not owned
   bool FPrepared = false;
-  bool FWholePaintAsked = false;
   bool FCreatePopup = false;
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr;  // not owned

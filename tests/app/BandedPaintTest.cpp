@@ -10,6 +10,7 @@
 #include <string>
 
 #include "WalkSession.h"
+#include "boardview/BlendRing.h"
 #include "toolkit/controls/ScreenShot.h"
 #include "toolkit/widgets/Menus.h"
 
@@ -19,7 +20,8 @@ namespace {
 // presented, and can hold a window back as not showing yet.
 class TBandedDisplay : public THeadlessDisplay {
  public:
-  TBandedDisplay() : THeadlessDisplay(TWalkSession::ScreenWidth, TWalkSession::ScreenHeight) {}
+  TBandedDisplay(int Width = TWalkSession::ScreenWidth, int Height = TWalkSession::ScreenHeight)
+      : THeadlessDisplay(Width, Height) {}
   bool FormsKeepSurfaces() const override { return false; }
   bool CanPresent(HWND Handle) const override { return !Held.count(Handle); }
   void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint At) override {
@@ -148,5 +150,88 @@ TEST(BandedPaintTest, AWindowThatCannotShowYetKeepsItsDamageUntilItCan) {
   EXPECT_FALSE(S.Main->HasDamage());
   EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[Main]), "");
 }
+
+// Where the board's fourteen rings lie on the photograph, in the order the board lists them.
+struct TRingPlace {
+  const char* Name;
+  int Left, Top, Width, Height;
+};
+const TRingPlace RingPlaces[] = {
+    {"USBUpstreamHighlight0", 0, 200, 121, 73},   {"DCINHighlight", 0, 392, 97, 68},
+    {"LEDUpstreamHighlight", 0, 100, 97, 32},     {"USBUpstreamHighlight1", 32, 136, 51, 26},
+    {"USBDownstreamHighlight0", 478, 68, 122, 84}, {"USBDownstreamHighlight1", 478, 176, 122, 84},
+    {"USBDownstreamHighlight2", 478, 278, 122, 84}, {"USBDownstreamHighlight3", 478, 388, 122, 84},
+    {"LEDDownstreamHighlight0", 576, 46, 24, 24},  {"LEDDownstreamHighlight1", 576, 152, 24, 24},
+    {"LEDDownstreamHighlight2", 576, 258, 24, 24}, {"LEDDownstreamHighlight3", 576, 366, 24, 24},
+    {"LEDFaultHighlight", 276, 508, 77, 26},       {"LEDExternalHighlight", 359, 501, 128, 33},
+};
+
+// The idle board worked out from the photograph alone: each ring in turn, blue at a quarter's
+// strength, blended over what lies beneath it, the rings listed before it included.
+std::unique_ptr<TBitmap> IdleBoard(const TGraphic& Photo) {
+  auto Board = std::make_unique<TBitmap>(Photo.Width(), Photo.Height());
+  TCanvas Canvas(Board.get());
+  Canvas.Draw(0, 0, &Photo);
+  for (const TRingPlace& R : RingPlaces) {
+    TBitmap Look(R.Width, R.Height);
+    for (int Y = 0; Y < R.Height; ++Y)
+      for (int X = 0; X < R.Width; ++X) Look.SetPixel(X, Y, Board->GetPixel(R.Left + X, R.Top + Y));
+    BlendRing(&Look, R.Width - 1, R.Height - 1, 0.25f, 0x00FF0000, false);
+    for (int Y = 0; Y < R.Height; ++Y)
+      for (int X = 0; X < R.Width; ++X) Board->SetPixel(R.Left + X, R.Top + Y, Look.GetPixel(X, Y));
+  }
+  return Board;
+}
+
+struct TScreenCase {
+  int Width, Height;
+};
+
+class BandedScreenTest : public ::testing::TestWithParam<TScreenCase> {};
+
+// Painted in bands as on a real screen, the idle board is exact at every common screen size:
+// where the bands fall differs with the screen's width, and no ring may show a band's leftovers.
+TEST_P(BandedScreenTest, TheIdleBoardIsExactWhereverTheBandsFall) {
+  auto D = std::make_unique<TBandedDisplay>(GetParam().Width, GetParam().Height);
+  TBandedDisplay* Screen = D.get();
+  TWalkSession S(std::move(D));
+  TBoardImage* Board = S.Main->BoardImage1;
+  ASSERT_NE(Board->Picture().Graphic(), nullptr);
+  const auto Expected = IdleBoard(*Board->Picture().Graphic());
+  const TBitmap& Shown = Screen->Shown[S.Main->Handle()];
+  const TPoint At = Board->SurfaceOrigin();
+  const TRect Seen = Board->VisibleSurfaceRect();
+  ASSERT_FALSE(Seen.IsEmpty());
+  ASSERT_GE(Shown.Height(), Seen.Bottom) << "part of the board never presented";
+  std::map<std::string, int> WrongInRing;
+  int WrongElsewhere = 0;
+  for (int Y = Seen.Top; Y < Seen.Bottom; ++Y)
+    for (int X = Seen.Left; X < Seen.Right; ++X) {
+      const int BX = X - At.X, BY = Y - At.Y;
+      if (Shown.GetPixel(X, Y) == Expected->GetPixel(BX, BY)) continue;
+      const TRingPlace* In = nullptr;
+      for (const TRingPlace& R : RingPlaces)
+        if (Bounds(R.Left, R.Top, R.Width, R.Height).Contains({BX, BY})) In = &R;
+      if (In) ++WrongInRing[In->Name];
+      else ++WrongElsewhere;
+    }
+  for (const auto& [Name, Count] : WrongInRing) ADD_FAILURE() << Name << ": " << Count << " wrong pixels";
+  EXPECT_EQ(WrongElsewhere, 0) << "wrong pixels of the photograph";
+  // The ring order above is the board's own: a ring moved in the description shows here too.
+  for (size_t I = 0; I < std::size(RingPlaces); ++I) {
+    const TControl* Ring = Board->Controls(int(I));
+    ASSERT_NE(Ring, nullptr);
+    EXPECT_EQ(Ring->Name(), RingPlaces[I].Name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BandedScreenTest,
+                         ::testing::Values(TScreenCase{640, 480}, TScreenCase{800, 600}, TScreenCase{1024, 768},
+                                           TScreenCase{1280, 800}, TScreenCase{1280, 1024}, TScreenCase{1366, 768},
+                                           TScreenCase{1440, 900}, TScreenCase{1600, 900}, TScreenCase{1920, 1080},
+                                           TScreenCase{1920, 1200}, TScreenCase{2560, 1440}, TScreenCase{3840, 2160}),
+                         [](const ::testing::TestParamInfo<TScreenCase>& Info) {
+                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What a ring paints: three looks made at its first paint from the pixels beneath it, and one
 // block copy of the look its flags choose at every paint.
+#include <vector>
+
 #include "BoardFixture.h"
 #include "boardview/BlendRing.h"
 
@@ -24,28 +26,81 @@ TEST_F(RingRenderTest, TheLooksAreTheRingBlendedOverThePhotographBeneath) {
   ExpectLooksFollowFlags();
 }
 
-TEST_F(RingRenderTest, AFirstPaintThatCutsTheRingWaitsForAWholeOneBeforeMakingTheLooks) {
+// The photograph under Ring with every ring listed in Under blended over it in turn (each over
+// what lies beneath it), then Ring's own idle look: what the idle ring must show.
+std::unique_ptr<TBitmap> ExpectedIdleLook(const TBoardHighlight* Ring, const std::vector<const TBoardHighlight*>& Under) {
+  auto Picture = PatternPicture();
+  for (const TBoardHighlight* Lower : Under) {
+    TBitmap Beneath(Lower->Width(), Lower->Height());
+    for (int Y = 0; Y < Lower->Height(); ++Y)
+      for (int X = 0; X < Lower->Width(); ++X) Beneath.SetPixel(X, Y, Picture->GetPixel(Lower->Left() + X, Lower->Top() + Y));
+    BlendRing(&Beneath, Lower->Width() - 1, Lower->Height() - 1, 0.25f, 0x00FF0000, false);
+    for (int Y = 0; Y < Lower->Height(); ++Y)
+      for (int X = 0; X < Lower->Width(); ++X) Picture->SetPixel(Lower->Left() + X, Lower->Top() + Y, Beneath.GetPixel(X, Y));
+  }
+  auto Expected = std::make_unique<TBitmap>(Ring->Width(), Ring->Height());
+  for (int Y = 0; Y < Ring->Height(); ++Y)
+    for (int X = 0; X < Ring->Width(); ++X) Expected->SetPixel(X, Y, Picture->GetPixel(Ring->Left() + X, Ring->Top() + Y));
+  BlendRing(Expected.get(), Ring->Width() - 1, Ring->Height() - 1, 0.25f, 0x00FF0000, false);
+  return Expected;
+}
+
+int PixelsDiffering(const TBitmap& Expected, const TBitmap& Actual) {
+  int Different = 0;
+  for (int Y = 0; Y < Expected.Height(); ++Y)
+    for (int X = 0; X < Expected.Width(); ++X) Different += Expected.GetPixel(X, Y) != Actual.GetPixel(X, Y);
+  return Different;
+}
+
+TEST_F(RingRenderTest, AFirstPaintInPiecesOverLeftoverPixelsMakesTheLooksFromTheWholeBackground) {
   Settle();
   auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
   ASSERT_FALSE(R->Prepared());
-  // A paint of the ring's top half only, as a band of the window would be: the black beneath
-  // its bottom half must not end up in the looks.
+  // One paint of the ring in two pieces, as a window painted in bands paints it, into a target
+  // that holds other pixels (the band buffer's leftovers): neither piece nor the leftovers may
+  // end up in the looks.
   const TRect Whole = R->VisibleSurfaceRect();
   for (int Y = Whole.Top; Y < Whole.Bottom; ++Y)
     for (int X = Whole.Left; X < Whole.Right; ++X) Main->Surface()->SetPixel(X, Y, clBlack);
-  Main->PaintTree(*Main->Surface(), {Whole.Left, Whole.Top, Whole.Right, Whole.Top + Whole.Height() / 2});
-  EXPECT_FALSE(R->Prepared()) << "looks made from half a paint";
+  const int Cut = Whole.Top + 34;
+  Main->PaintTree(*Main->Surface(), {Whole.Left, Whole.Top, Whole.Right, Cut});
+  ASSERT_TRUE(R->Prepared()) << "the first paint makes the looks, whatever part of the ring it covers";
+  Main->PaintTree(*Main->Surface(), {Whole.Left, Cut, Whole.Right, Whole.Bottom});
+  EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(R, {}), R->IdleBitmap()), 0);
+  ExpectLooksFollowFlags();
+}
+
+TEST_F(RingRenderTest, ARingOverARingIsMadeOverTheLowerRingsIdleLook) {
+  Settle();
+  // Painted first, Low lies beneath High where they overlap; High is painted first in rows.
+  auto* Low = MakeRing("Low", 200, 300, 80, 80, "Low", nullptr);
+  auto* High = MakeRing("High", 230, 250, 80, 80, "High", nullptr);
+  const TRect HighArea = High->VisibleSurfaceRect();
+  Main->PaintTree(*Main->Surface(), {HighArea.Left, HighArea.Top, HighArea.Right, HighArea.Top + 20});
+  ASSERT_TRUE(High->Prepared());
+  EXPECT_TRUE(Low->Prepared()) << "the lower ring's look is needed beneath the upper one";
+  EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(Low, {}), Low->IdleBitmap()), 0);
+  EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(High, {Low}), High->IdleBitmap()), 0);
+  Settle();
+  ExpectLooksFollowFlags();
+}
+
+TEST_F(RingRenderTest, ARingTheWindowCutsOffStillHasWholeLooks) {
+  // A window too small for the board: its lower rings lie partly or wholly outside the client
+  // area, yet their looks must be right once the window grows to show them.
+  Main->SetWindowState(wsNormal);
+  Main->SetAlign(alNone);
+  Main->SetBounds(0, 0, 700, 480);
+  Settle();
+  auto* R = MakeRing("Low", 150, 440, 100, 60, "Low", nullptr);
+  ASSERT_LT(R->VisibleSurfaceRect().Height(), R->Height()) << "the ring was meant to be cut";
+  Board->Invalidate();
+  Settle();
+  Main->SetBounds(0, 0, 928, 818);
   Settle();
   ASSERT_TRUE(R->Prepared());
-  auto Picture = PatternPicture();
-  TBitmap Expected(R->Width(), R->Height());
-  for (int Y = 0; Y < R->Height(); ++Y)
-    for (int X = 0; X < R->Width(); ++X) Expected.SetPixel(X, Y, Picture->GetPixel(R->Left() + X, R->Top() + Y));
-  BlendRing(&Expected, R->Width() - 1, R->Height() - 1, 0.25f, 0x00FF0000, false);
-  int Different = 0;
-  for (int Y = 0; Y < R->Height(); ++Y)
-    for (int X = 0; X < R->Width(); ++X) Different += Expected.GetPixel(X, Y) != R->IdleBitmap().GetPixel(X, Y);
-  EXPECT_EQ(Different, 0);
+  EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(R, {}), R->IdleBitmap()), 0);
+  ExpectLooksFollowFlags();
 }
 
 TEST_F(RingRenderTest, KindsGiveTheirColourAndStrengths) {

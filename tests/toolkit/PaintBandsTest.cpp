@@ -1,38 +1,9 @@
-// Where a band ends: never inside a control that must be painted whole, as long as the band keeps
-// some rows; and the shared buffer is handed out once at a time.
+// The shared band buffer is handed out once at a time and keeps to its size.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "toolkit/controls/PaintBands.h"
 
 namespace {
-
-struct TBandCase {
-  const char* What;
-  int Top, Limit;
-  std::vector<TRowSpan> Uncuttable;
-  int Expected;
-};
-
-TEST(PaintBandsTest, ABandEndsWhereItCutsNoControlThatMustBePaintedWhole) {
-  const std::vector<TBandCase> Cases = {
-      {"nothing to keep whole", 0, 136, {}, 136},
-      {"a control wholly inside", 0, 136, {{40, 100}}, 136},
-      {"a control ending at the limit", 0, 136, {{100, 136}}, 136},
-      {"a control starting at the limit", 0, 136, {{136, 200}}, 136},
-      {"a control across the limit: the band ends at its top", 0, 136, {{120, 180}}, 120},
-      {"two across the limit, one above the other's top", 0, 136, {{110, 140}, {125, 190}}, 110},
-      {"a control across, with one ending lower above it", 10, 136, {{20, 60}, {90, 160}}, 90},
-      {"ending at another's bottom cuts nothing", 0, 136, {{100, 150}, {60, 130}}, 60},
-      {"a control from the band's top past the limit cannot be kept whole", 50, 186, {{50, 300}}, 186},
-      {"a control from above the band past the limit", 50, 186, {{20, 300}}, 186},
-      {"overlapping controls covering the band", 0, 136, {{0, 100}, {90, 190}}, 136},
-      {"a band that starts lower", 300, 436, {{420, 470}}, 420},
-  };
-  for (const TBandCase& C : Cases) EXPECT_EQ(BandBottom(C.Top, C.Limit, C.Uncuttable), C.Expected) << C.What;
-}
 
 TEST(PaintBandsTest, TheSharedBufferIsTakenOnceAtATimeAndGrowsOnlyInWidth) {
   TBandBuffer Buffer;

@@ -166,6 +166,15 @@ TRect TControl::VisibleSurfaceRect() const {
   return Bounds(O.X, O.Y, FWidth, FHeight).Intersect(FParent->VisibleSurfaceRect());
 }
 
+TRect TControl::PaintableSurfaceRect() const {
+  const TForm* F = GetParentForm();
+  if (F && F->PaintsUnclipped() && this != F) {
+    const TPoint O = SurfaceOrigin();
+    return Bounds(O.X, O.Y, FWidth, FHeight);
+  }
+  return VisibleSurfaceRect();
+}
+
 void TControl::AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const {
   TForm* F = GetParentForm();
   TBitmap* Target = F ? F->PaintTarget() : nullptr;
@@ -177,7 +186,8 @@ void TControl::AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip)
   const TPoint At = F->PaintTargetOrigin();
   Canvas.SetOrigin({-At.X, -At.Y});
   Canvas.ResetClip();
-  Canvas.IntersectClip(Painting ? PaintClip.Intersect(VisibleSurfaceRect()) : VisibleSurfaceRect());
+  const TRect Paintable = PaintableSurfaceRect();
+  Canvas.IntersectClip(Painting ? PaintClip.Intersect(Paintable) : Paintable);
   const TPoint O = SurfaceOrigin();
   Canvas.SetOrigin({O.X - At.X, O.Y - At.Y});
 }

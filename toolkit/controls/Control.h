@@ -125,6 +125,9 @@ class TControl : public TComponent {
   // that is visible there (clipped by every parent). Empty when not on a surface.
   TPoint SurfaceOrigin() const;
   TRect VisibleSurfaceRect() const;
+  // Where painting may reach on the surface: the visible part, or the whole control while its
+  // form paints unclipped (what lies beneath another control, for its looks).
+  TRect PaintableSurfaceRect() const;
 
   // Anchoring: remembers the control's place relative to the parent's present client size.
   void UpdateAnchorRules();

@@ -41,9 +41,6 @@ enum TControlStyleFlag : uint32_t {
   csSetCaption = 1u << 4,
   csReplicatable = 1u << 5,
   csDoubleClicks = 1u << 6,
-  // The control reads back what was painted beneath it, so a form painting in bands never cuts
-  // it in two (unless it is taller than a band).
-  csPaintedWhole = 1u << 7,
 };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -375,19 +375,23 @@ void TForm::ResizeSurface() {
   FSurface->SetSize(W, H);
 }
 
+TForm::TPaintTargetScope::TPaintTargetScope(TForm& Form, TBitmap& Target, TPoint Origin, bool Unclipped)
+    : FForm(Form), FBefore(Form.FPaintTarget), FBeforeOrigin(Form.FPaintTargetOrigin),
+      FBeforeUnclipped(Form.FPaintUnclipped) {
+  Form.FPaintTarget = &Target;
+  Form.FPaintTargetOrigin = Origin;
+  Form.FPaintUnclipped = Unclipped;
+}
+
+TForm::TPaintTargetScope::~TPaintTargetScope() {
+  FForm.FPaintTarget = FBefore;
+  FForm.FPaintTargetOrigin = FBeforeOrigin;
+  FForm.FPaintUnclipped = FBeforeUnclipped;
+}
+
 void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
-  struct TTargetGuard {
-    TForm& Form;
-    TBitmap* Before;
-    TPoint BeforeOrigin;
-    ~TTargetGuard() {
-      Form.FPaintTarget = Before;
-      Form.FPaintTargetOrigin = BeforeOrigin;
-    }
-  } Guard{*this, FPaintTarget, FPaintTargetOrigin};
+  TPaintTargetScope Scope(*this, Target, Origin, false);
   auto Token = AliveToken();
-  FPaintTarget = &Target;
-  FPaintTargetOrigin = Origin;
   if (FMenu && Area.Top < MenuBarHeight()) {
     TCanvas C(&Target);
     C.IntersectClip(Area.Intersect({0, 0, FSurfaceWidth, MenuBarHeight()}).Offset(-Origin.X, -Origin.Y));
@@ -414,16 +418,8 @@ void TForm::PaintBands(const TRect& Area) {
     }
   } GiveBack{Own ? nullptr : &Buffer};
   auto Token = AliveToken();
-  std::vector<TRowSpan> Uncuttable;
   for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
     Bottom = std::min(Area.Bottom, Top + Band->Height());
-    // Only a band that ends inside the area can cut a control (a hover's ring fits in one). The
-    // controls are read afresh for every band: painting may move them (one centres itself).
-    if (Bottom < Area.Bottom) {
-      Uncuttable.clear();
-      CollectUncuttable(*this, Area, Uncuttable);
-      Bottom = BandBottom(Top, Bottom, Uncuttable);
-    }
     const TRect Strip{Area.Left, Top, Area.Right, Bottom};
     PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
     if (Token.expired()) return;

@@ -92,6 +92,25 @@ class TForm : public TWinControl {
   // surface at 0,0, or during a banded paint the band buffer at the band's top-left.
   TBitmap* PaintTarget() const { return FPaintTarget ? FPaintTarget : FSurface.get(); }
   TPoint PaintTargetOrigin() const { return FPaintTarget ? FPaintTargetOrigin : TPoint{}; }
+  // True while controls paint what lies beneath another control into its own bitmap: then each
+  // paints the whole of its area, also where a parent or the window's edge cuts it off, so that
+  // what the other control keeps is whole wherever the window later shows it.
+  bool PaintsUnclipped() const { return FPaintTarget && FPaintUnclipped; }
+  // Aims painting at Target, whose top-left pixel is the surface point Origin, until the scope
+  // ends; the target before it is restored then, also when painting throws.
+  class TPaintTargetScope {
+   public:
+    TPaintTargetScope(TForm& Form, TBitmap& Target, TPoint Origin, bool Unclipped);
+    ~TPaintTargetScope();
+    TPaintTargetScope(const TPaintTargetScope&) = delete;
+    TPaintTargetScope& operator=(const TPaintTargetScope&) = delete;
+
+   private:
+    TForm& FForm;
+    TBitmap* FBefore;
+    TPoint FBeforeOrigin;
+    bool FBeforeUnclipped;
+  };
   void InvalidateSurface(const TRect& R);  // surface coordinates
   bool HasDamage() const { return !FDamage.IsEmpty(); }
   // Paints the damaged area and hands it to the display. A window that could not show it yet
@@ -151,6 +170,7 @@ class TForm : public TWinControl {
   int FSurfaceWidth = -1, FSurfaceHeight = -1;
   TBitmap* FPaintTarget = nullptr;
   TPoint FPaintTargetOrigin;
+  bool FPaintUnclipped = false;
   TDamageRegion FDamage;
   bool FModal = false;
   int FModalResult = mrNone;

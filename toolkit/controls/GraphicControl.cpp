@@ -15,7 +15,7 @@ TCanvas& TGraphicControl::Canvas() {
 }
 
 void TGraphicControl::PaintControl(TBitmap&, const TRect& Clip) {
-  TRect Vis = VisibleSurfaceRect().Intersect(Clip);
+  TRect Vis = PaintableSurfaceRect().Intersect(Clip);
   if (Vis.IsEmpty()) return;
   struct TPaintingFlag {
     bool& Flag;

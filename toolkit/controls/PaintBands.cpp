@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/controls/WinControl.h"
-
 TBandBuffer& TBandBuffer::Shared() {
   static TBandBuffer Buffer;
   return Buffer;
@@ -18,28 +16,4 @@ TBitmap* TBandBuffer::Take(int Width) {
   }
   FTaken = true;
   return &FBitmap;
-}
-
-int BandBottom(int Top, int Limit, const std::vector<TRowSpan>& Uncuttable) {
-  auto Cuts = [&](int Row) {
-    return std::any_of(Uncuttable.begin(), Uncuttable.end(),
-                       [&](const TRowSpan& R) { return R.first < Row && Row < R.second; });
-  };
-  if (!Cuts(Limit)) return Limit;
-  int Best = Top;
-  for (const auto& [RowsTop, RowsBottom] : Uncuttable)
-    for (int Row : {RowsTop, RowsBottom})
-      if (Top < Row && Row < Limit && Row > Best && !Cuts(Row)) Best = Row;
-  return Best > Top ? Best : Limit;
-}
-
-void CollectUncuttable(const TWinControl& Parent, const TRect& Area, std::vector<TRowSpan>& Rows) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) {
-    const TControl* C = Parent.Controls(I);
-    if (!C->Visible()) continue;
-    const TRect R = C->VisibleSurfaceRect().Intersect(Area);
-    if (R.IsEmpty()) continue;
-    if (C->HasStyle(csPaintedWhole)) Rows.emplace_back(R.Top, R.Bottom);
-    if (auto* W = dynamic_cast<const TWinControl*>(C)) CollectUncuttable(*W, Area, Rows);
-  }
 }

@@ -1,14 +1,9 @@
 // Painting a window in bands, where the screen keeps the window's picture and a whole surface on
-// our side would only cost memory: one buffer that every form paints through a band at a time,
-// and where a band may end so that it does not cut a control that must be painted whole.
+// our side would only cost memory: one buffer that every form paints through a band at a time.
+// A band may cut any control: none reads back what was painted (a control that blends over what
+// lies beneath it has that painted into a bitmap of its own).
 #pragma once
-#include <utility>
-#include <vector>
-
-#include "toolkit/core/Types.h"
 #include "toolkit/graphics/Bitmap.h"
-
-class TWinControl;
 
 // The buffer bands are painted in: about 1 MB of pixels (136 rows of a 1920-pixel-wide window).
 // It only grows, and only in width; its rows shrink so that it stays near that size.
@@ -25,13 +20,3 @@ class TBandBuffer {
   TBitmap FBitmap;
   bool FTaken = false;
 };
-
-// Rows [first, second) of a control a band must not cut.
-using TRowSpan = std::pair<int, int>;
-
-// Where a band from Top to at most Limit ends: Limit when that cuts none of Uncuttable, else the
-// furthest row down that cuts none (the top or bottom of one of them), else Limit all the same.
-int BandBottom(int Top, int Limit, const std::vector<TRowSpan>& Uncuttable);
-
-// Adds the rows within Area of the showing controls under Parent that are marked csPaintedWhole.
-void CollectUncuttable(const TWinControl& Parent, const TRect& Area, std::vector<TRowSpan>& Rows);

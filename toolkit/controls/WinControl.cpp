@@ -235,7 +235,7 @@ void TWinControl::Paint() {}
 
 void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
   if (!FVisible) return;
-  TRect Vis = VisibleSurfaceRect().Intersect(Clip);
+  TRect Vis = PaintableSurfaceRect().Intersect(Clip);
   if (Vis.IsEmpty()) return;
   struct TPaintingFlag {
     bool& Flag;
@@ -249,7 +249,7 @@ void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
   Paint();
   if (Token.expired()) return;
   // Paint may have moved the control (a control that centres itself does); children follow.
-  Vis = VisibleSurfaceRect().Intersect(Clip);
+  Vis = PaintableSurfaceRect().Intersect(Clip);
   if (Vis.IsEmpty()) return;
   for (size_t I = 0; I < FControls.size(); ++I) {
     auto* G = dynamic_cast<TGraphicControl*>(FControls[I]);
@@ -258,6 +258,41 @@ void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
   }
   for (size_t I = 0; I < FWinControls.size(); ++I) {
     FWinControls[I]->PaintTree(Surface, Vis);
+    if (Token.expired()) return;
+  }
+}
+
+void TWinControl::PaintBeneath(const TControl& Child, TBitmap& Into) {
+  TForm* F = GetParentForm();
+  if (!F || Child.Parent() != this) return;
+  const TPoint At = Child.SurfaceOrigin();
+  const TRect Area = Bounds(At.X, At.Y, Child.Width(), Child.Height());
+  if (Area.IsEmpty()) return;
+  TForm::TPaintTargetScope Scope(*F, Into, At, true);
+  // This control may be in the middle of its own paint (the child asks from inside it): its
+  // painting state comes back afterwards.
+  struct TPaintingState {
+    TWinControl& Control;
+    bool Painting;
+    TRect Clip;
+    ~TPaintingState() {
+      Control.FPainting = Painting;
+      Control.FPaintClip = Clip;
+    }
+  } Saved{*this, FPainting, FPaintClip};
+  auto Token = AliveToken();
+  FPainting = true;
+  FPaintClip = Area;
+  if (!HasStyle(csOpaque)) EraseBackground();
+  Paint();
+  if (Token.expired()) return;
+  // Children paint in list order, the non-windowed ones first: those before Child lie beneath it.
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl* C = Controls(I);
+    if (C == &Child) break;
+    if (!C->Visible()) continue;
+    if (auto* G = dynamic_cast<TGraphicControl*>(C)) G->PaintControl(Into, Area);
+    else if (auto* W = dynamic_cast<TWinControl*>(C)) W->PaintTree(Into, Area);
     if (Token.expired()) return;
   }
 }

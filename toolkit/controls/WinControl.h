@@ -61,6 +61,12 @@ class TWinControl : public TControl {
   TCanvas& Canvas();
   // Paints this control and its children into Surface, clipped to Clip (surface coordinates).
   void PaintTree(TBitmap& Surface, const TRect& Clip);
+  // Paints into Into, at Child's size, what lies beneath Child: this control's background and
+  // face, then every child that paints before Child, each as it looks now. This is how a control
+  // that blends over its background gets it whole, whatever part of the window is being painted
+  // and wherever the window's edge cuts it. Does nothing unless Child is a child of this control
+  // on a form.
+  void PaintBeneath(const TControl& Child, TBitmap& Into);
   // The tab-ordered list of focusable descendants.
   void CollectTabStops(std::vector<TWinControl*>& Out) const;
   void WndProc(TMessage& Message) override;

@@ -1,6 +1,7 @@
 #include "boardview/BoardImage.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "boardview/BoardHighlight.h"
 #include "toolkit/controls/Application.h"
@@ -8,6 +9,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/Metafile.h"
+#include "toolkit/widgets/PopupMenu.h"
 
 TBoardImage::TBoardImage(TComponent* AOwner) : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
   FPicture->OnChange = [this](TObject* Sender) { PictureUpdated(Sender); };
@@ -144,7 +146,60 @@ void TBoardImage::Paint() {
   C.StretchDraw(DrawingRect(), FPicture->Graphic());
 }
 
+void TBoardImage::SetShowHint(bool Value) {
+  FShowHint = Value;
+  FParentShowHint = false;
+}
+
+void TBoardImage::SetParentShowHint(bool Value) {
+  FParentShowHint = Value;
+  // Our windows show no hints, so the parent's setting is false.
+  if (Value) FShowHint = false;
+}
+
+TPopupMenu* TBoardImage::PopupMenu() const { return FPopupMenu.Get(); }
+void TBoardImage::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+
+bool TBoardImage::SecondPress(TPoint P) {
+  const int64_t Now = Application ? Application->Now() : 0;
+  const bool Second = FFirstPressKept && Now - FFirstPressAt <= DoubleClickTime &&
+                      std::abs(P.X - FFirstPressPos.X) <= DoubleClickSlop &&
+                      std::abs(P.Y - FFirstPressPos.Y) <= DoubleClickSlop;
+  // A double click ends the pair; the press after it starts a new one.
+  FFirstPressKept = !Second;
+  FFirstPressAt = Now;
+  FFirstPressPos = P;
+  return Second;
+}
+
 void TBoardImage::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) {
+    const TPoint P{int16_t(Message.LParam & 0xFFFF), int16_t((uint32_t(Message.LParam) >> 16) & 0xFFFF)};
+    // Any other press in between breaks a pair of left presses.
+    if (Message.Msg == WM_RBUTTONDOWN) FFirstPressKept = false;
+    else if (SecondPress(P)) {
+      // As the platform delivers a double click: no click of its own, the handler before the
+      // press.
+      auto Token = AliveToken();
+      if (HasStyle(csCaptureMouse)) SetMouseCapture(true);
+      if (OnDblClick) OnDblClick(this);
+      if (Token.expired()) return;
+      MouseDown(mbLeft, TShiftState(Message.WParam | ssDouble), P.X, P.Y);
+      return;
+    }
+  }
+  if (Message.Msg == WM_RBUTTONUP) {
+    auto Token = AliveToken();
+    TCustomPanel::WndProc(Message);
+    if (Token.expired()) return;
+    // After the release, as the platform's context-menu message comes: the menu opens at the
+    // cursor.
+    if (TPopupMenu* Menu = FPopupMenu.Get(); Menu && Menu->AutoPopup()) {
+      const TPoint At = ClientToScreen({int16_t(Message.LParam & 0xFFFF), int16_t((uint32_t(Message.LParam) >> 16) & 0xFFFF)});
+      Menu->Popup(At.X, At.Y);
+    }
+    return;
+  }
   if (Message.Msg == WM_STARTTOUR) {
     // The tour acts as a mouse entry, a click and a mouse exit on the First ring, each called
     // directly with the very message this control received.

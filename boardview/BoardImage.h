@@ -11,6 +11,7 @@
 
 class TBoardHighlight;
 class TMainMenu;
+class TPopupMenu;
 
 class TBoardImage : public TCustomPanel {
  public:
@@ -37,6 +38,23 @@ class TBoardImage : public TCustomPanel {
   bool CenterOnForm() const { return FCenterOnForm; }
   void SetCenterOnForm(bool Value) { FCenterOnForm = Value; }
 
+  // Hints: the control has no hint text of its own, so no hint shows; the two settings are kept
+  // as a description gives them. Setting ShowHint clears ParentShowHint, and with ParentShowHint
+  // set ShowHint follows the parent's (a window without hints: false).
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  // The menu a right click opens at the cursor (when its AutoPopup is set). Not owned; a menu
+  // that goes away first is simply no longer there.
+  TPopupMenu* PopupMenu() const;
+  void SetPopupMenu(TPopupMenu* Value);
+  // A second left press within the double-click time and distance of the first: OnDblClick,
+  // then OnMouseDown with ssDouble, and its release makes no second click.
+  TNotifyEvent OnDblClick;
+  static constexpr int64_t DoubleClickTime = 500;  // ms, the platform's default
+  static constexpr int DoubleClickSlop = 2;        // pixels either way (a 4 x 4 box)
+
   // Where the control was at its first paint: its place in the window's description.
   int DesignLeft() const { return FDesignLeft; }
   int DesignTop() const { return FDesignTop; }
@@ -60,6 +78,8 @@ class TBoardImage : public TCustomPanel {
  private:
   void PictureUpdated(TObject* Sender);
   bool AnnouncePalette();
+  // True when the press at P (client coordinates) completes a double click.
+  bool SecondPress(TPoint P);
 
   std::unique_ptr<TPicture> FPicture;
   bool FStretch = false;
@@ -74,4 +94,10 @@ class TBoardImage : public TCustomPanel {
   TBoardHighlight* FFirst = nullptr;
   int FDesignLeft = 0;
   int FDesignTop = 0;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TWeakRef<TPopupMenu> FPopupMenu;
+  bool FFirstPressKept = false;  // a first press waits for its double
+  int64_t FFirstPressAt = 0;
+  TPoint FFirstPressPos;
 };

@@ -3,6 +3,7 @@
 #include "boardview/SetupCtrls.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/widgets/Menus.h"
+#include "toolkit/widgets/PopupMenu.h"
 
 void RegisterBoardClasses(TClassRegistry& R) {
   R.RegisterClass<TBoardImage>();
@@ -16,6 +17,16 @@ void RegisterBoardClasses(TClassRegistry& R) {
   R.ResourceProp<TBoardImage>("Picture", [](TBoardImage* Board, const uint8_t* Data, size_t Size) {
     Board->Picture().LoadFromBytes(Data, Size);
   });
+  R.Prop<TBoardImage>("ParentShowHint", &TBoardImage::SetParentShowHint);
+  R.Prop<TBoardImage>("ShowHint", &TBoardImage::SetShowHint);
+  R.RefProp<TBoardImage>("PopupMenu", &TBoardImage::SetPopupMenu);
+  R.EventProp<TBoardImage>("OnDblClick", &TBoardImage::OnDblClick);
+  // Of what a panel publishes, the board picture keeps these; its face (bevels, caption, colour,
+  // font) is never drawn, and it takes no part in tabbing. Left, Top, Width, Height and Tag are
+  // published by every control.
+  R.Entry(TBoardImage::StaticClass())
+      .PublishInherited({"Left", "Top", "Width", "Height", "Tag", "Align", "Anchors", "AutoSize", "Constraints",
+                         "Enabled", "Visible", "OnClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 
   R.RegisterClass<TBoardHighlight>();
   R.Prop<TBoardHighlight>("CreatePopup", &TBoardHighlight::SetCreatePopup);
@@ -24,6 +35,10 @@ void RegisterBoardClasses(TClassRegistry& R) {
       {{"htOptions", htOptions}, {"htSettings", htSettings}, {"htCalibration", htCalibration}});
   R.RefProp<TBoardHighlight>("RadioPanel", &TBoardHighlight::SetRadioPanel);
   R.Prop<TBoardHighlight>("Title", &TBoardHighlight::SetTitle);
+  // A ring has no caption of its own: its Title is what it shows in menus and popups.
+  R.Entry(TBoardHighlight::StaticClass())
+      .PublishInherited({"Left", "Top", "Width", "Height", "Tag", "Align", "Anchors", "Enabled", "Constraints",
+                         "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 
   R.RegisterClass<TRadioPanel>();
   R.Prop<TRadioPanel>("RadioEnabled", &TRadioPanel::SetRadioEnabled);
@@ -40,4 +55,13 @@ void RegisterBoardClasses(TClassRegistry& R) {
   R.EventProp<TRadioPanel>("OnRadioChange", &TRadioPanel::OnRadioChange);
   R.EventProp<TRadioPanel>("OnActivate", &TRadioPanel::OnActivate);
   R.EventProp<TRadioPanel>("OnDeactivate", &TRadioPanel::OnDeactivate);
+  // An explanation panel has no caption, and its anchors are given only as FinalAnchors, which
+  // it takes inside its popup window.
+  R.Entry(TRadioPanel::StaticClass())
+      .PublishInherited({"Left", "Top", "Width", "Height", "Tag", "Align", "BevelInner", "BevelOuter", "BevelWidth",
+                         "BiDiMode", "BorderWidth", "BorderStyle", "Color", "Constraints", "Ctl3D", "Enabled",
+                         "FullRepaint", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                         "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnCanResize", "OnClick",
+                         "OnConstrainedResize", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
+                         "OnMouseUp", "OnResize"});
 }

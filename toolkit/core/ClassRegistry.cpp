@@ -37,6 +37,17 @@ void TClassInfoEntry::AddMethod(TMethodInfo Info) {
   FMethods.insert_or_assign(std::move(K), std::move(Info));
 }
 
+void TClassInfoEntry::PublishInherited(const std::vector<std::string>& Names) {
+  FRestrictsInherited = true;
+  for (const std::string& Name : Names) FInheritedPublished.insert(Key(Name));
+}
+
+bool TClassInfoEntry::PublishesInherited(std::string_view Name) const {
+  if (!FRestrictsInherited || FInheritedPublished.count(Key(Name))) return true;
+  const size_t Dot = Name.find('.');
+  return Dot != std::string_view::npos && FInheritedPublished.count(Key(Name.substr(0, Dot)));
+}
+
 TClassRegistry::TClassRegistry() = default;
 TClassRegistry::~TClassRegistry() = default;
 
@@ -59,9 +70,15 @@ const TClassInfoEntry* TClassRegistry::FindClass(std::string_view Name) const {
 }
 
 const TPropInfo* TClassRegistry::FindProperty(const TClassInfo* Class, std::string_view Name) const {
-  for (const TClassInfo* C = Class; C; C = C->Parent)
-    if (const TClassInfoEntry* E = FindEntry(C))
-      if (const TPropInfo* P = E->FindProperty(Name)) return P;
+  // Every class from Class up to the one that has the property must publish it: a restriction
+  // anywhere below hides it.
+  bool Hidden = false;
+  for (const TClassInfo* C = Class; C; C = C->Parent) {
+    const TClassInfoEntry* E = FindEntry(C);
+    if (!E) continue;
+    if (const TPropInfo* P = E->FindProperty(Name)) return Hidden ? nullptr : P;
+    if (!E->PublishesInherited(Name)) Hidden = true;
+  }
   return nullptr;
 }
 

@@ -88,6 +88,13 @@ class TClassInfoEntry {
   void AddField(TFieldInfo Info);
   void AddMethod(TMethodInfo Info);
 
+  // A class that publishes only some of what its ancestors publish names those here; any other
+  // inherited property is unknown for it and for classes derived from it. A dotted name
+  // ("Constraints.MinWidth", "Font.Name") counts as published when its first part is.
+  void PublishInherited(const std::vector<std::string>& Names);
+  bool RestrictsInherited() const { return FRestrictsInherited; }
+  bool PublishesInherited(std::string_view Name) const;
+
  private:
   const TClassInfo* FClass;
   TComponentFactory FFactory;
@@ -95,6 +102,8 @@ class TClassInfoEntry {
   std::unordered_map<std::string, TPropInfo> FProperties;  // keys in lower case
   std::unordered_map<std::string, TFieldInfo> FFields;
   std::unordered_map<std::string, TMethodInfo> FMethods;
+  bool FRestrictsInherited = false;
+  std::set<std::string> FInheritedPublished;  // keys in lower case
 };
 
 namespace DescDetail {
@@ -186,7 +195,8 @@ class TClassRegistry {
   // The class registered under Name, or null.
   const TClassInfoEntry* FindClass(std::string_view Name) const;
 
-  // Lookups along the class chain, the class itself first.
+  // Lookups along the class chain, the class itself first. A property of an ancestor is found
+  // only when the classes in between publish it (TClassInfoEntry::PublishInherited).
   const TPropInfo* FindProperty(const TClassInfo* Class, std::string_view Name) const;
   const TFieldInfo* FindField(const TClassInfo* Class, std::string_view Name) const;
   const TMethodInfo* FindMethod(const TClassInfo* Class, std::string_view Name) const;

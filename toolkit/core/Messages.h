@@ -97,3 +97,4 @@ constexpr uint32_t VK_F10 = 0x79;
 constexpr uint32_t ssShift = 1;
 constexpr uint32_t ssAlt = 2;
 constexpr uint32_t ssCtrl = 4;
+constexpr uint32_t ssDouble = 64;  // the press is the second of a double click

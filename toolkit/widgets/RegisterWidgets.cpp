@@ -7,6 +7,7 @@
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Menus.h"
+#include "toolkit/widgets/PopupMenu.h"
 #include "toolkit/widgets/StatusBar.h"
 
 namespace {
@@ -52,6 +53,15 @@ void RegisterMemoImageAndStatusBar(TClassRegistry& R) {
 void RegisterMenus(TClassRegistry& R) {
   R.RegisterClass<TMainMenu>();
   R.ChildRule<TMainMenu>([](TMainMenu* Menu, TComponent* Child) {
+    auto* Item = dynamic_cast<TMenuItem*>(Child);
+    if (Item) Menu->Items()->Add(Item);
+    return Item != nullptr;
+  });
+
+  R.RegisterClass<TPopupMenu>();
+  R.Prop<TPopupMenu>("AutoPopup", &TPopupMenu::SetAutoPopup);
+  R.EventProp<TPopupMenu>("OnPopup", &TPopupMenu::OnPopup);
+  R.ChildRule<TPopupMenu>([](TPopupMenu* Menu, TComponent* Child) {
     auto* Item = dynamic_cast<TMenuItem*>(Child);
     if (Item) Menu->Items()->Add(Item);
     return Item != nullptr;

@@ -1,0 +1,48 @@
+// TPopupMenu: a menu that opens where it is asked, as a control's right-click menu. Items() is
+// the root item; its visible children are the entries, shown in the drop-down window the menu
+// bar uses. While the menu is up it holds the mouse and the keys as an open drop-down of the bar
+// does: a release over an entry chooses it, a press outside or Escape closes the menu, the arrow
+// keys move the highlight and Enter chooses. An entry with entries of its own is shown but does
+// not open a second level.
+#pragma once
+#include <memory>
+
+#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/core/Events.h"
+
+class TDropDownMenu;
+class TMenuItem;
+
+class TPopupMenu : public TComponent {
+ public:
+  T_CLASS(TPopupMenu, TComponent)
+  explicit TPopupMenu(TComponent* AOwner);
+  ~TPopupMenu() override;
+
+  TMenuItem* Items() const { return FItems.get(); }
+  // Whether a control opens the menu by itself on a right click (the default).
+  bool AutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+  // Runs just before the menu opens, so its entries can be brought up to date.
+  TNotifyEvent OnPopup;
+
+  // Opens the menu with its top-left corner at (X, Y), screen coordinates, kept on the screen.
+  // Nothing opens when no entry is visible.
+  void Popup(int X, int Y);
+  // Closes the menu when it is up.
+  void CloseUp();
+  bool IsUp() const;
+  // The drop-down window while the menu is up, for tests and layout queries.
+  TDropDownMenu* Window() const { return FWindow.get(); }
+
+ private:
+  class TTracker;
+  bool TrackInput(const TInputEvent& Event);
+  void Choose(TMenuItem* Item);
+
+  std::unique_ptr<TMenuItem> FItems;
+  std::unique_ptr<TDropDownMenu> FWindow;
+  std::unique_ptr<TTracker> FTracker;
+  bool FAutoPopup = true;
+  bool FEatRelease = false;  // the press that closed the menu: its release goes nowhere
+};

@@ -354,13 +354,21 @@ TEST(WordWrap, LineBreaksLongWordsAndEdgeCases) {
   EXPECT_EQ(Ranges[1].Length, 2u);
 }
 
-// Not a check of numbers: a picture of the program's fonts to look at (crispness, smoothing,
-// baselines, underlines), written to OutputPath("font-samples.png").
-TEST(TextSamples, WritesASampleSheet) {
+// A sheet of the program's fonts to look at (crispness, smoothing, baselines, underlines),
+// written to OutputPath("font-samples.png"). Each sample is drawn in a slot of its own, one under
+// the other: all its ink falls inside its slot, in the sample's colour, and nothing else is drawn.
+TEST(TextSamples, EachSampleInksOnlyItsOwnSlotInItsColour) {
   TBitmap B(520, 330);
+  const TColor Face = ColorToRGB(clBtnFace);
   B.Canvas().Brush() = {clBtnFace, bsSolid};
   B.Canvas().FillRect({0, 0, B.Width(), B.Height()});
   TCanvas& C = B.Canvas();
+  struct TSlot {
+    TRect Area;
+    TColor Ink;  // the colour every inked pixel is a shade of over the face
+    std::string What;
+  };
+  std::vector<TSlot> Slots;
   int Y = 6;
   struct TLine {
     TTestFont Font;
@@ -383,28 +391,77 @@ TEST(TextSamples, WritesASampleSheet) {
   for (const auto& L : Lines) {
     C.Font().Assign(L.Font);
     C.TextOut(8, Y, L.Text);
-    Y += C.TextHeight(L.Text) + 6;
+    const TSize S = C.TextExtent(L.Text);
+    Slots.push_back({Bounds(8, Y, S.cx, S.cy), ColorToRGB(L.Font.Color()), L.Text});
+    Y += S.cy + 6;
   }
   C.Font().Assign(MakeFont("MS Sans Serif", -11));
-  DrawMnemonicText(C, 8, Y, "&File   &Help   E&xit   Fish && Chips", true);
+  const char* Mnemonics = "&File   &Help   E&xit   Fish && Chips";
+  DrawMnemonicText(C, 8, Y, Mnemonics, true);
+  const TSize M = MnemonicTextExtent(C.Font(), Mnemonics);
+  Slots.push_back({Bounds(8, Y, M.cx, M.cy), clBlack, Mnemonics});
   Y += 20;
   C.Brush() = {clHighlight, bsSolid};
   C.Font().SetColor(clHighlightText);
   C.TextOut(8, Y, " Selected menu item ");
+  const TSize Selected = C.TextExtent(" Selected menu item ");
+  const TRect SelectedArea = Bounds(8, Y, Selected.cx, Selected.cy);
   Y += 20;
   C.Brush() = {clWhite, bsSolid};
   C.Font().Assign(MakeFont("Tahoma", -11));
-  C.FillRect({8, Y, 208, Y + 60});
+  const TRect Box{8, Y, 208, Y + 60};
+  C.FillRect(Box);
   C.Brush().Style = bsClear;
   int LY = Y;
   for (const auto& Line : WrapText(C.Font(), "Word wrapping: the lines of this paragraph are broken to fit a box 200 pixels wide.", 200)) {
     C.TextOut(8, LY, Line);
+    EXPECT_LE(C.TextWidth(Line), 200) << Line;
     LY += C.TextHeight(Line);
   }
+  EXPECT_LE(LY, Box.Bottom) << "the wrapped paragraph runs out of its box";
   const std::string Path = OutputPath("font-samples.png");
   SavePng(B, Path);
-  EXPECT_TRUE(std::filesystem::exists(Path));
   std::printf("font samples: %s\n", Path.c_str());
+
+  // Whether Pixel is Ink smoothed over Background: equal channels of the ink stay equal, and
+  // each channel lies between the background's and the ink's.
+  auto ShadeOf = [](TColor Pixel, TColor Ink, TColor Background) {
+    const int P[3] = {GetRValue(Pixel), GetGValue(Pixel), GetBValue(Pixel)};
+    const int I[3] = {GetRValue(Ink), GetGValue(Ink), GetBValue(Ink)};
+    const int G[3] = {GetRValue(Background), GetGValue(Background), GetBValue(Background)};
+    for (int K = 0; K < 3; ++K)
+      if (P[K] < std::min(I[K], G[K]) || P[K] > std::max(I[K], G[K])) return false;
+    return true;
+  };
+  std::vector<int> Inked(Slots.size(), 0), Stray(Slots.size(), 0);
+  int Outside = 0;
+  for (int PY = 0; PY < B.Height(); ++PY)
+    for (int PX = 0; PX < B.Width(); ++PX) {
+      const TColor P = B.GetPixel(PX, PY);
+      if (SelectedArea.Contains({PX, PY}) || Box.Contains({PX, PY})) continue;
+      if (P == Face) continue;
+      bool InSlot = false;
+      for (size_t K = 0; K < Slots.size(); ++K)
+        if (Slots[K].Area.Contains({PX, PY})) {
+          InSlot = true;
+          ++Inked[K];
+          Stray[K] += !ShadeOf(P, Slots[K].Ink, Face);
+        }
+      Outside += !InSlot;
+    }
+  EXPECT_EQ(Outside, 0) << "ink outside every sample's slot";
+  for (size_t K = 0; K < Slots.size(); ++K) {
+    SCOPED_TRACE(Slots[K].What);
+    EXPECT_GT(Inked[K], 20) << "the sample is not drawn";
+    EXPECT_EQ(Stray[K], 0) << "ink not in the sample's colour";
+  }
+  // The selected item is drawn on the highlight, its text in the highlight's text colour.
+  EXPECT_EQ(B.GetPixel(SelectedArea.Left, SelectedArea.Top), ColorToRGB(clHighlight));
+  int HighlightText = 0;
+  for (int PY = SelectedArea.Top; PY < SelectedArea.Bottom; ++PY)
+    for (int PX = SelectedArea.Left; PX < SelectedArea.Right; ++PX)
+      HighlightText += B.GetPixel(PX, PY) == ColorToRGB(clHighlightText);
+  EXPECT_GT(HighlightText, 20);
 }
 
 }  // namespace

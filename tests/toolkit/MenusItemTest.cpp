@@ -149,7 +149,15 @@ TEST_F(MenuItemTest, FreeingTheMenuLeavesItsHeadingsAndTakesItOffTheForm) {
   EXPECT_EQ(Form->MenuBarHeight(), 0);
   EXPECT_EQ(File->Parent(), nullptr);
   EXPECT_EQ(File->GetParentMenu(), nullptr);
-  File->SetCaption("&Other");  // reaches no menu, and nothing breaks
+  // A heading left over reaches the form no more: renaming it brings back no bar and no paint.
+  Form->Show();
+  Settle();
+  Display->ClearPresented();
+  File->SetCaption("&Other");
+  Settle();
+  EXPECT_EQ(File->Caption(), "&Other");
+  EXPECT_EQ(Form->MenuBarHeight(), 0);
+  EXPECT_TRUE(Display->Presented().empty());
 }
 
 }  // namespace

@@ -131,6 +131,24 @@ class StartUpTest : public MainWindowTest {
   StartUpTest() { SettleAtStart = false; }
 };
 
+// The deferred set-up works on the main window as shown: it runs from the idle handler only once
+// the board has been painted and put on the screen.
+TEST_F(StartUpTest, TheAssistantsSetUpRunsOnlyOnceTheMainWindowIsOnTheScreen) {
+  ASSERT_TRUE(App->OnIdle) << "the creation handler installed no idle handler";
+  const TIdleEvent Installed = App->OnIdle;
+  bool Ran = false, Shown = false;
+  App->OnIdle = [&Ran, &Shown, Installed, this](TObject* Sender, bool& Done) {
+    Ran = true;
+    for (const auto& [Handle, Area] : Display->Presented()) Shown |= Handle == Main->Handle() && !Area.IsEmpty();
+    TIdleEvent Run = Installed;  // the handler removes itself, and this wrapper with it
+    Run(Sender, Done);
+  };
+  Settle();
+  EXPECT_TRUE(Ran);
+  EXPECT_TRUE(Shown) << "the set-up ran before the main window was on the screen";
+  ASSERT_NE(Main->SetSup->HeaderLabel(), nullptr);
+}
+
 TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowItsWindows) {
   // Before the deferred set-up the Help commands have nothing to show.
   EXPECT_EQ(Main->SetSup->HelpForm(), nullptr);
@@ -152,7 +170,18 @@ TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowIt
   EXPECT_EQ(Tech->ClientWidth(), 305);
   EXPECT_EQ(Tech->ClientHeight(), 122);
   EXPECT_EQ(Tech->CloseButton->Left(), 116);
-  EXPECT_NE(Tech->TechMemo->Text().find("Ostrelo stands ready"), std::string::npos);
+  // The support text for Ostrelo: two paragraphs with an empty line between; the sentence about
+  // calling is completed by the description's support hours and number.
+  const std::string CallHow = Main->SetSup->CallHow;
+  EXPECT_NE(CallHow.find_first_of("0123456789"), std::string::npos) << "no telephone number: " << CallHow;
+  EXPECT_EQ(Tech->TechMemo->Lines().Lines(),
+            (std::vector<std::string>{
+                "There are several ways to get technical support. First and fastest is to skim the relevant sections "
+                "of the manual. However, some questions require personal assistance, and Ostrelo stands ready to "
+                "provide that help. You can call us " + CallHow + " for any of your product questions.",
+                "",
+                "In order to provide the best and fastest support possible, we ask that you be at your computer when "
+                "you call, and have the Ostrelo product manual and Velmora CD at hand."}));
   Shoot("support-window.png");
   App->ActivateForm(Tech);
   Display->Key(VK_ESCAPE);

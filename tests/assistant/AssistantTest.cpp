@@ -1,5 +1,6 @@
 // The assistant's deferred set-up, header, help window, Start button and timer.
 #include "AssistantFixture.h"
+#include "NoCardFound.h"
 #include "toolkit/core/Exceptions.h"
 
 namespace {
@@ -131,7 +132,8 @@ TEST_F(AssistantTest, WritingOnBeginCalibRestartsARunningPeriodOnly) {
   EXPECT_EQ(App->NextTimerDeadline(), -1);
 }
 
-// The help window's size on screens of several sizes.
+// The help window's size on screens of several sizes: the factor is the smaller of the height's
+// and the width's ratio to 450 x 800, and never below one.
 struct TScreenCase {
   int W, H, ClientW, ClientH;
 };
@@ -157,7 +159,13 @@ TEST_P(HelpScalingTest, ClientAreaScalesByTheSmallerRatioNeverBelowOne) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpScalingTest,
                          ::testing::Values(TScreenCase{800, 600, 305, 138}, TScreenCase{640, 480, 305, 138},
-                                           TScreenCase{1024, 768, 390, 177}, TScreenCase{1000, 600, 381, 172}));
+                                           // the width limits: 1.28 and 1.25
+                                           TScreenCase{1024, 768, 390, 177}, TScreenCase{1000, 600, 381, 172},
+                                           // the height limits: 1.333... (not 2) and 2.4 (not 3.2)
+                                           TScreenCase{1600, 600, 407, 184}, TScreenCase{2560, 1080, 732, 331}),
+                         [](const ::testing::TestParamInfo<TScreenCase>& Info) {
+                           return std::to_string(Info.param.W) + "x" + std::to_string(Info.param.H);
+                         });
 
 }  // namespace
 
@@ -189,9 +197,8 @@ TEST_F(InstalledCardsTest, WithoutADriverTheListSaysNoCardFound) {
   EXPECT_EQ(Sup->PCIForm()->ClientWidth(), 305);
   EXPECT_EQ(Sup->PCIForm()->ClientHeight(), 122);
   EXPECT_EQ(Sup->PCIForm()->CloseButton->Left(), 115);
-  EXPECT_EQ(Sup->PCIForm()->PCIMemo->Text(), "No Card Found\r\n");
   EXPECT_EQ(Asked, 0);
-  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+  ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
   Sup->PCIForm()->CloseButton->Click();
   EXPECT_FALSE(Sup->PCIForm()->Visible());
   FileMenu->Items(0)->Click();

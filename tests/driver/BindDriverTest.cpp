@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "DriverVariant.h"
 #include "driver/LLNEXDRV.h"
 
 // Every dlopen and dlclose of the program goes through these: the binding's own calls land here
@@ -89,17 +90,6 @@ const std::vector<TSlot> Slots = {
 
 int32_t FakeGetNumCards() { return 77; }
 void FakeRelOutPortDWord(int32_t, uint32_t, uint32_t) {}
-
-// Skips a suite run outside the ctest entry that provides its library (e.g. by hand).
-bool RunsWithVariant(const char* Variant) {
-  const char* Path = std::getenv("LD_LIBRARY_PATH");
-  const std::string Wanted = std::string("/nexdrv-") + Variant;
-  return Path && std::string(Path).ends_with(Wanted);
-}
-
-#define REQUIRE_VARIANT(Variant)                                                           \
-  if (!RunsWithVariant(Variant))                                                           \
-  GTEST_SKIP() << "needs ctest's run with LD_LIBRARY_PATH at the '" Variant "' stand-in"
 
 // What each variable should hold: the address the loaded library gives for its name, or null.
 std::vector<void*> ExportedAddresses() {

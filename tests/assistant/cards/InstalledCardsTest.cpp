@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "../../driver/DriverVariant.h"
 #include "../../toolkit/HeadlessFixture.h"
+#include "../NoCardFound.h"
 #include "assistant/HelpForm.h"
 #include "assistant/SetupSupporter.h"
 #include "assistant/SupportForms.h"
@@ -93,34 +95,19 @@ TEST_F(FourCards, CardsWithoutTextCountAsNoCardFound) {
   Sup->bSeries = true;
   Sup->OnGetCardString = [](TObject*, int32_t) { return std::string(); };
   Sup->DeferredSetup();
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
-  EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
+  ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
 }
-
-// The faulty drivers' suites say which stand-in they need, and step aside when run by hand.
-bool RunsWithVariant(const std::string& Variant) {
-  const char* Path = std::getenv("LD_LIBRARY_PATH");
-  return Path && std::string(Path).ends_with("/nexdrv-" + Variant);
-}
-#define REQUIRE_VARIANT(Variant) \
-  if (!RunsWithVariant(Variant)) GTEST_SKIP() << "needs ctest's run with LD_LIBRARY_PATH at the '" Variant "' stand-in"
 
 // A driver that cannot count cards, or reports an error for the count, has no card to list:
 // the handler is never asked and the window says so, as without any driver.
 class NoCardCount : public CardsTest {
  protected:
-  void ExpectNoCardFound() {
+  void StartAndExpectNoCardFound() {
     Sup->bSeries = true;
     CountCardQueries();
     StartFromIdle();
     EXPECT_EQ(CardQueries, 0);
-    EXPECT_TRUE(Display->Boxes().empty());
-    ASSERT_NE(Sup->PCIForm(), nullptr);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"No Card Found"}));
-    EXPECT_EQ(Sup->HeaderLabel()->Caption(), "No QX-4410 Series Card Found");
-    // The rest of the start goes on: the help window comes at the first tick.
-    App->RunFor(100);
-    EXPECT_TRUE(Sup->HelpForm()->Visible());
+    ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
   }
 };
 
@@ -129,13 +116,13 @@ class DriverReportingAnError : public NoCardCount {};
 
 TEST_F(DriverWithoutCardCount, NoCardIsListedAndTheStartGoesOn) {
   REQUIRE_VARIANT("nocount");
-  ExpectNoCardFound();
+  StartAndExpectNoCardFound();
   EXPECT_EQ(GetNumCards, nullptr);
 }
 
 TEST_F(DriverReportingAnError, NoCardIsListedAndTheStartGoesOn) {
   REQUIRE_VARIANT("failing");
-  ExpectNoCardFound();
+  StartAndExpectNoCardFound();
   ASSERT_NE(GetNumCards, nullptr);
   EXPECT_LT(GetNumCards(), 0);
 }

@@ -109,19 +109,27 @@ bool TApplication::DispatchOne() {
 }
 
 void TApplication::Idle() {
-  if (FInIdle) return;
-  FInIdle = true;
+  // Mouse tracking and painting run in every loop, the nested loop of a box that the idle
+  // handler opened included: only the handler itself is kept from running inside itself.
   Guarded(*this, this, [&] { DoMouseIdle(); });
   // Painting comes before the idle handler, as the platform delivers its paint messages before
   // the application goes idle: a window is on screen before deferred work starts.
   PaintDamagedForms();
-  if (OnIdle) {
+  if (OnIdle && !FInIdleHandler && IdleHandlerMayRun()) {
+    struct TInHandler {
+      bool& Flag;
+      ~TInHandler() { Flag = false; }
+    } InHandler{FInIdleHandler};
+    FInIdleHandler = true;
     bool Done = true;
     TIdleEvent Handler = OnIdle;  // the handler may remove itself
     Guarded(*this, this, [&] { Handler(this, Done); });
     PaintDamagedForms();
   }
-  FInIdle = false;
+}
+
+bool TApplication::IdleHandlerMayRun() const {
+  return !FMainForm || !FMainForm->Visible() || FMainForm->FrameShown();
 }
 
 void TApplication::PaintDamagedForms() {
@@ -317,9 +325,12 @@ void TApplication::DoMouseIdle() {
   if (Control && Control->InState(csDesigning)) Control = nullptr;
   TControl* Previous = FMouseControl.Get();
   if (Previous == Control) return;
-  if ((Previous && !Capture) || (Capture && Previous == Capture)) Previous->Perform(CM_MOUSELEAVE, 0, 0);
+  // Noted before the notices go out: a handler may open a box whose loop tracks the mouse too,
+  // and must not tell the same control twice that the mouse left.
   FMouseControl = Control;
-  Control = FMouseControl.Get();  // the leave may have destroyed it
+  if ((Previous && !Capture) || (Capture && Previous == Capture)) Previous->Perform(CM_MOUSELEAVE, 0, 0);
+  // The leave may have destroyed the new control, or a nested loop may have moved on from it.
+  if (FMouseControl.Get() != Control) return;
   Capture = FCapture.Get();
   if ((Control && !Capture) || (Capture && Control == Capture)) Control->Perform(CM_MOUSEENTER, 0, 0);
 }
@@ -380,9 +391,9 @@ void TApplication::DispatchInput(const TInputEvent& E) {
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && FormAcceptsInput(F)) F->Perform(WM_CLOSE, 0, 0);
       break;
     case ikActivate:
-      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible() && FormAcceptsInput(F))
-        ActivateForm(F, WA_ACTIVE);
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible()) ActivateByDesktop(F);
       break;
+    case ikDeactivate: DeactivateByDesktop(); break;
     case ikResize:
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window))) F->NativeMovedTo(E.Bounds);
       break;
@@ -395,6 +406,32 @@ void TApplication::DispatchInput(const TInputEvent& E) {
 }
 
 TForm* TApplication::ActiveForm() const { return FActiveForm; }
+
+void TApplication::DeactivateByDesktop() {
+  if (TForm* Old = FActiveForm) {
+    TWeakRef<TForm> Gone(Old);
+    ActivateForm(nullptr);
+    // Its OnDeactivate, as when one of our own windows takes over; the focus it had comes back
+    // with its activation.
+    if (TForm* F = Gone.Get(); F && Screen && Screen->FFocusedForm == F) {
+      Screen->FFocusedForm = nullptr;
+      F->Perform(CM_DEACTIVATE, 0, 0);
+    }
+  }
+  if (!FActive) return;
+  FActive = false;
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TApplication::ActivateByDesktop(TForm* Form) {
+  if (!FActive) {
+    FActive = true;
+    if (OnActivate) OnActivate(this);
+  }
+  // While a modal window is up, the window manager's activation of another of ours goes to it.
+  if (!FormAcceptsInput(Form) && !FModalStack.empty()) Form = FModalStack.back();
+  if (Form->Visible() && !Form->NoActivate() && FormAcceptsInput(Form)) ActivateForm(Form, WA_ACTIVE);
+}
 
 void TApplication::ActivateForm(TForm* Form, uint32_t How) {
   if (Form == FActiveForm) return;

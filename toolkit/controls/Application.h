@@ -58,6 +58,11 @@ class TApplication : public TComponent {
 
   TIdleEvent OnIdle;
   TExceptionHandler OnException;
+  // The program as a whole gains or loses the keyboard to another program on the desktop.
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  // False while another program has the keyboard focus.
+  bool Active() const { return FActive; }
   std::string Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
   // Shows E's text in a message box (or runs OnException), then the loop goes on.
@@ -125,6 +130,14 @@ class TApplication : public TComponent {
 
   bool DispatchOne();
   void Idle();
+  // The OnIdle handler runs once the main form's first frame is on the screen: deferred work
+  // must find the window shown, however long the window manager takes to map it.
+  bool IdleHandlerMayRun() const;
+  // Another program took the keyboard: the active form loses activation as it would to one of
+  // ours, then the application hears of it.
+  void DeactivateByDesktop();
+  // One of our windows got the keyboard back from another program.
+  void ActivateByDesktop(TForm* Form);
   void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
   void MouseButton(const TInputEvent& E, bool Down);
@@ -148,7 +161,8 @@ class TApplication : public TComponent {
   TForm* FActiveForm = nullptr;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;
-  bool FInIdle = false;
+  bool FInIdleHandler = false;
+  bool FActive = true;
   std::vector<TWeakRef<TForm>> FReleased;
 };
 

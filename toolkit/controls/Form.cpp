@@ -179,6 +179,7 @@ void TForm::SetVisible(bool Value) {
     if (Application && FVisible && !FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
   } else {
     FVisible = false;
+    FFrameShown = false;
     if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
     if (Screen) Screen->RemoveFromZOrder(this);
     if (Application) Application->FormHidden(this);
@@ -425,6 +426,7 @@ void TForm::PaintBands(const TRect& Area) {
     if (Token.expired()) return;
     Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
   }
+  FFrameShown = true;
 }
 
 void TForm::PaintDamage() {
@@ -450,6 +452,7 @@ void TForm::PaintDamage() {
   }
   if (!Keep || !Application || !FNativeKnown) return;
   for (const TRect& D : Presented.Rects()) Application->Display().Present(Handle(), D, *FSurface, {0, 0});
+  if (!Presented.IsEmpty() && Application->Display().CanPresent(Handle())) FFrameShown = true;
 }
 
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {

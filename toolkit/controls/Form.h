@@ -116,6 +116,8 @@ class TForm : public TWinControl {
   // Paints the damaged area and hands it to the display. A window that could not show it yet
   // keeps its damage.
   void PaintDamage();
+  // Whether a painted frame of this form has reached the screen since it was last shown.
+  bool FrameShown() const { return FFrameShown; }
   // The whole surface as it looks now: a copy of the kept surface brought up to date, or, where
   // none is kept, everything painted afresh.
   std::unique_ptr<TBitmap> PaintedSurface();
@@ -178,6 +180,7 @@ class TForm : public TWinControl {
   bool FPositionApplied = false;
   bool FClosing = false;
   bool FNoActivate = false;
+  bool FFrameShown = false;
 };
 
 // A button as the form's keyboard handling sees it: Enter and Escape click the default and the

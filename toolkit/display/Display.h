@@ -36,6 +36,7 @@ enum TInputKind {
   ikKeyUp,
   ikCloseRequest,  // the user asked to close Window (close box, Alt+F4 of the window manager)
   ikActivate,      // the user activated Window through the window manager
+  ikDeactivate,    // the keyboard focus went to another program (Window had it)
   ikResize,        // the window manager moved or resized Window: Bounds is the surface's area
                    // (menu bar + client) in screen coordinates; the model derives its outer bounds
   ikExpose,        // Window was exposed. Bounds (surface coordinates), when not empty, must be

@@ -141,6 +141,8 @@ void THeadlessDisplay::Expose(HWND Handle, const TRect& Area) {
   FInput.push_back(E);
 }
 
+void THeadlessDisplay::OtherProgramActivates() { FInput.push_back(MakeEvent(ikDeactivate)); }
+
 void THeadlessDisplay::UserActivates(HWND Handle) {
   TInputEvent E = MakeEvent(ikActivate);
   E.Window = Handle;

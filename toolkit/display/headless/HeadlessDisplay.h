@@ -56,6 +56,8 @@ class THeadlessDisplay : public TDisplay {
   void KeyUp(uint32_t Key, uint32_t Shift = 0);
   void RequestClose(HWND Handle);
   void UserActivates(HWND Handle);
+  // Another program on the desktop takes the keyboard focus.
+  void OtherProgramActivates();
   // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.
   void Expose(HWND Handle, const TRect& Area);
   bool InputPending() const { return !FInput.empty(); }

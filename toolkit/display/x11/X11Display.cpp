@@ -221,6 +221,7 @@ void TX11Display::ReadEvents() {
     Handle(E);
   }
   if (FConnection->Gone()) return;
+  if (FFocusMayHaveLeft && XPending(D) == 0) CheckFocusLeft();
   for (auto& [H, W] : FWindows) {
     if (TRect Lost; W->TakeExposed(Lost)) {
       TInputEvent Ev;
@@ -329,6 +330,17 @@ void TX11Display::Handle(XEvent& E) {
       Push(Ev);
       break;
     }
+    case FocusOut: {
+      // Grabs (our own drop-down menus, the window manager's key bindings) take the focus only
+      // for a while; a move into or under the window itself leaves it with us.
+      const XFocusChangeEvent& F = E.xfocus;
+      if (F.mode == NotifyGrab || F.mode == NotifyUngrab) break;
+      if (F.detail == NotifyInferior || F.detail == NotifyPointer) break;
+      // Moving between our own windows also starts with a FocusOut: where the focus ended up is
+      // asked once the events in hand are read, so activation does not flicker.
+      FFocusMayHaveLeft = true;
+      break;
+    }
     case ClientMessage:
       if (E.xclient.message_type == At.WM_PROTOCOLS && E.xclient.format == 32) {
         Atom Protocol = Atom(E.xclient.data.l[0]);
@@ -365,6 +377,42 @@ void TX11Display::Handle(XEvent& E) {
     default:
       break;
   }
+}
+
+void TX11Display::CheckFocusLeft() {
+  FFocusMayHaveLeft = false;
+  if (!FActive) return;
+  Window Focus = 0;
+  int Revert = 0;
+  XGetInputFocus(FConnection->Dpy(), &Focus, &Revert);
+  if (FConnection->Gone() || IsOursOrFrameOfOurs(Focus)) return;
+  TInputEvent Ev;
+  Ev.Kind = ikDeactivate;
+  Ev.Window = FActive;
+  Push(Ev);
+  // Focus coming back to this very window must be reported again.
+  FActive = 0;
+}
+
+bool TX11Display::IsOursOrFrameOfOurs(unsigned long Id) const {
+  if (Id == None || Id == PointerRoot || Id == FConnection->Root()) return false;
+  if (FindNative(Id)) return true;
+  // A window manager may give the focus to the frame it put around one of our windows.
+  Display* D = FConnection->Dpy();
+  for (const auto& [H, W] : FWindows) {
+    if (!W->Shown()) continue;
+    Window Current = W->Id();
+    for (int Depth = 0; Depth < 8; ++Depth) {
+      Window Root = 0, Parent = 0, *Children = nullptr;
+      unsigned Count = 0;
+      if (!XQueryTree(D, Current, &Root, &Parent, &Children, &Count)) break;
+      if (Children) XFree(Children);
+      if (Parent == 0 || Parent == Root) break;
+      if (Parent == Id) return true;
+      Current = Parent;
+    }
+  }
+  return false;
 }
 
 void TX11Display::HandleKey(XEvent& E, bool Down) {

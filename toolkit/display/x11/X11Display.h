@@ -66,6 +66,10 @@ class TX11Display : public TDisplay {
   void HandleKey(_XEvent& Event, bool Down);
   void Pointer(TInputKind Kind, TX11Window& Window, int X, int Y, unsigned State, int Button = 0, int Delta = 0);
   void Push(TInputEvent Event) { FQueue.push_back(std::move(Event)); }
+  // After a FocusOut: asks the server where the focus is now, and reports the loss of it when
+  // no window of ours (nor a frame around one) has it.
+  void CheckFocusLeft();
+  bool IsOursOrFrameOfOurs(unsigned long Id) const;
 
   std::unique_ptr<TX11Connection> FConnection;
   std::unordered_map<HWND, std::unique_ptr<TX11Window>> FWindows;
@@ -75,6 +79,7 @@ class TX11Display : public TDisplay {
   std::deque<TInputEvent> FQueue;
   HWND FActive = 0;                // the form the model last activated
   unsigned long FActivationSerial = 0;
+  bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;
   bool FGoneReported = false;

@@ -1,0 +1,150 @@
+// The real program under a window manager while the desktop moves the keyboard focus: a popup
+// pinned by the tour shows its ring's white core while it is the active window, loses it while
+// another program has the keyboard, and gets it back when the popup is activated again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "XServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+Window FindViewable(Display* D, Window Parent, const std::string& Title) {
+  Window Root, Up, *Children = nullptr;
+  unsigned N = 0;
+  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
+  Window Found = 0;
+  for (unsigned I = 0; I < N && !Found; ++I) {
+    char* Name = nullptr;
+    XWindowAttributes A;
+    if (XFetchName(D, Children[I], &Name) && Name) {
+      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
+      XFree(Name);
+    }
+    if (!Found) Found = FindViewable(D, Children[I], Title);
+  }
+  if (Children) XFree(Children);
+  return Found;
+}
+
+// Polls Condition every 50 ms for up to 10 s.
+bool WaitUntil(const std::function<bool()>& Condition) {
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+    if (Condition()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return Condition();
+}
+
+class DesktopFocusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XSetErrorHandler(IgnoreXErrors);
+    if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool") || !TTestXServer::Installed("openbox"))
+      GTEST_SKIP() << "Xvfb, xdotool or openbox missing";
+    std::string Error;
+    ASSERT_TRUE(Server.Start(true, Error)) << Error;
+    Pid = fork();
+    if (Pid == 0) {
+      setenv("DISPLAY", Server.Name().c_str(), 1);
+      execl(SETUP_PROGRAM, SETUP_PROGRAM, nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(Pid, 0);
+  }
+  void TearDown() override {
+    if (Other) XDestroyWindow(Server.Peer(), Other);
+    if (Pid > 0) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+  }
+  Window WaitForWindow(const std::string& Title) {
+    Display* D = Server.Peer();
+    Window W = 0;
+    WaitUntil([&] { return (W = FindViewable(D, DefaultRootWindow(D), Title)) != 0; });
+    return W;
+  }
+  int Xdotool(std::vector<std::string> Args) {
+    Args.insert(Args.begin(), "xdotool");
+    return Server.Run(Args);
+  }
+  // Near-white pixels (every channel at least 0xE8) in the rectangle of the root window: the
+  // white core is white where the ring's profile peaks and fades to colour on either side.
+  int WhitePixels(int Left, int Top, int Width, int Height) {
+    Display* D = Server.Peer();
+    XImage* I = XGetImage(D, DefaultRootWindow(D), Left, Top, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
+    if (!I) return -1;
+    int N = 0;
+    for (int Y = 0; Y < Height; ++Y)
+      for (int X = 0; X < Width; ++X) {
+        const unsigned long P = XGetPixel(I, X, Y);
+        N += (P & 0xFF) >= 0xE8 && ((P >> 8) & 0xFF) >= 0xE8 && ((P >> 16) & 0xFF) >= 0xE8;
+      }
+    XDestroyImage(I);
+    return N;
+  }
+
+  TTestXServer Server;
+  pid_t Pid = -1;
+  Window Other = 0;
+};
+
+TEST_F(DesktopFocusTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKeyboard) {
+  Display* D = Server.Peer();
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  Window Help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(Help, 0u) << "the help window did not come up";
+  // Start is the help window's default button: the tour pins the first ring's popup.
+  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
+  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+  Window Popup = WaitForWindow("DC Power");
+  ASSERT_NE(Popup, 0u) << "the tour opened no popup";
+
+  // The DC Power ring, 97 x 68 at 0,392 of the 600 x 540 board, which is centred on the main
+  // window's outer size: the content's frame adds 4 on each side and a 19-pixel caption, and
+  // the surface starts with the 19-pixel menu bar.
+  XWindowAttributes A;
+  ASSERT_TRUE(XGetWindowAttributes(D, Main, &A));
+  int SX = 0, SY = 0;
+  Window Child;
+  XTranslateCoordinates(D, Main, DefaultRootWindow(D), 0, 0, &SX, &SY, &Child);
+  const int BoardLeft = (A.width + 8 - 600) / 2, BoardTop = (A.height + 27 - 540) / 2;
+  const int RingLeft = SX + BoardLeft, RingTop = SY + 19 + BoardTop + 392;
+  auto RingWhite = [&] { return WhitePixels(RingLeft, RingTop, 97, 68); };
+  int Lit = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (Lit = RingWhite()) > 60; })) << "no white core while the popup is active: " << Lit;
+
+  // Another program's window takes the keyboard.
+  Other = XCreateSimpleWindow(D, DefaultRootWindow(D), 10, 10, 200, 150, 0, 0, 0xFFFFFF);
+  XStoreName(D, Other, "Another program");
+  XMapWindow(D, Other);
+  XFlush(D);
+  ASSERT_NE(WaitForWindow("Another program"), 0u);
+  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Other)}), 0);
+  int Dimmed = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (Dimmed = RingWhite()) < Lit / 4; })) << "the ring kept its white core: " << Dimmed << " of " << Lit;
+  EXPECT_NE(FindViewable(D, DefaultRootWindow(D), "DC Power"), 0u) << "the pinned popup went away";
+
+  // The popup is activated again.
+  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Popup)}), 0);
+  int Again = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (Again = RingWhite()) > Lit / 2; })) << "no white core once the popup is active again: " << Again;
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
-// The real program under a window manager while the desktop moves the keyboard focus: a popup
-// pinned by the tour shows its ring's white core while it is the active window, loses it while
-// another program has the keyboard, and gets it back when the popup is activated again.
+// The real program under a window manager, with what the desktop does on its own: it moves the
+// keyboard focus (a popup pinned by the tour shows its ring's white core while it is the active
+// window, loses it while another program has the keyboard, and gets it back when the popup is
+// activated again), and it sizes the maximised window on a dense screen, which must be painted
+// to its last row.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -52,12 +55,21 @@ bool WaitUntil(const std::function<bool()>& Condition) {
 
 class DesktopFocusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start({}, ""); }
+  // Starts the server (ServerArgs after the usual ones), the window manager, sets the desktop's
+  // resources, then the program.
+  void Start(const std::vector<std::string>& ServerArgs, const std::string& Resources) {
     XSetErrorHandler(IgnoreXErrors);
     if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool") || !TTestXServer::Installed("openbox"))
       GTEST_SKIP() << "Xvfb, xdotool or openbox missing";
     std::string Error;
-    ASSERT_TRUE(Server.Start(true, Error)) << Error;
+    ASSERT_TRUE(Server.Start(true, Error, ServerArgs)) << Error;
+    if (!Resources.empty()) {
+      Display* D = Server.Peer();
+      XChangeProperty(D, DefaultRootWindow(D), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
+      XSync(D, False);
+    }
     Pid = fork();
     if (Pid == 0) {
       setenv("DISPLAY", Server.Name().c_str(), 1);
@@ -82,6 +94,17 @@ class DesktopFocusTest : public ::testing::Test {
   int Xdotool(std::vector<std::string> Args) {
     Args.insert(Args.begin(), "xdotool");
     return Server.Run(Args);
+  }
+  // Pixels of the rectangle of the root window for which Test holds.
+  int CountPixels(int Left, int Top, int Width, int Height, const std::function<bool(unsigned long)>& Test) {
+    Display* D = Server.Peer();
+    XImage* I = XGetImage(D, DefaultRootWindow(D), Left, Top, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
+    if (!I) return -1;
+    int N = 0;
+    for (int Y = 0; Y < Height; ++Y)
+      for (int X = 0; X < Width; ++X) N += Test(XGetPixel(I, X, Y) & 0xFFFFFF);
+    XDestroyImage(I);
+    return N;
   }
   // Near-white pixels (every channel at least 0xE8) in the rectangle of the root window: the
   // white core is white where the ring's profile peaks and fades to colour on either side.
@@ -146,5 +169,45 @@ TEST_F(DesktopFocusTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKe
   int Again = 0;
   EXPECT_TRUE(WaitUntil([&] { return (Again = RingWhite()) > Lit / 2; })) << "no white core once the popup is active again: " << Again;
 }
+
+// Dense screens: the window manager sizes the maximised window in screen pixels, which need not
+// be what the program asked for, nor a multiple of the scale; every row must still be painted.
+struct TDenseScreen {
+  int Dpi;
+  const char* Size;
+};
+
+class DenseScreenTest : public DesktopFocusTest, public ::testing::WithParamInterface<TDenseScreen> {
+ protected:
+  void SetUp() override {
+    Start({"-screen", "0", std::string(GetParam().Size) + "x24"}, "Xft.dpi:\t" + std::to_string(GetParam().Dpi) + "\n");
+  }
+};
+
+TEST_P(DenseScreenTest, TheMaximisedWindowIsPaintedToItsLastRow) {
+  Display* D = Server.Peer();
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  // The help window comes up over the board; the bottom of the main window shows its white face.
+  ASSERT_NE(WaitForWindow("Instructions for Settings utility"), 0u);
+  XWindowAttributes A;
+  int SX = 0, SY = 0, Black = -1;
+  Window Child;
+  const int Rows = 48;
+  EXPECT_TRUE(WaitUntil([&] {
+    if (!XGetWindowAttributes(D, Main, &A)) return false;
+    XTranslateCoordinates(D, Main, DefaultRootWindow(D), 0, 0, &SX, &SY, &Child);
+    Black = CountPixels(SX, SY + A.height - Rows, A.width, Rows, [](unsigned long P) { return P == 0; });
+    return Black == 0;
+  })) << Black << " black pixels in the bottom " << Rows << " rows of the " << A.width << " x " << A.height << " window";
+  EXPECT_GT(A.height, 1000) << "the window is not maximised on the dense screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DenseScreenTest,
+                         ::testing::Values(TDenseScreen{192, "3840x2160"}, TDenseScreen{288, "3840x2160"},
+                                           TDenseScreen{192, "2560x1440"}),
+                         [](const ::testing::TestParamInfo<TDenseScreen>& Info) {
+                           return "dpi" + std::to_string(Info.param.Dpi) + "_" + Info.param.Size;
+                         });
 
 }  // namespace

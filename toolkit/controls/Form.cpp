@@ -503,6 +503,8 @@ void TForm::NativeMovedTo(const TRect& Content) {
   TWinControl::SetBounds(L, T, W, H);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
   ResizeSurface();
+  // The back end learns the size the model now paints: it presents no more and no less of it.
+  SyncNative();
 }
 
 void TForm::WndProc(TMessage& Message) {

@@ -449,7 +449,8 @@ bool TX11Window::TakeGeometryChange(TRect& Content) {
   bool ExtentsKnowable = FConnection.WindowManagerSupports(FConnection.Atoms()._NET_FRAME_EXTENTS);
   if (WM && !FExtentsKnown && ExtentsKnowable) return false;
   FGeometryDirty = false;
-  int Width = FRealWidth / S, Height = FRealHeight / S;
+  // Rounded up: a window whose size is no multiple of the scale gets its last pixels painted too.
+  int Width = (FRealWidth + S - 1) / S, Height = (FRealHeight + S - 1) / S;
   TPoint ModelOrigin = FForm.SurfaceOrigin;
   if (WM && FExtentsKnown) {
     TPoint Frame = {FloorDiv(FRealPos.X - FExtents.Left, S), FloorDiv(FRealPos.Y - FExtents.Top, S)};

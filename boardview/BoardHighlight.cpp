@@ -3,7 +3,9 @@
 #include "boardview/BlendRing.h"
 #include "boardview/BoardImage.h"
 #include "boardview/PopupForm.h"
+#include "boardview/RadioPanel.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/widgets/Menus.h"
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
@@ -25,9 +27,30 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TBoardHighlight::~TBoardHighlight() {
+  // The group's entry calls the ring that made it: a linked ring that stays takes it over, and
+  // with none left it goes.
+  if (TMenuItem* Entry = FMenuEntry.Get()) {
+    TBoardHighlight* Heir = nullptr;
+    if (TWinControl* Board = BoardParent(); Board && !Board->InState(csDestroying))
+      for (int I = 0; I < Board->ControlCount() && !Heir; ++I)
+        if (TControl* C = Board->Controls(I); C != this && IsLinkedTo(C)) Heir = static_cast<TBoardHighlight*>(C);
+    if (Heir) {
+      Entry->OnClick = [Heir](TObject* Sender) { Heir->MenuEntryClick(Sender); };
+      Heir->FMenuEntry = Entry;
+    } else {
+      delete Entry;
+    }
+  }
   FIdleBitmap.reset();
   FHotActiveBitmap.reset();
   FHotBitmap.reset();
+}
+
+void TBoardHighlight::Notification(TComponent* Component, bool Inserting) {
+  TGraphicControl::Notification(Component, Inserting);
+  if (Inserting) return;
+  if (Component == FRadioPanel) FRadioPanel = nullptr;
+  if (Component == FMainMenu) FMainMenu = nullptr;
 }
 
 void TBoardHighlight::SetHighlightType(THighlightType Value) {
@@ -86,6 +109,7 @@ void TBoardHighlight::Prepare() {
   RenderStateBitmaps();
   if (FParent && FParent->ClassNameIs("TBoardImage")) {
     FMainMenu = static_cast<TBoardImage*>(FParent)->Menu();
+    if (FMainMenu) FreeNotification(FMainMenu);
     AddMenuEntries();
   } else {
     FMainMenu = nullptr;

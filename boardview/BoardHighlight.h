@@ -91,6 +91,8 @@ class TBoardHighlight : public TGraphicControl {
 
  protected:
   void Paint() override;
+  // The panel, the main menu: plain references that a free notification clears when they go.
+  void Notification(TComponent* Component, bool Inserting) override;
 
  private:
   void Prepare();
@@ -113,11 +115,14 @@ class TBoardHighlight : public TGraphicControl {
   std::string FTitle;
   std::string FPlainTitle;
   std::string FTitleIdent;
-  TMainMenu* FMainMenu = nullptr;  // not owned
+  TMainMenu* FMainMenu = nullptr;  // not owned; cleared when it goes
   bool FPrepared = false;
   bool FCreatePopup = false;
   bool FPinned = false;
-  TRadioPanel* FRadioPanel = nullptr;  // not owned
+  TRadioPanel* FRadioPanel = nullptr;  // not owned; cleared when it goes
+  // The menu entry this ring made; its click handler calls this ring, so it is handed to a linked
+  // ring, or removed, when this ring goes.
+  TWeakRef<TMenuItem> FMenuEntry;
   bool FActive = false;
 };
 

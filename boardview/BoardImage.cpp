@@ -9,6 +9,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/Metafile.h"
+#include "toolkit/widgets/Menus.h"
 #include "toolkit/widgets/PopupMenu.h"
 
 TBoardImage::TBoardImage(TComponent* AOwner) : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
@@ -29,6 +30,23 @@ TBoardImage::~TBoardImage() {
 }
 
 void TBoardImage::SetPicture(const TPicture& Value) { FPicture->Assign(Value); }
+
+void TBoardImage::SetMenu(TMainMenu* Value) {
+  FMenu = Value;
+  if (Value) FreeNotification(Value);
+}
+
+void TBoardImage::SetFirst(TBoardHighlight* Value) {
+  FFirst = Value;
+  if (Value) FreeNotification(Value);
+}
+
+void TBoardImage::Notification(TComponent* Component, bool Inserting) {
+  TCustomPanel::Notification(Component, Inserting);
+  if (Inserting) return;
+  if (Component == FFirst) FFirst = nullptr;
+  if (Component == FMenu) FMenu = nullptr;
+}
 
 void TBoardImage::SetStretch(bool Value) {
   if (Value == FStretch) return;

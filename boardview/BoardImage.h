@@ -30,11 +30,11 @@ class TBoardImage : public TCustomPanel {
   void SetTransparent(bool Value);
   bool Scale() const { return FScale; }
   void SetScale(bool Value);
-  // Plain references, not owned: they must live as long as the control.
+  // Plain references, not owned; a free notification clears them when what they name goes.
   TMainMenu* Menu() const { return FMenu; }
-  void SetMenu(TMainMenu* Value) { FMenu = Value; }
+  void SetMenu(TMainMenu* Value);
   TBoardHighlight* First() const { return FFirst; }
-  void SetFirst(TBoardHighlight* Value) { FFirst = Value; }
+  void SetFirst(TBoardHighlight* Value);
   bool CenterOnForm() const { return FCenterOnForm; }
   void SetCenterOnForm(bool Value) { FCenterOnForm = Value; }
 
@@ -74,6 +74,7 @@ class TBoardImage : public TCustomPanel {
 
  protected:
   void Paint() override;
+  void Notification(TComponent* Component, bool Inserting) override;
 
  private:
   void PictureUpdated(TObject* Sender);

@@ -70,6 +70,7 @@ void TBoardHighlight::AddMenuEntries() {
     // items without one, "N" and a number.
     Entry->SetName(UniqueComponentName(Owner, FTitleIdent.empty() ? std::string("N") : FTitleIdent));
     Entry->OnClick = [this](TObject* Sender) { MenuEntryClick(Sender); };
+    FMenuEntry = Entry;
     // Entries stand in the order of their groups' first rings on the board, which is the order
     // one paint of the whole board makes them in, even when the board is painted a band at a
     // time and a ring lower on the list comes first. Entries of other origins keep their places.

@@ -164,6 +164,8 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
     }
   }
   FRadioPanel = Value;
+  // The panel goes with the popup window it is moved into, which the ring that built it owns.
+  FreeNotification(Value);
   if (FParent && InState(csDesigning) && !InState(csLoading) && Application) {
     for (int I = 0; I < FParent->ControlCount(); ++I) {
       TControl* C = FParent->Controls(I);
@@ -171,8 +173,10 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
       auto* H = static_cast<TBoardHighlight*>(C);
       if (H->FTitle == FTitle && H->FHighlightType == FHighlightType && H->FRadioPanel != Value &&
           Application->MessageBox(Name() + "'s RadioPanel property changed. Synchronize linked component " + H->Name() + "?",
-                                  Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+                                  Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         H->FRadioPanel = Value;
+        H->FreeNotification(Value);
+      }
     }
   }
 }

@@ -10,6 +10,13 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
   FComponentState.insert(csDestroying);
+  // Those that asked hear of it first, while what this component owns is still there.
+  while (!FFreeNotifies.empty()) {
+    TComponent* Other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    std::erase(Other->FFreeNotifies, this);
+    Other->Notification(this, false);
+  }
   // The platform frees owned components from the last to the first.
   while (!FComponents.empty()) {
     TComponent* Last = FComponents.back();
@@ -33,6 +40,20 @@ void TComponent::RemoveComponent(TComponent* Component) {
   FComponents.erase(It);
   Component->FOwner = nullptr;
   if (!InState(csDestroying)) Notification(Component, false);
+}
+
+void TComponent::FreeNotification(TComponent* Component) {
+  if (!Component || Component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), Component) == FFreeNotifies.end())
+    FFreeNotifies.push_back(Component);
+  if (std::find(Component->FFreeNotifies.begin(), Component->FFreeNotifies.end(), this) == Component->FFreeNotifies.end())
+    Component->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* Component) {
+  if (!Component) return;
+  std::erase(FFreeNotifies, Component);
+  std::erase(Component->FFreeNotifies, this);
 }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {

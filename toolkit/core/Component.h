@@ -39,12 +39,21 @@ class TComponent : public TObject {
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t Value) { FTag = Value; }
 
+  // Free notification: this component is told, through Notification(Component, false), when
+  // Component is destroyed, so a plain reference to a component it does not own never dangles.
+  // Asking twice is asking once; whichever of the two goes first ends the arrangement.
+  void FreeNotification(TComponent* Component);
+  void RemoveFreeNotification(TComponent* Component);
+
  protected:
   // Told when a component of the owner is inserted or removed, and when one it refers to goes.
   virtual void Notification(TComponent*, bool /*Inserting*/) {}
 
  private:
   TComponent* FOwner = nullptr;
+  // The components this one tells when it goes and those that tell it: each side of an
+  // arrangement lists the other. Not owned.
+  std::vector<TComponent*> FFreeNotifies;
   std::string FName;
   std::vector<TComponent*> FComponents;
   TComponentState FComponentState;

@@ -62,6 +62,16 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
   }
   Window WaitForSetupWindow() { return WaitForWindow("Setup"); }
 
+  // The program's start-up ends with the help window, which comes up shortly after the main
+  // window and takes the keyboard; input meant for the main window waits until it is there.
+  // Returns the main window, maximised.
+  Window WaitForStartUp() {
+    Window W = WaitForSetupWindow();
+    if (!W) return 0;
+    WaitForMaximised(W);
+    return WaitForWindow("Instructions for Settings utility") ? W : 0;
+  }
+
   Window Find(Display* D, Window Parent, const std::string& Title) {
     Window Root, Up, *Children = nullptr;
     unsigned N = 0;
@@ -80,6 +90,85 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
     if (Children) XFree(Children);
     return Found;
   }
+
+  // The drop-down menu on screen: the topmost viewable override-redirect window, waited for up
+  // to 10 s as WaitForWindow waits for titled windows; 0 when none came.
+  Window WaitForDropDown() {
+    Display* D = Server.Peer();
+    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+      Window Root, Up, *Children = nullptr;
+      unsigned N = 0;
+      Window Found = 0;
+      if (XQueryTree(D, DefaultRootWindow(D), &Root, &Up, &Children, &N)) {
+        for (unsigned I = N; I-- > 0 && !Found;) {
+          XWindowAttributes A;
+          if (XGetWindowAttributes(D, Children[I], &A) && A.override_redirect && A.map_state == IsViewable)
+            Found = Children[I];
+        }
+        if (Children) XFree(Children);
+      }
+      if (Found) return Found;
+      std::this_thread::sleep_for(20ms);
+    }
+    return 0;
+  }
+
+  // The window's frame extents (left, right, top, bottom): all 0 without a window manager.
+  std::vector<long> Extents(Window W) {
+    Display* D = Server.Peer();
+    std::vector<long> R(4, 0);
+    Atom Type;
+    int Format;
+    unsigned long Items = 0, After;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &Type, &Format,
+                           &Items, &After, &Data) == Success &&
+        Data && Format == 32 && Items == 4)
+      R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + 4);
+    if (Data) XFree(Data);
+    return R;
+  }
+
+  // The window's attributes once it spans the screen's width and reaches its bottom, its frame
+  // included: the window manager (or, on a bare server, the program itself, below the caption
+  // row it keeps) has maximised it. Waited for up to 10 s; the last attributes read when it
+  // never did.
+  XWindowAttributes WaitForMaximised(Window W) {
+    Display* D = Server.Peer();
+    const int ScreenW = DisplayWidth(D, DefaultScreen(D)), ScreenH = DisplayHeight(D, DefaultScreen(D));
+    XWindowAttributes A{};
+    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+      const std::vector<long> E = Extents(W);
+      auto [X, Y] = OnScreen(W, 0, 0);
+      if (XGetWindowAttributes(D, W, &A) && X - E[0] <= 0 && X + A.width + E[1] >= ScreenW &&
+          Y + A.height + E[3] >= ScreenH)
+        return A;
+      std::this_thread::sleep_for(20ms);
+    }
+    return A;
+  }
+
+  void ClickAt(int X, int Y) {
+    Xdotool({"mousemove", "--sync", std::to_string(X), std::to_string(Y), "click", "1"});
+  }
+
+  // Where the drop-down's entry Index of Count lies, at the middle of its share of the height.
+  std::pair<int, int> Entry(Window DropDown, int Index, int Count) {
+    XWindowAttributes A;
+    XGetWindowAttributes(Server.Peer(), DropDown, &A);
+    return OnScreen(DropDown, A.width / 2, A.height * (2 * Index + 1) / (2 * Count));
+  }
+
+  // Opens the menu bar's heading under the point X of the bar (window coordinates) with a click
+  // and returns its drop-down.
+  Window OpenHeadingAt(Window W, int X) {
+    auto [BX, BY] = OnScreen(W, X, BarMiddle);
+    ClickAt(BX, BY);
+    return WaitForDropDown();
+  }
+
+  // The middle of the menu bar's strip, at the top of the window's surface.
+  static constexpr int BarMiddle = 9;
 
   // Waits up to 10 s for the program to end; its exit code, or -1.
   int WaitForExit() {
@@ -114,38 +203,38 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(ProgramTest, OpensMaximisedAndFileExitFromTheKeyboardEndsIt) {
   StartProgram();
-  Window W = WaitForSetupWindow();
-  ASSERT_NE(W, 0u) << "no window titled Setup";
-  XWindowAttributes A;
-  ASSERT_TRUE(XGetWindowAttributes(Server.Peer(), W, &A));
-  // The surface (menu bar and client area) spans the screen's width.
-  EXPECT_GE(A.width, 1024 - 8);
-  EXPECT_GE(A.height, 768 - 80);
-  std::this_thread::sleep_for(300ms);
+  Window W = WaitForStartUp();
+  ASSERT_NE(W, 0u) << "no window titled Setup, or no help window after it";
+  const XWindowAttributes A = WaitForMaximised(W);
+  // Maximised, the surface (menu bar and client area) spans the screen's width inside the frame.
+  const std::vector<long> E = Extents(W);
+  Display* D = Server.Peer();
+  EXPECT_EQ(OnScreen(W, 0, 0).first, E[0]);
+  EXPECT_EQ(A.width, DisplayWidth(D, DefaultScreen(D)) - E[0] - E[1]);
+  EXPECT_EQ(OnScreen(W, 0, A.height).second + E[3], DisplayHeight(D, DefaultScreen(D)));
   Xdotool({"windowfocus", "--sync", std::to_string(W)});
   Xdotool({"key", "--window", std::to_string(W), "alt+f"});
-  std::this_thread::sleep_for(200ms);
+  Window Menu = WaitForDropDown();
+  ASSERT_NE(Menu, 0u) << "Alt+F opened no drop-down";
   Xdotool({"key", "--window", std::to_string(W), "e"});
   EXPECT_EQ(WaitForExit(), 0);
 }
 
 TEST_P(ProgramTest, FileExitWithTheMouseEndsIt) {
   StartProgram();
-  Window W = WaitForSetupWindow();
+  Window W = WaitForStartUp();
   ASSERT_NE(W, 0u);
-  std::this_thread::sleep_for(300ms);
-  auto [FX, FY] = OnScreen(W, 14, 9);  // "File" on the menu bar
-  Xdotool({"mousemove", "--sync", std::to_string(FX), std::to_string(FY), "click", "1"});
-  std::this_thread::sleep_for(300ms);
-  Xdotool({"mousemove", "--sync", std::to_string(FX + 10), std::to_string(FY + 19), "click", "1"});  // "Exit"
+  Window File = OpenHeadingAt(W, 14);  // the first heading, at the bar's left
+  ASSERT_NE(File, 0u) << "clicking File opened no drop-down";
+  auto [EX, EY] = Entry(File, 0, 1);  // its one entry, Exit
+  ClickAt(EX, EY);
   EXPECT_EQ(WaitForExit(), 0);
 }
 
 TEST_P(ProgramTest, TheCloseRequestEndsItLikeFileExit) {
   StartProgram();
-  Window W = WaitForSetupWindow();
+  Window W = WaitForStartUp();
   ASSERT_NE(W, 0u);
-  std::this_thread::sleep_for(300ms);
   Display* D = Server.Peer();
   XEvent E{};
   E.xclient.type = ClientMessage;
@@ -163,24 +252,33 @@ TEST_P(ProgramTest, TheCloseRequestEndsItLikeFileExit) {
 // wraps around to the first entry.
 TEST_P(ProgramTest, OptionsEntryOpensAPopupAndNextWalksTheGroup) {
   StartProgram();
-  Window W = WaitForSetupWindow();
+  Window W = WaitForStartUp();
   ASSERT_NE(W, 0u);
-  std::this_thread::sleep_for(500ms);
-  auto [OX, OY] = OnScreen(W, 55, 9);  // "Options" on the menu bar, after "File"
-  Xdotool({"mousemove", "--sync", std::to_string(OX), std::to_string(OY), "click", "1"});
-  std::this_thread::sleep_for(300ms);
-  Xdotool({"mousemove", "--sync", std::to_string(OX), std::to_string(OY + 19), "click", "1"});  // first entry
+  // Open File, then slide along the bar until the next heading's drop-down replaces it.
+  Window File = OpenHeadingAt(W, 14);
+  ASSERT_NE(File, 0u);
+  const auto FileAt = OnScreen(File, 0, 0);
+  Window Options = 0;
+  // (xdotool's --sync waits for a move, so the slide starts one step away from the click)
+  for (int X = 14 + 6; X < 200 && !Options; X += 6) {
+    auto [BX, BY] = OnScreen(W, X, BarMiddle);
+    Xdotool({"mousemove", "--sync", std::to_string(BX), std::to_string(BY)});
+    const Window Shown = WaitForDropDown();
+    if (Shown && OnScreen(Shown, 0, 0) != FileAt) Options = Shown;
+  }
+  ASSERT_NE(Options, 0u) << "no second heading's drop-down along the bar";
   const std::vector<std::string> Group{"USB Upstream", "DC Power", "Power LED", "USB Downstream",
                                        "Downstream Power LEDs", "Port Fault LEDs", "External LEDs", "USB Upstream"};
+  auto [EX, EY] = Entry(Options, 0, 7);  // the first of its seven entries
+  ClickAt(EX, EY);
   for (size_t I = 0; I < Group.size(); ++I) {
     Window P = WaitForWindow(Group[I]);
     ASSERT_NE(P, 0u) << "no popup " << Group[I];
     if (I + 1 == Group.size()) break;
     XWindowAttributes A;
     ASSERT_TRUE(XGetWindowAttributes(Server.Peer(), P, &A));
-    auto [NX, NY] = OnScreen(P, A.width / 2, A.height - 32);  // the Next button
-    Xdotool({"mousemove", "--sync", std::to_string(NX), std::to_string(NY), "click", "1"});
-    std::this_thread::sleep_for(200ms);
+    auto [NX, NY] = OnScreen(P, A.width / 2, A.height - 32);  // the Next button, centred above the status bar
+    ClickAt(NX, NY);
   }
 }
 

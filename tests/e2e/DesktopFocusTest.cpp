@@ -170,6 +170,58 @@ TEST_F(DesktopFocusTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKe
   EXPECT_TRUE(WaitUntil([&] { return (Again = RingWhite()) > Lit / 2; })) << "no white core once the popup is active again: " << Again;
 }
 
+// What a task bar's button or a pager does: asks the window manager to add or remove the
+// maximised state of W.
+void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {
+  XEvent E{};
+  E.xclient.type = ClientMessage;
+  E.xclient.window = W;
+  E.xclient.message_type = XInternAtom(D, "_NET_WM_STATE", False);
+  E.xclient.format = 32;
+  E.xclient.data.l[0] = Maximize ? 1 : 0;
+  E.xclient.data.l[1] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  E.xclient.data.l[2] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  E.xclient.data.l[3] = 2;  // from a pager
+  XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+  XFlush(D);
+}
+
+TEST_F(DesktopFocusTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhole) {
+  Display* D = Server.Peer();
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  auto Area = [&] {
+    XWindowAttributes A{};
+    XGetWindowAttributes(D, Main, &A);
+    int X = 0, Y = 0;
+    Window Child;
+    XTranslateCoordinates(D, Main, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
+    return std::vector<int>{X, Y, A.width, A.height};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return Area()[2] == 1024; })) << "not maximised";
+  const std::vector<int> Maximized = Area();
+
+  AskWindowManagerToMaximize(D, Main, false);
+  // Restored, the window takes the work area (the whole screen here, less the frame): it keeps
+  // inside the screen, its bottom included.
+  std::vector<int> Restored;
+  EXPECT_TRUE(WaitUntil([&] {
+    Restored = Area();
+    return Restored != Maximized && Restored[1] >= 0 && Restored[1] + Restored[3] <= 768 && Restored[0] >= 0 &&
+           Restored[0] + Restored[2] <= 1024;
+  })) << "restored to " << Restored[0] << "," << Restored[1] << " " << Restored[2] << "x" << Restored[3];
+  // Painted whole at its new size: no black left at its bottom.
+  int Black = -1;
+  EXPECT_TRUE(WaitUntil([&] {
+    Restored = Area();
+    Black = CountPixels(Restored[0], Restored[1] + Restored[3] - 20, Restored[2], 20, [](unsigned long P) { return P == 0; });
+    return Black == 0;
+  })) << Black << " black pixels at the bottom of the restored window";
+
+  AskWindowManagerToMaximize(D, Main, true);
+  EXPECT_TRUE(WaitUntil([&] { return Area() == Maximized; })) << "not maximised again";
+}
+
 // Dense screens: the window manager sizes the maximised window in screen pixels, which need not
 // be what the program asked for, nor a multiple of the scale; every row must still be painted.
 struct TDenseScreen {

@@ -397,6 +397,10 @@ void TApplication::DispatchInput(const TInputEvent& E) {
     case ikResize:
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window))) F->NativeMovedTo(E.Bounds);
       break;
+    case ikWindowState:
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible())
+        F->SetWindowState(E.Maximized ? wsMaximized : wsNormal);
+      break;
     case ikExpose:
       // The back end kept no picture of the exposed part: it is painted again, as damage.
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && !E.Bounds.IsEmpty()) F->InvalidateSurface(E.Bounds);

@@ -39,6 +39,7 @@ enum TInputKind {
   ikDeactivate,    // the keyboard focus went to another program (Window had it)
   ikResize,        // the window manager moved or resized Window: Bounds is the surface's area
                    // (menu bar + client) in screen coordinates; the model derives its outer bounds
+  ikWindowState,   // the window manager maximised Window (Maximized) or restored it
   ikExpose,        // Window was exposed. Bounds (surface coordinates), when not empty, must be
                    // painted and presented again: the back end kept no picture of it
   ikDisplayGone,   // the connection to the display broke
@@ -50,6 +51,7 @@ struct TInputEvent {
   TPoint ScreenPos;
   int Button = 0;
   int Delta = 0;
+  bool Maximized = false;
   uint32_t Key = 0;
   uint32_t Shift = 0;
   std::string Text;

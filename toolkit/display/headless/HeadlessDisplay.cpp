@@ -141,6 +141,13 @@ void THeadlessDisplay::Expose(HWND Handle, const TRect& Area) {
   FInput.push_back(E);
 }
 
+void THeadlessDisplay::WindowManagerSetsState(HWND Handle, bool Maximized) {
+  TInputEvent E = MakeEvent(ikWindowState);
+  E.Window = Handle;
+  E.Maximized = Maximized;
+  FInput.push_back(E);
+}
+
 void THeadlessDisplay::OtherProgramActivates() { FInput.push_back(MakeEvent(ikDeactivate)); }
 
 void THeadlessDisplay::UserActivates(HWND Handle) {

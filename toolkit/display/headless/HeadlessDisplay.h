@@ -56,6 +56,8 @@ class THeadlessDisplay : public TDisplay {
   void KeyUp(uint32_t Key, uint32_t Shift = 0);
   void RequestClose(HWND Handle);
   void UserActivates(HWND Handle);
+  // The window manager maximises or restores Handle's window (its maximise button, say).
+  void WindowManagerSetsState(HWND Handle, bool Maximized);
   // Another program on the desktop takes the keyboard focus.
   void OtherProgramActivates();
   // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.

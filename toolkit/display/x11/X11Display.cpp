@@ -230,6 +230,13 @@ void TX11Display::ReadEvents() {
       Ev.Bounds = Lost;
       Push(Ev);
     }
+    if (bool Maximized = false; W->TakeStateChange(Maximized)) {
+      TInputEvent Ev;
+      Ev.Kind = ikWindowState;
+      Ev.Window = H;
+      Ev.Maximized = Maximized;
+      Push(Ev);
+    }
     TRect Content;
     if (W->TakeGeometryChange(Content)) {
       TInputEvent Ev;
@@ -373,6 +380,7 @@ void TX11Display::Handle(XEvent& E) {
       break;
     case PropertyNotify:
       if (E.xproperty.atom == At._NET_FRAME_EXTENTS) W->FrameExtentsChanged();
+      else if (E.xproperty.atom == At._NET_WM_STATE) W->StateChanged();
       break;
     default:
       break;

@@ -408,6 +408,27 @@ void TX11Window::Mapped() {
 
 void TX11Window::Unmapped() { FViewable = false; }
 
+void TX11Window::StateChanged() {
+  // Without a window manager the property is only what we wrote ourselves.
+  if (!FConnection.HasWindowManager()) return;
+  const TX11Atoms& At = FConnection.Atoms();
+  std::vector<long> States = FConnection.GetLongs(FId, At._NET_WM_STATE, XA_ATOM);
+  auto Has = [&](Atom A) { return std::find(States.begin(), States.end(), long(A)) != States.end(); };
+  const bool Maximized = Has(At._NET_WM_STATE_MAXIMIZED_VERT) && Has(At._NET_WM_STATE_MAXIMIZED_HORZ);
+  if (Maximized == FRealMaximized) return;
+  FRealMaximized = Maximized;
+  FStateDirty = true;
+}
+
+bool TX11Window::TakeStateChange(bool& Maximized) {
+  if (!FStateDirty || !FShown || FMapPending || !FViewable) return false;
+  FStateDirty = false;
+  // The window manager carrying out the model's own request says nothing new.
+  if (FRealMaximized == FForm.Maximized) return false;
+  Maximized = FRealMaximized;
+  return true;
+}
+
 void TX11Window::FrameExtentsChanged() {
   std::vector<long> E = FConnection.GetLongs(FId, FConnection.Atoms()._NET_FRAME_EXTENTS, XA_CARDINAL, 4);
   if (E.size() != 4) return;

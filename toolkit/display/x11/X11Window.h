@@ -64,6 +64,11 @@ class TX11Window {
   void Mapped();
   void Unmapped();
   void FrameExtentsChanged();
+  // The window manager changed the window's _NET_WM_STATE.
+  void StateChanged();
+  // When the window manager maximised or restored the window against what the model has:
+  // true, with the state it has now.
+  bool TakeStateChange(bool& Maximized);
   // When the window manager put the window elsewhere or gave it another size than the model
   // asked for: true, with Content the surface's area in model screen coordinates.
   bool TakeGeometryChange(TRect& Content);
@@ -127,6 +132,10 @@ class TX11Window {
   TExtents FExtents;
   bool FExtentsKnown = false;
   bool FGeometryDirty = false;
+  // Maximised as the window manager last said (_NET_WM_STATE), and whether the model has yet
+  // to hear of it.
+  bool FRealMaximized = false;
+  bool FStateDirty = false;
 
   TSizeHints FHints;
   bool FHintsSet = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boardview/BoardTypes.h"
+#include "boardview/HintSettings.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -32,6 +33,8 @@ class TBoardHighlight : public TGraphicControl {
   void SetRadioPanel(TRadioPanel* Value);
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
+  THintSettings& Hints() { return FHints; }
+  const THintSettings& Hints() const { return FHints; }
 
   // Behaviour.
   void CMMouseEnter(TMessage& Message);
@@ -124,6 +127,7 @@ class TBoardHighlight : public TGraphicControl {
   // ring, or removed, when this ring goes.
   TWeakRef<TMenuItem> FMenuEntry;
   bool FActive = false;
+  THintSettings FHints;
 };
 
 template <class F>

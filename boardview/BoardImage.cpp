@@ -164,17 +164,6 @@ void TBoardImage::Paint() {
   C.StretchDraw(DrawingRect(), FPicture->Graphic());
 }
 
-void TBoardImage::SetShowHint(bool Value) {
-  FShowHint = Value;
-  FParentShowHint = false;
-}
-
-void TBoardImage::SetParentShowHint(bool Value) {
-  FParentShowHint = Value;
-  // Our windows show no hints, so the parent's setting is false.
-  if (Value) FShowHint = false;
-}
-
 TPopupMenu* TBoardImage::PopupMenu() const { return FPopupMenu.Get(); }
 void TBoardImage::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "boardview/BoardTypes.h"
+#include "boardview/HintSettings.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/graphics/Picture.h"
 
@@ -38,13 +39,8 @@ class TBoardImage : public TCustomPanel {
   bool CenterOnForm() const { return FCenterOnForm; }
   void SetCenterOnForm(bool Value) { FCenterOnForm = Value; }
 
-  // Hints: the control has no hint text of its own, so no hint shows; the two settings are kept
-  // as a description gives them. Setting ShowHint clears ParentShowHint, and with ParentShowHint
-  // set ShowHint follows the parent's (a window without hints: false).
-  bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool Value);
-  bool ParentShowHint() const { return FParentShowHint; }
-  void SetParentShowHint(bool Value);
+  THintSettings& Hints() { return FHints; }
+  const THintSettings& Hints() const { return FHints; }
   // The menu a right click opens at the cursor (when its AutoPopup is set). Not owned; a menu
   // that goes away first is simply no longer there.
   TPopupMenu* PopupMenu() const;
@@ -95,8 +91,7 @@ class TBoardImage : public TCustomPanel {
   TBoardHighlight* FFirst = nullptr;
   int FDesignLeft = 0;
   int FDesignTop = 0;
-  bool FShowHint = false;
-  bool FParentShowHint = true;
+  THintSettings FHints;
   TWeakRef<TPopupMenu> FPopupMenu;
   bool FFirstPressKept = false;  // a first press waits for its double
   int64_t FFirstPressAt = 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "boardview/HintSettings.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/core/Strings.h"
 
@@ -29,6 +30,9 @@ class TRadioPanel : public TCustomPanel {
   // In a popup the anchors change at once; before that the value is only kept.
   void SetFinalAnchors(TAnchors Value);
 
+  THintSettings& Hints() { return FHints; }
+  const THintSettings& Hints() const { return FHints; }
+
   TMemo* StatusMemo() const { return FStatusMemo; }
   bool InPopup() const { return FInPopup; }
   bool HiddenAtDesign() const { return FHiddenAtDesign; }
@@ -45,4 +49,5 @@ class TRadioPanel : public TCustomPanel {
   bool FHiddenAtDesign = false;
   TAnchors FFinalAnchors{akLeft, akTop};
   bool FInPopup = false;
+  THintSettings FHints;
 };

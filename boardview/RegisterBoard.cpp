@@ -5,6 +5,17 @@
 #include "toolkit/widgets/Menus.h"
 #include "toolkit/widgets/PopupMenu.h"
 
+namespace {
+
+// ShowHint and ParentShowHint, which every control of the board publishes.
+template <class C>
+void HintProps(TClassRegistry& R) {
+  R.Prop<C, bool>("ParentShowHint", [](C* Control, bool Value) { Control->Hints().SetParentShowHint(Value); });
+  R.Prop<C, bool>("ShowHint", [](C* Control, bool Value) { Control->Hints().SetShowHint(Value); });
+}
+
+}  // namespace
+
 void RegisterBoardClasses(TClassRegistry& R) {
   R.RegisterClass<TBoardImage>();
   R.RefProp<TBoardImage>("First", &TBoardImage::SetFirst);
@@ -17,8 +28,7 @@ void RegisterBoardClasses(TClassRegistry& R) {
   R.ResourceProp<TBoardImage>("Picture", [](TBoardImage* Board, const uint8_t* Data, size_t Size) {
     Board->Picture().LoadFromBytes(Data, Size);
   });
-  R.Prop<TBoardImage>("ParentShowHint", &TBoardImage::SetParentShowHint);
-  R.Prop<TBoardImage>("ShowHint", &TBoardImage::SetShowHint);
+  HintProps<TBoardImage>(R);
   R.RefProp<TBoardImage>("PopupMenu", &TBoardImage::SetPopupMenu);
   R.EventProp<TBoardImage>("OnDblClick", &TBoardImage::OnDblClick);
   // Of what a panel publishes, the board picture keeps these; its face (bevels, caption, colour,
@@ -35,6 +45,7 @@ void RegisterBoardClasses(TClassRegistry& R) {
       {{"htOptions", htOptions}, {"htSettings", htSettings}, {"htCalibration", htCalibration}});
   R.RefProp<TBoardHighlight>("RadioPanel", &TBoardHighlight::SetRadioPanel);
   R.Prop<TBoardHighlight>("Title", &TBoardHighlight::SetTitle);
+  HintProps<TBoardHighlight>(R);
   // A ring has no caption of its own: its Title is what it shows in menus and popups.
   R.Entry(TBoardHighlight::StaticClass())
       .PublishInherited({"Left", "Top", "Width", "Height", "Tag", "Align", "Anchors", "Enabled", "Constraints",
@@ -55,6 +66,7 @@ void RegisterBoardClasses(TClassRegistry& R) {
   R.EventProp<TRadioPanel>("OnRadioChange", &TRadioPanel::OnRadioChange);
   R.EventProp<TRadioPanel>("OnActivate", &TRadioPanel::OnActivate);
   R.EventProp<TRadioPanel>("OnDeactivate", &TRadioPanel::OnDeactivate);
+  HintProps<TRadioPanel>(R);
   // An explanation panel has no caption, and its anchors are given only as FinalAnchors, which
   // it takes inside its popup window.
   R.Entry(TRadioPanel::StaticClass())

@@ -87,14 +87,14 @@ class BoardPublishedTest : public HeadlessTest {
 TEST_F(BoardPublishedTest, TheBoardLoadsAndKeepsItsHintsPopupMenuAndDoubleClick) {
   Read("    ParentShowHint = False\n    ShowHint = True\n    PopupMenu = Menu1\n    OnDblClick = BoardDblClick");
   ASSERT_NE(Board, nullptr);
-  EXPECT_FALSE(Board->ParentShowHint());
-  EXPECT_TRUE(Board->ShowHint());
+  EXPECT_FALSE(Board->Hints().ParentShowHint());
+  EXPECT_TRUE(Board->Hints().ShowHint());
   EXPECT_EQ(Board->PopupMenu(), Root->FindComponent("Menu1"));
   EXPECT_TRUE(Board->OnDblClick);
   // ShowHint written alone takes the control off its parent's setting, as the class library does.
   Read("    ShowHint = True");
-  EXPECT_TRUE(Board->ShowHint());
-  EXPECT_FALSE(Board->ParentShowHint());
+  EXPECT_TRUE(Board->Hints().ShowHint());
+  EXPECT_FALSE(Board->Hints().ParentShowHint());
 }
 
 TEST_F(BoardPublishedTest, WhatAClassDoesNotPublishIsAnUnknownProperty) {
@@ -128,6 +128,19 @@ TEST_F(BoardPublishedTest, WhatAClassDoesNotPublishIsAnUnknownProperty) {
     EXPECT_NE(Error.find(std::string("unknown property \"") + K.Property + "\" of " + K.Class), std::string::npos)
         << K.Class << "." << K.Property << ": " << (Error.empty() ? "read without error" : Error);
   }
+}
+
+TEST_F(BoardPublishedTest, RingsAndPanelsKeepTheirHintSettingsToo) {
+  Read("", "      ShowHint = True", "    ParentShowHint = False");
+  auto* Ring = static_cast<TBoardHighlight*>(Root->FindComponent("Ring1"));
+  auto* Panel = static_cast<TRadioPanel*>(Root->FindComponent("Panel1"));
+  EXPECT_TRUE(Ring->Hints().ShowHint());
+  EXPECT_FALSE(Ring->Hints().ParentShowHint());
+  EXPECT_FALSE(Panel->Hints().ParentShowHint());
+  EXPECT_FALSE(Panel->Hints().ShowHint());
+  // Back on the parent's setting: our windows show no hints.
+  Ring->Hints().SetParentShowHint(true);
+  EXPECT_FALSE(Ring->Hints().ShowHint());
 }
 
 TEST_F(BoardPublishedTest, WhatTheyDoPublishStillReads) {

@@ -213,6 +213,38 @@ TEST(TextOut, OutlineFacesAreSmoothedBitmapFacesAreNotAndColourIsTheFonts) {
   EXPECT_EQ(Sans, (std::set<TColor>{clWhite, clBlack}));
 }
 
+// Ink of Text in Font, black on white: the sum over every pixel of how dark it is.
+long Ink(const TFont& Font, const std::string& Text) {
+  TBitmap B(600, 80);
+  White(B);
+  B.Canvas().Font().Assign(Font);
+  B.Canvas().Brush().Style = bsClear;
+  B.Canvas().TextOut(4, 4, Text);
+  long Sum = 0;
+  for (int Y = 0; Y < B.Height(); ++Y)
+    for (int X = 0; X < B.Width(); ++X) Sum += 255 - GetRValue(B.GetPixel(X, Y));
+  return Sum;
+}
+
+TEST(TextOut, BoldHasClearlyMoreInkThanRegular) {
+  struct TBoldCase {
+    const char* Name;
+    int Height;
+  };
+  // Tahoma's bold file in Debian's fonts-wine has bold metrics with regular strokes; DejaVu's
+  // bold is truly bold; MS Sans Serif has no bold face at all.
+  for (const TBoldCase& C : {TBoldCase{"Tahoma", -24}, TBoldCase{"Tahoma", -13}, TBoldCase{"DejaVu Sans", -13},
+                             TBoldCase{"MS Sans Serif", -11}}) {
+    const std::string Text = "QX-4410 Settings Program";
+    const long Regular = Ink(MakeFont(C.Name, C.Height), Text);
+    const long Bold = Ink(MakeFont(C.Name, C.Height, {fsBold}), Text);
+    ASSERT_GT(Regular, 0) << C.Name;
+    EXPECT_GT(double(Bold) / double(Regular), 1.3) << C.Name << " " << C.Height << ": bold " << Bold << ", regular " << Regular;
+    // Not smeared into blots either.
+    EXPECT_LT(double(Bold) / double(Regular), 2.2) << C.Name << " " << C.Height;
+  }
+}
+
 TEST(TextOut, UnderlineRunsUnderTheWholeText) {
   for (const char* Family : {"MS Sans Serif", "Tahoma"}) {
     SCOPED_TRACE(Family);

@@ -111,6 +111,22 @@ const TGlyph& TFontInstance::Glyph(uint32_t CodePoint) {
   return Stored;
 }
 
+// A face that calls itself bold yet draws regular strokes (Debian's metric-compatible Tahoma
+// Bold is one): how much its outlines must grow, in 26.6 pixels at Ppem, for a bold stroke.
+// The stroke is measured on "l", a single stem in every Latin face; a true bold stem is about a
+// sixth of the em wide, a regular one a twelfth.
+static long MissingBoldStroke(FT_Face Face, int Ppem) {
+  const FT_UInt L = FT_Get_Char_Index(Face, 'l');
+  if (!L || !Face->units_per_EM || FT_Load_Glyph(Face, L, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP)) return 0;
+  if (Face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
+  FT_BBox Box;
+  FT_Outline_Get_CBox(&Face->glyph->outline, &Box);
+  const double Stem = double(Box.xMax - Box.xMin) / Face->units_per_EM;
+  constexpr double BoldStem = 0.16, RegularAtMost = 0.11;
+  if (Stem <= 0 || Stem >= RegularAtMost) return 0;
+  return std::lround((BoldStem - Stem) * Ppem * 64);
+}
+
 TGlyph TFontInstance::Render(unsigned GlyphIndex) {
   TGlyph G;
   // Instances of one face share its active size: make ours the active one.
@@ -126,6 +142,7 @@ TGlyph TFontInstance::Render(unsigned GlyphIndex) {
   if (FT_Load_Glyph(FFace, GlyphIndex, Flags)) return G;
   FT_GlyphSlot Slot = FFace->glyph;
   if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (FOutlineEmbolden > 0) FT_Outline_Embolden(&Slot->outline, FOutlineEmbolden);
     if (FSlant) {
       FT_Matrix Shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
       FT_Outline_Transform(&Slot->outline, &Shear);
@@ -332,6 +349,7 @@ std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int 
     const int Ppem = Height < 0 ? -Height : std::max(1, int(std::lround(Height * Em / (Asc + Desc))));
     FT_Set_Pixel_Sizes(Face, 0, FT_UInt(Ppem));
     I->FPixelSize = Ppem;
+    if (Bold && !I->FEmbolden) I->FOutlineEmbolden = MissingBoldStroke(Face, Ppem);
     I->FAscent = int(std::lround(Asc * Ppem / Em));
     I->FDescent = int(std::lround(Desc * Ppem / Em));
     CharHeight = Ppem;

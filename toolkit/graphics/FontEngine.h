@@ -91,6 +91,9 @@ class TFontInstance {
   int FStrike = -1;               // bitmap strike of a non-scalable face
   int FPixelSize = 0;             // em in pixels of a scalable face
   bool FEmbolden = false;
+  // Outline strengthening (26.6 pixels) for a face that is called bold but drawn with regular
+  // strokes; 0 for a truly bold face.
+  long FOutlineEmbolden = 0;
   bool FSlant = false;
   bool FScalable = false;
   bool FBold = false;    // as asked for, whether simulated or not

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "XServer.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/PngWriter.h"
 
 namespace {
 
@@ -302,5 +304,53 @@ INSTANTIATE_TEST_SUITE_P(Scales, DenseScreenTest,
                          [](const ::testing::TestParamInfo<TDenseScreen>& Info) {
                            return "dpi" + std::to_string(Info.param.Dpi) + "_" + Info.param.Size;
                          });
+
+// The main window with a popup, as the user sees it at scale 1 and at scale 2: saved for the
+// documentation when SETUP_WRITE_DOCS_DIR is set, and checked for what a dense screen must not
+// show (black areas where the picture at scale 1 has none).
+class ScaledScreenshotTest : public DesktopFocusTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    const int Scale = GetParam();
+    Start({"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
+          "Xft.dpi:\t" + std::to_string(96 * Scale) + "\n");
+  }
+};
+
+TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
+  const int Scale = GetParam();
+  Display* D = Server.Peer();
+  ASSERT_NE(WaitForWindow("Setup"), 0u);
+  Window Help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(Help, 0u);
+  // Start: the tour pins the DC Power popup beside the board.
+  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
+  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+  ASSERT_NE(WaitForWindow("DC Power"), 0u);
+  const int W = 1280 * Scale, H = 720 * Scale;
+  int Black = -1;
+  // Only the window manager's own frames may be black; none of our windows has a black area
+  // bigger than a few text strokes.
+  EXPECT_TRUE(WaitUntil([&] {
+    Black = CountPixels(0, 0, W, H, [](unsigned long P) { return P == 0; });
+    return Black >= 0 && Black < W * H / 200;
+  })) << Black << " black pixels on the screen";
+  if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR")) {
+    std::this_thread::sleep_for(300ms);  // the last paint of the popup's ring, for the picture only
+    XImage* I = XGetImage(D, DefaultRootWindow(D), 0, 0, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
+    ASSERT_NE(I, nullptr);
+    TBitmap Shot(W, H);
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W; ++X) {
+        const unsigned long P = XGetPixel(I, X, Y);
+        Shot.SetPixel(X, Y, RGB(uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P)));
+      }
+    XDestroyImage(I);
+    SavePng(Shot, std::string(Dir) + "/scale-" + std::to_string(Scale) + ".png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });
 
 }  // namespace

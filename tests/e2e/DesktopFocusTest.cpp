@@ -265,6 +265,45 @@ TEST_F(DesktopFocusTest, APopupAsksForNeitherMinimiseNorMaximise) {
   EXPECT_EQ(M[2], 2 | 4 | 8 | 16 | 32 | 64);
 }
 
+// Dragging the popup's size grip sizes the popup; sized, it is laid out
+// again and painted whole.
+TEST_F(DesktopFocusTest, ThePopupsSizeGripSizesIt) {
+  Display* D = Server.Peer();
+  ASSERT_NE(WaitForWindow("Setup"), 0u);
+  Window Help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(Help, 0u);
+  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
+  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+  Window Popup = WaitForWindow("DC Power");
+  ASSERT_NE(Popup, 0u);
+  auto Area = [&] {
+    XWindowAttributes A{};
+    XGetWindowAttributes(D, Popup, &A);
+    int X = 0, Y = 0;
+    Window Child;
+    XTranslateCoordinates(D, Popup, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
+    return std::vector<int>{X, Y, A.width, A.height};
+  };
+  const std::vector<int> Before = Area();
+  const int GripX = Before[0] + Before[2] - 5, GripY = Before[1] + Before[3] - 5;
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(GripX), std::to_string(GripY)}), 0);
+  ASSERT_EQ(Xdotool({"mousedown", "1"}), 0);
+  std::this_thread::sleep_for(200ms);  // the window manager takes the pointer over
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(GripX + 60), std::to_string(GripY + 40)}), 0);
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(GripX + 90), std::to_string(GripY + 60)}), 0);
+  ASSERT_EQ(Xdotool({"mouseup", "1"}), 0);
+  std::vector<int> After;
+  EXPECT_TRUE(WaitUntil([&] { return (After = Area())[2] >= Before[2] + 60 && After[3] >= Before[3] + 40; }))
+      << "the popup is " << After[2] << " x " << After[3] << ", was " << Before[2] << " x " << Before[3];
+  // The status bar along the new bottom edge is painted: a window part never painted shows black.
+  int Black = -1;
+  EXPECT_TRUE(WaitUntil([&] {
+    After = Area();
+    Black = CountPixels(After[0], After[1] + After[3] - 8, After[2], 8, [](unsigned long P) { return P == 0; });
+    return Black == 0;
+  })) << Black << " black pixels along the bottom of the sized popup";
+}
+
 // Dense screens: the window manager sizes the maximised window in screen pixels, which need not
 // be what the program asked for, nor a multiple of the scale; every row must still be painted.
 struct TDenseScreen {

@@ -103,4 +103,9 @@ class TDisplay {
   }
 
   virtual void SetClipboardText(const std::string&) {}
+
+  // The left button went down at ScreenPos on Handle's size grip: hands sizing the window from its
+  // bottom-right corner to the window manager, which then follows the mouse itself. False when
+  // nobody can take it (the model sizes the window itself then).
+  virtual bool BeginSizingFromCorner(HWND /*Handle*/, TPoint /*ScreenPos*/) { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/FontEngine.h"
@@ -89,6 +90,51 @@ void TStatusBar::SetSizeGrip(bool Value) {
   if (Value == FSizeGrip) return;
   FSizeGrip = Value;
   Invalidate();
+}
+
+TRect TStatusBar::SizeGripRect() const {
+  if (!ShowsSizeGrip()) return {};
+  return {FWidth - GripWidth, 0, FWidth, FHeight};
+}
+
+void TStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TForm* F = GetParentForm();
+  if (Button == mbLeft && F && SizeGripRect().Contains({X, Y})) {
+    const TPoint At = ClientToScreen({X, Y});
+    if (Application && Application->Display().BeginSizingFromCorner(F->Handle(), At)) {
+      SetMouseCapture(false);
+      return;
+    }
+    FSizing = true;
+    SetMouseCapture(true);
+    FSizingFrom = At;
+    FSizingWidth = F->Width();
+    FSizingHeight = F->Height();
+    return;
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
+  TForm* F = GetParentForm();
+  if (FSizing && F) {
+    const TPoint At = ClientToScreen({X, Y});
+    // Constraints and the form's own minimum keep it usable.
+    const int W = std::max(FSizingWidth + At.X - FSizingFrom.X, 2 * F->FrameWidth() + GripWidth);
+    const int H = std::max(FSizingHeight + At.Y - FSizingFrom.Y, F->Height() - F->ClientHeight() + FHeight);
+    F->SetBounds(F->Left(), F->Top(), W, H);
+    return;
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FSizing && Button == mbLeft) {
+    FSizing = false;
+    SetMouseCapture(false);
+    return;
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 bool TStatusBar::ShowsSizeGrip() const {

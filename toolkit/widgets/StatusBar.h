@@ -74,11 +74,24 @@ class TStatusBar : public TWinControl {
   // Where panel Index lies (client coordinates), for drawing and for callers.
   TRect PanelRect(int Index) const;
 
+  // Where the size grip lies (client coordinates); empty when it does not show.
+  TRect SizeGripRect() const;
+
+  // The grip sizes the window: the window manager does it where there is one; otherwise the bar
+  // follows the mouse itself while the button is down.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
  protected:
   void Paint() override;
 
  private:
   friend class TStatusPanel;
+  // While the bar sizes the window itself: where the drag began (screen) and the form's size then.
+  bool FSizing = false;
+  TPoint FSizingFrom;
+  int FSizingWidth = 0, FSizingHeight = 0;
   friend class TStatusPanels;
   TStatusPanels FPanels{this};
   bool FSimplePanel = false;

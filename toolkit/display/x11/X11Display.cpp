@@ -172,6 +172,23 @@ void TX11Display::SetClipboardText(const std::string& Text) {
   FClipboard->SetText(Text);
 }
 
+bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
+  TX11Window* W = Find(Handle);
+  const TX11Atoms& At = FConnection->Atoms();
+  if (!W || FConnection->Gone() || !FConnection->HasWindowManager() ||
+      !FConnection->WindowManagerSupports(At._NET_WM_MOVERESIZE))
+    return false;
+  // The button's implicit grab is ours: the window manager can only take the pointer once we let
+  // it go.
+  XUngrabPointer(FConnection->Dpy(), CurrentTime);
+  const int S = Scale();
+  constexpr long SizeBottomRight = 4, LeftButton = 1, FromApplication = 1;
+  FConnection->SendToRoot(W->Id(), At._NET_WM_MOVERESIZE, ScreenPos.X * S, ScreenPos.Y * S, SizeBottomRight,
+                          LeftButton, FromApplication);
+  XFlush(FConnection->Dpy());
+  return true;
+}
+
 bool TX11Display::PollInput(TInputEvent& Event) {
   if (FQueue.empty()) {
     if (!FConnection->Gone()) {

@@ -43,6 +43,7 @@ class TX11Display : public TDisplay {
   bool Wait(int64_t Deadline) override;
 
   void SetClipboardText(const std::string& Text) override;
+  bool BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) override;
 
   // Window pixels per model pixel (1, or more on a high-density screen).
   int Scale() const;

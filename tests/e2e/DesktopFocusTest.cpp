@@ -226,45 +226,6 @@ TEST_F(DesktopFocusTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPainte
   EXPECT_TRUE(WaitUntil([&] { return Area() == Maximized; })) << "not maximised again";
 }
 
-// The popups are sizeable tool windows: window managers are asked to offer moving, sizing and
-// closing them, never minimising or maximising (minimising one would take the whole program
-// with it), through the Motif hints' functions and decorations, since each manager reads one or
-// the other. The main window keeps every button.
-TEST_F(DesktopFocusTest, APopupAsksForNeitherMinimiseNorMaximise) {
-  Display* D = Server.Peer();
-  Window Main = WaitForWindow("Setup");
-  ASSERT_NE(Main, 0u);
-  Window Help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(Help, 0u);
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
-  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
-  Window Popup = WaitForWindow("DC Power");
-  ASSERT_NE(Popup, 0u);
-  auto MotifHints = [&](Window W) {
-    std::vector<long> Hints;
-    Atom Type, Motif = XInternAtom(D, "_MOTIF_WM_HINTS", False);
-    int Format;
-    unsigned long N = 0, After = 0;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(D, W, Motif, 0, 5, False, Motif, &Type, &Format, &N, &After, &Data) == Success && Data) {
-      Hints.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + N);
-      XFree(Data);
-    }
-    return Hints;
-  };
-  // Flags: 1 functions, 2 decorations. Functions: 2 resize, 4 move, 8 minimise, 16 maximise,
-  // 32 close. Decorations: 2 border, 4 resize handle, 8 title, 16 menu, 32 minimise, 64 maximise.
-  const std::vector<long> P = MotifHints(Popup);
-  ASSERT_EQ(P.size(), 5u);
-  EXPECT_EQ(P[0] & 3, 3) << "functions and decorations both given";
-  EXPECT_EQ(P[1], 2 | 4 | 32) << "a popup moves, sizes and closes, nothing more";
-  EXPECT_EQ(P[2], 2 | 4 | 8 | 16) << "a popup has no minimise or maximise button";
-  const std::vector<long> M = MotifHints(Main);
-  ASSERT_EQ(M.size(), 5u);
-  EXPECT_EQ(M[1], 2 | 4 | 8 | 16 | 32);
-  EXPECT_EQ(M[2], 2 | 4 | 8 | 16 | 32 | 64);
-}
-
 // Dragging the popup's size grip sizes the popup; sized, it is laid out
 // again and painted whole.
 TEST_F(DesktopFocusTest, ThePopupsSizeGripSizesIt) {

@@ -29,13 +29,6 @@ constexpr long MwmFuncMove = 4;
 constexpr long MwmFuncMinimize = 8;
 constexpr long MwmFuncMaximize = 16;
 constexpr long MwmFuncClose = 32;
-constexpr long MwmHintsDecorations = 2;
-constexpr long MwmDecorBorder = 2;
-constexpr long MwmDecorResizeHandle = 4;
-constexpr long MwmDecorTitle = 8;
-constexpr long MwmDecorMenu = 16;
-constexpr long MwmDecorMinimize = 32;
-constexpr long MwmDecorMaximize = 64;
 
 // Division that rounds toward minus infinity, for positions left of or above the window.
 int FloorDiv(int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
@@ -229,24 +222,12 @@ void TX11Window::SetTypeAndTransient(Window TransientFor) {
 void TX11Window::SetMotifHints() {
   // The platform's dialogs and tool windows offer no minimise or maximise box, and a fixed
   // frame no resizing: ask the window manager not to offer them either.
-  // Some window managers read only the functions, others (openbox) only the decorations for the
-  // buttons: say both.
   long Functions = MwmFuncMove | MwmFuncClose;
-  long Decorations = MwmDecorBorder | MwmDecorTitle | MwmDecorMenu;
   bool Plain = !FForm.ToolWindow && !FForm.Dialog && !FForm.Modal;
-  if (Plain) {
-    Functions |= MwmFuncMinimize;
-    Decorations |= MwmDecorMinimize;
-  }
-  if (FForm.Sizeable) {
-    Functions |= MwmFuncResize;
-    Decorations |= MwmDecorResizeHandle;
-  }
-  if (FForm.Sizeable && Plain) {
-    Functions |= MwmFuncMaximize;
-    Decorations |= MwmDecorMaximize;
-  }
-  std::vector<long> Hints = {MwmHintsFunctions | MwmHintsDecorations, Functions, Decorations, 0, 0};
+  if (Plain) Functions |= MwmFuncMinimize;
+  if (FForm.Sizeable) Functions |= MwmFuncResize;
+  if (FForm.Sizeable && Plain) Functions |= MwmFuncMaximize;
+  std::vector<long> Hints = {MwmHintsFunctions, Functions, 0, 0, 0};
   XChangeProperty(Dpy(), FId, FConnection.Atoms()._MOTIF_WM_HINTS, FConnection.Atoms()._MOTIF_WM_HINTS, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(Hints.data()), 5);
 }

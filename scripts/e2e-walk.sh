@@ -11,9 +11,9 @@
 #                      settle, and a popup opened for the first time late on builds its controls)
 #
 # Ending the program is steered round: no File menu (neither its heading, nor its Exit entry,
-# nor Alt+F), no Alt+F4, no click on the main window's title bar buttons. Should it still end
-# cleanly, it is started again and the walk goes on; the memory check then needs a program that
-# lived through the last 30 s. A crash (a signal or an exit status other than 0) fails the walk.
+# nor Alt+F), no Alt+F4, no click on the main window's title bar buttons, no right click on its
+# title bar (whose menu minimises it). Should it still end cleanly, it is started again and the
+# walk goes on; the memory check then needs a program that lived through the last 30 s. A crash (a signal or an exit status other than 0) fails the walk.
 # Prints the figures: actions sent, restarts, RSS samples.
 set -u
 
@@ -131,7 +131,8 @@ while :; do
     8|9|10|11) safe_point; echo "mousemove $PX $PY click 1" ;;
     12) safe_point; echo "mousemove $PX $PY mousedown 1" ;;
     13) echo "mouseup 1" ;;
-    14) safe_point; echo "mousemove $PX $PY click 3" ;;
+    # Not on the main window's title bar: its menu has Iconify, which would leave nothing to walk.
+    14) safe_point; if [ "$PY" -lt "$WY" ]; then echo "mousemove $PX $PY"; else echo "mousemove $PX $PY click 3"; fi ;;
     15|16|17) echo "key ${KEYS[$((RANDOM % ${#KEYS[@]}))]}" ;;
     # Small steps, across window edges.
     18) echo "mousemove_relative -- $((RANDOM % 9 - 4)) $((RANDOM % 9 - 4))" ;;

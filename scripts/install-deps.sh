@@ -9,4 +9,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool x11-utils openbox xfwm4 metacity dbus

@@ -1,8 +1,9 @@
-// The real program under a window manager, with what the desktop does on its own: it moves the
-// keyboard focus (a popup pinned by the tour shows its ring's white core while it is the active
-// window, loses it while another program has the keyboard, and gets it back when the popup is
-// activated again), and it sizes the maximised window on a dense screen, which must be painted
-// to its last row.
+// The real program under each window manager (openbox, xfwm4, metacity), with what the desktop
+// does on its own: it moves the keyboard focus (a popup pinned by the tour shows its ring's white
+// core while it is the active window, loses it while another program has the keyboard, and gets
+// it back when the popup is activated again), it restores and sizes windows, it offers the
+// buttons of their frames, and it sizes the maximised window on a dense screen, which must be
+// painted to its last row.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,24 +31,6 @@ using namespace std::chrono_literals;
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-Window FindViewable(Display* D, Window Parent, const std::string& Title) {
-  Window Root, Up, *Children = nullptr;
-  unsigned N = 0;
-  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
-  Window Found = 0;
-  for (unsigned I = 0; I < N && !Found; ++I) {
-    char* Name = nullptr;
-    XWindowAttributes A;
-    if (XFetchName(D, Children[I], &Name) && Name) {
-      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
-      XFree(Name);
-    }
-    if (!Found) Found = FindViewable(D, Children[I], Title);
-  }
-  if (Children) XFree(Children);
-  return Found;
-}
-
 // Polls Condition every 50 ms for up to 10 s.
 bool WaitUntil(const std::function<bool()>& Condition) {
   for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
@@ -57,17 +40,15 @@ bool WaitUntil(const std::function<bool()>& Condition) {
   return Condition();
 }
 
-class DesktopFocusTest : public ::testing::Test {
+class TDesktopFixture : public ::testing::Test {
  protected:
-  void SetUp() override { Start({}, ""); }
   // Starts the server (ServerArgs after the usual ones), the window manager, sets the desktop's
   // resources, then the program.
-  void Start(const std::vector<std::string>& ServerArgs, const std::string& Resources) {
+  void Start(TWindowManager Manager, const std::vector<std::string>& ServerArgs, const std::string& Resources) {
     XSetErrorHandler(IgnoreXErrors);
-    if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool") || !TTestXServer::Installed("openbox"))
-      GTEST_SKIP() << "Xvfb, xdotool or openbox missing";
+    if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
     std::string Error;
-    ASSERT_TRUE(Server.Start(true, Error, ServerArgs)) << Error;
+    ASSERT_TRUE(Server.Start(Manager, Error, ServerArgs)) << Error;
     if (!Resources.empty()) {
       Display* D = Server.Peer();
       XChangeProperty(D, DefaultRootWindow(D), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
@@ -90,10 +71,28 @@ class DesktopFocusTest : public ::testing::Test {
     }
   }
   Window WaitForWindow(const std::string& Title) {
-    Display* D = Server.Peer();
     Window W = 0;
-    WaitUntil([&] { return (W = FindViewable(D, DefaultRootWindow(D), Title)) != 0; });
+    WaitUntil([&] { return (W = Server.FindViewable(Title)) != 0; });
     return W;
+  }
+  // Start, the help window's default button, pressed from the keyboard: the tour pins the first
+  // ring's popup, which is returned (0 when none came).
+  Window StartTheTour() {
+    Window Help = WaitForWindow("Instructions for Settings utility");
+    if (!Help) return 0;
+    if (Xdotool({"windowactivate", "--sync", std::to_string(Help)}) != 0) return 0;
+    if (Xdotool({"key", "Return"}) != 0) return 0;
+    return WaitForWindow("DC Power");
+  }
+  // Left, top, width and height of the window's content on the screen.
+  std::vector<int> ScreenArea(Window W) {
+    Display* D = Server.Peer();
+    XWindowAttributes A{};
+    XGetWindowAttributes(D, W, &A);
+    int X = 0, Y = 0;
+    Window Child;
+    XTranslateCoordinates(D, W, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
+    return {X, Y, A.width, A.height};
   }
   int Xdotool(std::vector<std::string> Args) {
     Args.insert(Args.begin(), "xdotool");
@@ -131,29 +130,28 @@ class DesktopFocusTest : public ::testing::Test {
   Window Other = 0;
 };
 
-TEST_F(DesktopFocusTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKeyboard) {
+// The same desktop under each window manager the program is tried under.
+class DesktopTest : public TDesktopFixture, public ::testing::WithParamInterface<TWindowManager> {
+ protected:
+  void SetUp() override { Start(GetParam(), {}, ""); }
+};
+
+TEST_P(DesktopTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKeyboard) {
   Display* D = Server.Peer();
   Window Main = WaitForWindow("Setup");
   ASSERT_NE(Main, 0u);
-  Window Help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(Help, 0u) << "the help window did not come up";
-  // Start is the help window's default button: the tour pins the first ring's popup.
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
-  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
-  Window Popup = WaitForWindow("DC Power");
+  Window Popup = StartTheTour();
   ASSERT_NE(Popup, 0u) << "the tour opened no popup";
 
   // The DC Power ring, 97 x 68 at 0,392 of the 600 x 540 board, which is centred on the main
   // window's outer size: the content's frame adds 4 on each side and a 19-pixel caption, and
   // the surface starts with the 19-pixel menu bar.
-  XWindowAttributes A;
-  ASSERT_TRUE(XGetWindowAttributes(D, Main, &A));
-  int SX = 0, SY = 0;
-  Window Child;
-  XTranslateCoordinates(D, Main, DefaultRootWindow(D), 0, 0, &SX, &SY, &Child);
-  const int BoardLeft = (A.width + 8 - 600) / 2, BoardTop = (A.height + 27 - 540) / 2;
-  const int RingLeft = SX + BoardLeft, RingTop = SY + 19 + BoardTop + 392;
-  auto RingWhite = [&] { return WhitePixels(RingLeft, RingTop, 97, 68); };
+  // The window manager may still be placing the main window: its place is read at every look.
+  auto RingWhite = [&] {
+    const std::vector<int> M = ScreenArea(Main);
+    const int BoardLeft = (M[2] + 8 - 600) / 2, BoardTop = (M[3] + 27 - 540) / 2;
+    return WhitePixels(M[0] + BoardLeft, M[1] + 19 + BoardTop + 392, 97, 68);
+  };
   int Lit = 0;
   ASSERT_TRUE(WaitUntil([&] { return (Lit = RingWhite()) > 60; })) << "no white core while the popup is active: " << Lit;
 
@@ -166,7 +164,7 @@ TEST_F(DesktopFocusTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKe
   ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Other)}), 0);
   int Dimmed = 0;
   EXPECT_TRUE(WaitUntil([&] { return (Dimmed = RingWhite()) < Lit / 4; })) << "the ring kept its white core: " << Dimmed << " of " << Lit;
-  EXPECT_NE(FindViewable(D, DefaultRootWindow(D), "DC Power"), 0u) << "the pinned popup went away";
+  EXPECT_NE(Server.FindViewable("DC Power"), 0u) << "the pinned popup went away";
 
   // The popup is activated again.
   ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Popup)}), 0);
@@ -190,18 +188,11 @@ void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {
   XFlush(D);
 }
 
-TEST_F(DesktopFocusTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhole) {
+TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhole) {
   Display* D = Server.Peer();
   Window Main = WaitForWindow("Setup");
   ASSERT_NE(Main, 0u);
-  auto Area = [&] {
-    XWindowAttributes A{};
-    XGetWindowAttributes(D, Main, &A);
-    int X = 0, Y = 0;
-    Window Child;
-    XTranslateCoordinates(D, Main, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
-    return std::vector<int>{X, Y, A.width, A.height};
-  };
+  auto Area = [&] { return ScreenArea(Main); };
   ASSERT_TRUE(WaitUntil([&] { return Area()[2] == 1024; })) << "not maximised";
   const std::vector<int> Maximized = Area();
 
@@ -226,25 +217,93 @@ TEST_F(DesktopFocusTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPainte
   EXPECT_TRUE(WaitUntil([&] { return Area() == Maximized; })) << "not maximised again";
 }
 
+// The atoms of the window's _NET_WM_ALLOWED_ACTIONS: what its window manager offers the user.
+std::vector<std::string> AllowedActions(Display* D, Window W) {
+  std::vector<std::string> Names;
+  Atom Type;
+  int Format;
+  unsigned long N = 0, After = 0;
+  unsigned char* Data = nullptr;
+  if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM, &Type, &Format,
+                         &N, &After, &Data) == Success && Data) {
+    for (unsigned long I = 0; I < N; ++I)
+      if (char* Name = XGetAtomName(D, Atom(reinterpret_cast<long*>(Data)[I]))) {
+        Names.push_back(Name);
+        XFree(Name);
+      }
+    XFree(Data);
+  }
+  return Names;
+}
+
+// The popups are sizeable tool windows: every window manager offers moving, sizing and closing
+// them, never minimising or maximising (openbox would minimise the whole program with a popup).
+// The program asks through the Motif hints' functions and decorations, and through the window
+// type each manager reads. The main window keeps every button. The close box closes the popup
+// alone.
+TEST_P(DesktopTest, APopupOffersNeitherMinimiseNorMaximiseAndClosesAlone) {
+  Display* D = Server.Peer();
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  Window Popup = StartTheTour();
+  ASSERT_NE(Popup, 0u) << "the tour opened no popup";
+  auto MotifHints = [&](Window W) {
+    std::vector<long> Hints;
+    Atom Type, Motif = XInternAtom(D, "_MOTIF_WM_HINTS", False);
+    int Format;
+    unsigned long N = 0, After = 0;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(D, W, Motif, 0, 5, False, Motif, &Type, &Format, &N, &After, &Data) == Success && Data) {
+      Hints.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + N);
+      XFree(Data);
+    }
+    return Hints;
+  };
+  // Flags: 1 functions, 2 decorations. Functions: 2 resize, 4 move, 8 minimise, 16 maximise,
+  // 32 close. Decorations: 2 border, 4 resize handle, 8 title, 16 menu, 32 minimise, 64 maximise.
+  const std::vector<long> P = MotifHints(Popup);
+  ASSERT_EQ(P.size(), 5u);
+  EXPECT_EQ(P[0] & 3, 3) << "functions and decorations both given";
+  EXPECT_EQ(P[1], 2 | 4 | 32) << "a popup moves, sizes and closes, nothing more";
+  EXPECT_EQ(P[2], 2 | 4 | 8 | 16) << "a popup has no minimise or maximise button";
+  const std::vector<long> M = MotifHints(Main);
+  ASSERT_EQ(M.size(), 5u);
+  EXPECT_EQ(M[1], 2 | 4 | 8 | 16 | 32);
+  EXPECT_EQ(M[2], 2 | 4 | 8 | 16 | 32 | 64);
+
+  // What the window manager made of it.
+  auto Offers = [](const std::vector<std::string>& Actions, const std::string& Action) {
+    return std::find(Actions.begin(), Actions.end(), "_NET_WM_ACTION_" + Action) != Actions.end();
+  };
+  std::vector<std::string> PopupActions, MainActions;
+  ASSERT_TRUE(WaitUntil([&] { return Offers(PopupActions = AllowedActions(D, Popup), "CLOSE"); }))
+      << "the window manager offers no close box on the popup";
+  for (const char* Action : {"MOVE", "RESIZE"}) EXPECT_TRUE(Offers(PopupActions, Action)) << Action;
+  for (const char* Action : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+    EXPECT_FALSE(Offers(PopupActions, Action)) << "the popup offers " << Action;
+  MainActions = AllowedActions(D, Main);
+  for (const char* Action : {"MINIMIZE", "CLOSE"}) EXPECT_TRUE(Offers(MainActions, Action)) << "the main window lacks " << Action;
+
+  // The close box, as a pager or the frame's button asks for it.
+  XEvent E{};
+  E.xclient.type = ClientMessage;
+  E.xclient.window = Popup;
+  E.xclient.message_type = XInternAtom(D, "_NET_CLOSE_WINDOW", False);
+  E.xclient.format = 32;
+  E.xclient.data.l[1] = 2;  // from a pager
+  XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+  XFlush(D);
+  EXPECT_TRUE(WaitUntil([&] { return Server.FindViewable("DC Power") == 0; })) << "the popup did not close";
+  EXPECT_NE(Server.FindViewable("Setup"), 0u) << "the main window went with the popup";
+}
+
 // Dragging the popup's size grip sizes the popup; sized, it is laid out
 // again and painted whole.
-TEST_F(DesktopFocusTest, ThePopupsSizeGripSizesIt) {
-  Display* D = Server.Peer();
+TEST_P(DesktopTest, ThePopupsSizeGripSizesIt) {
   ASSERT_NE(WaitForWindow("Setup"), 0u);
-  Window Help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(Help, 0u);
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
-  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
-  Window Popup = WaitForWindow("DC Power");
-  ASSERT_NE(Popup, 0u);
-  auto Area = [&] {
-    XWindowAttributes A{};
-    XGetWindowAttributes(D, Popup, &A);
-    int X = 0, Y = 0;
-    Window Child;
-    XTranslateCoordinates(D, Popup, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
-    return std::vector<int>{X, Y, A.width, A.height};
-  };
+  Window Popup = StartTheTour();
+  ASSERT_NE(Popup, 0u) << "the tour opened no popup";
+  auto Area = [&] { return ScreenArea(Popup); };
   const std::vector<int> Before = Area();
   const int GripX = Before[0] + Before[2] - 5, GripY = Before[1] + Before[3] - 5;
   ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(GripX), std::to_string(GripY)}), 0);
@@ -265,6 +324,10 @@ TEST_F(DesktopFocusTest, ThePopupsSizeGripSizesIt) {
   })) << Black << " black pixels along the bottom of the sized popup";
 }
 
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DesktopTest,
+                         ::testing::Values(TWindowManager::Openbox, TWindowManager::Xfwm4, TWindowManager::Metacity),
+                         [](const auto& Info) { return TestName(Info.param); });
+
 // Dense screens: the window manager sizes the maximised window in screen pixels, which need not
 // be what the program asked for, nor a multiple of the scale; every row must still be painted.
 struct TDenseScreen {
@@ -272,10 +335,10 @@ struct TDenseScreen {
   const char* Size;
 };
 
-class DenseScreenTest : public DesktopFocusTest, public ::testing::WithParamInterface<TDenseScreen> {
+class DenseScreenTest : public TDesktopFixture, public ::testing::WithParamInterface<TDenseScreen> {
  protected:
   void SetUp() override {
-    Start({"-screen", "0", std::string(GetParam().Size) + "x24"}, "Xft.dpi:\t" + std::to_string(GetParam().Dpi) + "\n");
+    Start(TWindowManager::Openbox, {"-screen", "0", std::string(GetParam().Size) + "x24"}, "Xft.dpi:\t" + std::to_string(GetParam().Dpi) + "\n");
   }
 };
 
@@ -308,11 +371,11 @@ INSTANTIATE_TEST_SUITE_P(Scales, DenseScreenTest,
 // The main window with a popup, as the user sees it at scale 1 and at scale 2: saved for the
 // documentation when SETUP_WRITE_DOCS_DIR is set, and checked for what a dense screen must not
 // show (black areas where the picture at scale 1 has none).
-class ScaledScreenshotTest : public DesktopFocusTest, public ::testing::WithParamInterface<int> {
+class ScaledScreenshotTest : public TDesktopFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     const int Scale = GetParam();
-    Start({"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
+    Start(TWindowManager::Openbox, {"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
           "Xft.dpi:\t" + std::to_string(96 * Scale) + "\n");
   }
 };
@@ -321,12 +384,8 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
   const int Scale = GetParam();
   Display* D = Server.Peer();
   ASSERT_NE(WaitForWindow("Setup"), 0u);
-  Window Help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(Help, 0u);
-  // Start: the tour pins the DC Power popup beside the board.
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Help)}), 0);
-  ASSERT_EQ(Xdotool({"key", "Return"}), 0);
-  ASSERT_NE(WaitForWindow("DC Power"), 0u);
+  // The tour pins the DC Power popup beside the board.
+  ASSERT_NE(StartTheTour(), 0u) << "the tour opened no popup";
   const int W = 1280 * Scale, H = 720 * Scale;
   int Black = -1;
   // Only the window manager's own frames may be black; none of our windows has a black area

@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 // Windows of other clients (the window manager's frames) can vanish while the tree is walked.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-class ProgramTest : public ::testing::TestWithParam<bool> {
+class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
  protected:
   void SetUp() override {
     XSetErrorHandler(IgnoreXErrors);
@@ -53,9 +53,8 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
 
   // The viewable window titled Title, waited for up to 10 s.
   Window WaitForWindow(const std::string& Title) {
-    Display* D = Server.Peer();
     for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-      if (Window W = Find(D, DefaultRootWindow(D), Title)) return W;
+      if (Window W = Server.FindViewable(Title)) return W;
       std::this_thread::sleep_for(50ms);
     }
     return 0;
@@ -70,25 +69,6 @@ class ProgramTest : public ::testing::TestWithParam<bool> {
     if (!W) return 0;
     WaitForMaximised(W);
     return WaitForWindow("Instructions for Settings utility") ? W : 0;
-  }
-
-  Window Find(Display* D, Window Parent, const std::string& Title) {
-    Window Root, Up, *Children = nullptr;
-    unsigned N = 0;
-    if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
-    Window Found = 0;
-    for (unsigned I = 0; I < N && !Found; ++I) {
-      char* Name = nullptr;
-      XWindowAttributes A;
-      if (XFetchName(D, Children[I], &Name) && Name) {
-        if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable)
-          Found = Children[I];
-        XFree(Name);
-      }
-      if (!Found) Found = Find(D, Children[I], Title);
-    }
-    if (Children) XFree(Children);
-    return Found;
   }
 
   // The drop-down menu on screen: the topmost viewable override-redirect window, waited for up
@@ -282,8 +262,10 @@ TEST_P(ProgramTest, OptionsEntryOpensAPopupAndNextWalksTheGroup) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest, ::testing::Values(false, true),
-                         [](const auto& Info) { return Info.param ? "Openbox" : "BareServer"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest,
+                         ::testing::Values(TWindowManager::Bare, TWindowManager::Openbox, TWindowManager::Xfwm4,
+                                           TWindowManager::Metacity),
+                         [](const auto& Info) { return TestName(Info.param); });
 
 TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndExitsWithOne) {
   std::string Command = std::string("DISPLAY=:987 ") + SETUP_PROGRAM + " 2>&1";

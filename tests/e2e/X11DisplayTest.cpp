@@ -120,7 +120,15 @@ TEST_P(X11DisplayTest, EachKindOfFormGetsItsWindowTypeAndState) {
     Window Id = C.Form == &Main ? MainId : Show(*C.Form, false);
     std::vector<long> Types = Longs(Id, "_NET_WM_WINDOW_TYPE", XA_ATOM);
     ASSERT_FALSE(Types.empty());
-    EXPECT_EQ(Types[0], long(A(C.Type)));
+    if (C.Form == &Popup && WM()) {
+      // Openbox reads a tool window as a toolbar, the one type it offers no minimise for; a
+      // manager that knows no toolbar finds the utility type next.
+      EXPECT_EQ(Types[0], long(A("_NET_WM_WINDOW_TYPE_TOOLBAR")));
+      ASSERT_GE(Types.size(), 2u);
+      EXPECT_EQ(Types[1], long(A(C.Type)));
+    } else {
+      EXPECT_EQ(Types[0], long(A(C.Type)));
+    }
     for (const char* S : C.States) EXPECT_TRUE(HasAtom(Id, "_NET_WM_STATE", S)) << S;
     if (C.States.empty()) {
       EXPECT_FALSE(HasAtom(Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));

@@ -21,9 +21,10 @@ int64_t Milliseconds() {
   return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
 }
 
+// Ends the process group Pid leads, the process itself included.
 void Stop(pid_t& Pid) {
   if (Pid <= 0) return;
-  kill(Pid, SIGTERM);
+  kill(-Pid, SIGTERM);
   int WaitStatus = 0;
   waitpid(Pid, &WaitStatus, 0);
   Pid = -1;
@@ -33,7 +34,62 @@ void Stop(pid_t& Pid) {
 // test instead of hanging it.
 constexpr int StartTimeoutMs = 15000;
 
+Window FindViewableBelow(Display* D, Window Parent, const std::string& Title) {
+  Window Root, Up, *Children = nullptr;
+  unsigned N = 0;
+  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
+  Window Found = 0;
+  for (unsigned I = 0; I < N && !Found; ++I) {
+    char* Name = nullptr;
+    XWindowAttributes A;
+    if (XFetchName(D, Children[I], &Name) && Name) {
+      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
+      XFree(Name);
+    }
+    if (!Found) Found = FindViewableBelow(D, Children[I], Title);
+  }
+  if (Children) XFree(Children);
+  return Found;
+}
+
+// How each window manager is started. Xfwm4 keeps its settings in xfconf, which it reaches over
+// a session bus of its own; without one it does not start. Neither the sessions nor the
+// accessibility bus are wanted.
+std::vector<std::string> ManagerCommand(TWindowManager Manager) {
+  switch (Manager) {
+    case TWindowManager::Openbox: return {"openbox", "--sm-disable"};
+    case TWindowManager::Xfwm4: return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    case TWindowManager::Metacity: return {"metacity", "--sm-disable", "--no-composite"};
+    case TWindowManager::Bare: break;
+  }
+  return {};
+}
+
+const char* ManagerProgram(TWindowManager Manager) {
+  switch (Manager) {
+    case TWindowManager::Openbox: return "openbox";
+    case TWindowManager::Xfwm4: return "xfwm4";
+    case TWindowManager::Metacity: return "metacity";
+    case TWindowManager::Bare: break;
+  }
+  return "";
+}
+
 }  // namespace
+
+const char* TestName(TWindowManager Manager) {
+  switch (Manager) {
+    case TWindowManager::Openbox: return "Openbox";
+    case TWindowManager::Xfwm4: return "Xfwm4";
+    case TWindowManager::Metacity: return "Metacity";
+    case TWindowManager::Bare: break;
+  }
+  return "BareServer";
+}
+
+Window TTestXServer::FindViewable(const std::string& Title) const {
+  return FPeer ? FindViewableBelow(FPeer, DefaultRootWindow(FPeer), Title) : 0;
+}
 
 TTestXServer::~TTestXServer() { Kill(); }
 
@@ -60,7 +116,7 @@ bool TTestXServer::Installed(const std::string& Program) {
   return false;
 }
 
-pid_t TTestXServer::Spawn(const std::vector<std::string>& Args) const {
+pid_t TTestXServer::Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment) const {
   std::vector<char*> Argv;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
@@ -69,6 +125,7 @@ pid_t TTestXServer::Spawn(const std::vector<std::string>& Args) const {
   for (char** E = environ; *E; ++E)
     if (std::strncmp(*E, "DISPLAY=", 8) != 0) Env.push_back(*E);
   if (!FName.empty()) Env.push_back("DISPLAY=" + FName);
+  Env.insert(Env.end(), Environment.begin(), Environment.end());
   std::vector<char*> Envp;
   for (std::string& E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
@@ -78,20 +135,30 @@ pid_t TTestXServer::Spawn(const std::vector<std::string>& Args) const {
   // The tools' chatter would clutter the test output.
   posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t Attributes;
+  posix_spawnattr_init(&Attributes);
+  posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&Attributes, 0);
   pid_t Pid = -1;
-  if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0) Pid = -1;
+  if (posix_spawnp(&Pid, Argv[0], &Actions, &Attributes, Argv.data(), Envp.data()) != 0) Pid = -1;
+  posix_spawnattr_destroy(&Attributes);
   posix_spawn_file_actions_destroy(&Actions);
   return Pid;
 }
 
-bool TTestXServer::Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs) {
+bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::vector<std::string>& ServerArgs) {
   if (!Installed("Xvfb")) {
     Error = "Xvfb is not installed";
     return false;
   }
-  if (WindowManager && !Installed("openbox")) {
-    Error = "openbox is not installed";
-    return false;
+  const std::vector<std::string> ManagerArgs = ManagerCommand(Manager);
+  for (const std::string& Program : ManagerArgs) {
+    if (Program == "--") continue;
+    if (!Installed(Program)) {
+      Error = Program + " is not installed";
+      return false;
+    }
+    if (Program == ManagerProgram(Manager)) break;
   }
   // Xvfb picks a free display number and writes it to the pipe once it accepts connections:
   // tests running side by side never collide. The pipe's write end is inherited by Xvfb.
@@ -129,10 +196,11 @@ bool TTestXServer::Start(bool WindowManager, std::string& Error, const std::vect
     Kill();
     return false;
   }
-  if (!WindowManager) return true;
-  FWindowManagerPid = Spawn({"openbox", "--sm-disable"});
-  // Openbox names its check window before it is done starting and loses map requests sent in
-  // between: it is ready once it has framed a probe window of ours, mapped again until it does.
+  if (Manager == TWindowManager::Bare) return true;
+  FWindowManagerPid = Spawn(ManagerArgs, {"NO_AT_BRIDGE=1"});
+  // A manager names its check window before it is done starting (openbox loses map requests
+  // sent in between): it is ready once it has framed a probe window of ours, mapped again until
+  // it does.
   Window Probe = XCreateSimpleWindow(FPeer, DefaultRootWindow(FPeer), 0, 0, 10, 10, 0, 0, 0);
   bool Managed = false;
   while (!Managed && Milliseconds() < Deadline) {
@@ -151,7 +219,7 @@ bool TTestXServer::Start(bool WindowManager, std::string& Error, const std::vect
   XDestroyWindow(FPeer, Probe);
   XSync(FPeer, False);
   if (Managed) return true;
-  Error = "openbox did not start";
+  Error = std::string(ManagerProgram(Manager)) + " did not start";
   Kill();
   return false;
 }

@@ -1,12 +1,17 @@
 // TTestXServer: a private X server (Xvfb) for one end-to-end test, optionally with a window
-// manager (openbox), a second connection to look at what the program under test did, and a
-// way to run X tools (xdotool) against it.
+// manager (openbox, xfwm4 or metacity), a second connection to look at what the program under
+// test did, and a way to run X tools (xdotool) against it.
 #pragma once
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+// The window managers the program is tried under; Bare is a server without one.
+enum class TWindowManager { Bare, Openbox, Xfwm4, Metacity };
+// The manager's name as a test name: "BareServer", "Openbox", "Xfwm4", "Metacity".
+const char* TestName(TWindowManager Manager);
 
 class TTestXServer {
  public:
@@ -16,8 +21,13 @@ class TTestXServer {
   TTestXServer& operator=(const TTestXServer&) = delete;
 
   // Starts Xvfb on a display number it picks itself (1024x768, 24 bits, plus ServerArgs), then
-  // openbox when WindowManager; false with the reason in Error when that is not possible.
-  bool Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs = {});
+  // the window manager, and returns once the manager frames windows; false with the reason in
+  // Error when that is not possible (a manager that is not installed among them).
+  bool Start(TWindowManager Manager, std::string& Error, const std::vector<std::string>& ServerArgs = {});
+  // A bare server, or one with openbox.
+  bool Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs = {}) {
+    return Start(WindowManager ? TWindowManager::Openbox : TWindowManager::Bare, Error, ServerArgs);
+  }
   // Ends the server (and the window manager): the connections to it break.
   void Kill();
 
@@ -26,6 +36,10 @@ class TTestXServer {
   // The observer's own connection.
   Display* Peer() const { return FPeer; }
 
+  // The viewable window titled Title anywhere in the tree (framed by the window manager or
+  // not), 0 when there is none.
+  Window FindViewable(const std::string& Title) const;
+
   // Runs Program with Args against this server and returns its exit status (-1: not run).
   int Run(const std::vector<std::string>& Args) const;
 
@@ -33,7 +47,9 @@ class TTestXServer {
   static bool Installed(const std::string& Program);
 
  private:
-  pid_t Spawn(const std::vector<std::string>& Args) const;
+  // Starts Args[0] in a process group of its own (so that whatever it starts in turn ends with
+  // it), with this server as its display and Environment added to the usual one.
+  pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment = {}) const;
 
   std::string FName;
   pid_t FServerPid = -1;

@@ -147,13 +147,17 @@ bool TX11Connection::WindowManagerSupports(Atom Feature) const {
 
 void TX11Connection::DetectWindowManager() {
   FWindowManager = 0;
+  FWindowManagerName.clear();
   FSupported.clear();
   std::vector<long> Check = GetLongs(FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
   if (!Check.empty() && Check[0]) {
     // The check window names itself while its manager runs; a stale one is gone or different.
     TX11ErrorTrap Trap(FDpy);
     std::vector<long> Self = GetLongs(Window(Check[0]), FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
-    if (!Self.empty() && Self[0] == Check[0]) FWindowManager = Window(Check[0]);
+    if (!Self.empty() && Self[0] == Check[0]) {
+      FWindowManager = Window(Check[0]);
+      FWindowManagerName = GetUtf8(FWindowManager, FAtoms._NET_WM_NAME, 256);
+    }
   }
   if (FWindowManager) {
     for (long A : GetLongs(FRoot, FAtoms._NET_SUPPORTED, XA_ATOM, 4096)) FSupported.push_back(Atom(A));
@@ -199,6 +203,22 @@ std::vector<long> TX11Connection::GetLongs(Window W, Atom Property, Atom Type, l
     const long* L = reinterpret_cast<const long*>(Data);
     Result.assign(L, L + Items);
   }
+  if (Data) XFree(Data);
+  return Result;
+}
+
+std::string TX11Connection::GetUtf8(Window W, Atom Property, long MaxBytes) const {
+  std::string Result;
+  if (FGone || !W) return Result;
+  Atom ActualType = 0;
+  int ActualFormat = 0;
+  unsigned long Items = 0, After = 0;
+  unsigned char* Data = nullptr;
+  // The length is counted in 32-bit units.
+  if (XGetWindowProperty(FDpy, W, Property, 0, (MaxBytes + 3) / 4, False, FAtoms.UTF8_STRING, &ActualType, &ActualFormat,
+                         &Items, &After, &Data) != Success)
+    return Result;
+  if (Data && ActualFormat == 8 && ActualType == FAtoms.UTF8_STRING) Result.assign(reinterpret_cast<const char*>(Data), Items);
   if (Data) XFree(Data);
   return Result;
 }

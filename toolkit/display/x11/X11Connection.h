@@ -42,6 +42,9 @@ class TX11Connection {
 
   bool HasWindowManager() const { return FWindowManager != 0; }
   bool WindowManagerSupports(Atom Feature) const;
+  // The name the window manager gives itself (_NET_WM_NAME of its check window), empty when it
+  // gives none. Only for a manager that must be told differently what a window wants.
+  const std::string& WindowManagerName() const { return FWindowManagerName; }
   // Reads who manages the screen and what it supports; again whenever the root's
   // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit).
   void DetectWindowManager();
@@ -61,6 +64,8 @@ class TX11Connection {
 
   // Items of a 32-bit property of Type (AnyPropertyType for any); empty when absent or malformed.
   std::vector<long> GetLongs(Window W, Atom Property, Atom Type, long MaxItems = 256) const;
+  // A UTF8_STRING property of up to MaxBytes, empty when absent or of another type.
+  std::string GetUtf8(Window W, Atom Property, long MaxBytes) const;
   void SetAtomList(Window W, Atom Property, const std::vector<Atom>& Atoms) const;
   void SetCardinals(Window W, Atom Property, const std::vector<long>& Values) const;
   void SetUtf8(Window W, Atom Property, const std::string& Text) const;
@@ -86,6 +91,7 @@ class TX11Connection {
   TShmState FShm = shmUnknown;
   bool FShmVerified = false;
   Window FWindowManager = 0;
+  std::string FWindowManagerName;
   std::vector<Atom> FSupported;  // sorted
   int FRootWidth = 0;
   int FRootHeight = 0;

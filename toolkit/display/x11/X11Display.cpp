@@ -23,6 +23,8 @@ void Erase(std::vector<HWND>& List, HWND H) { List.erase(std::remove(List.begin(
 // Events handled in one go before the queue is handed out; the rest wait for the next poll,
 // so a flood of motion cannot keep the program from painting.
 constexpr int EventBudget = 512;
+// How long a requested activation is waited for before the focus events of others count again.
+constexpr int64_t AwaitFocusMs = 1000;
 
 }  // namespace
 
@@ -89,7 +91,15 @@ void TX11Display::WindowUpdated(const TNativeWindow& Form) {
     FByNative[W->Id()] = Form.Handle;
     FWindows[Form.Handle] = std::move(New);
   } else {
+    const unsigned long Before = W->ConfigureSerial();
     W->Update(Form, TransientFor);
+    // A size or place read before this request and not yet delivered is one the model has now
+    // moved past: delivered, it would undo the request (the model would follow the window
+    // manager's restored size after making the window fill the work area, say).
+    if (W->ConfigureSerial() != Before)
+      FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(),
+                                  [&](const TInputEvent& E) { return E.Kind == ikResize && E.Window == Form.Handle; }),
+                   FQueue.end());
   }
   if (W->MapPending() && std::find(FMapQueue.begin(), FMapQueue.end(), Form.Handle) == FMapQueue.end())
     FMapQueue.push_back(Form.Handle);
@@ -98,6 +108,7 @@ void TX11Display::WindowUpdated(const TNativeWindow& Form) {
 
 void TX11Display::WindowHidden(HWND Handle) {
   Erase(FMapQueue, Handle);
+  if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
   if (TX11Window* W = Find(Handle)) W->Hide();
 }
 
@@ -105,6 +116,7 @@ void TX11Display::WindowDestroyed(HWND Handle) {
   Erase(FMapQueue, Handle);
   Erase(FTopmostOrder, Handle);
   if (FActive == Handle) FActive = 0;
+  if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
   auto It = FWindows.find(Handle);
   if (It == FWindows.end()) return;
   FByNative.erase(It->second->Id());
@@ -113,7 +125,13 @@ void TX11Display::WindowDestroyed(HWND Handle) {
 
 void TX11Display::WindowActivated(HWND Handle) {
   FActive = Handle;
-  if (TX11Window* W = Find(Handle)) FActivationSerial = W->Activate();
+  TX11Window* W = Find(Handle);
+  if (!W) return;
+  FActivationSerial = W->Activate();
+  if (FConnection->HasWindowManager()) {
+    FAwaitedFocus = Handle;
+    FAwaitedSince = Now();
+  }
 }
 
 void TX11Display::WindowRaised(HWND Handle) {
@@ -325,6 +343,7 @@ void TX11Display::Handle(XEvent& E) {
       Pointer(ikMouseMove, *W, E.xcrossing.x, E.xcrossing.y, E.xcrossing.state);
       break;
     case ButtonPress:
+      FAwaitedFocus = 0;  // where the focus goes now is the user's doing
       FConnection->NoteUserTime(E.xbutton.time);
       if (E.xbutton.button >= 1 && E.xbutton.button <= 3)
         Pointer(ikButtonDown, *W, E.xbutton.x, E.xbutton.y, E.xbutton.state, int(E.xbutton.button));
@@ -338,6 +357,7 @@ void TX11Display::Handle(XEvent& E) {
       break;
     case KeyPress:
     case KeyRelease:
+      if (E.type == KeyPress) FAwaitedFocus = 0;
       HandleKey(E, E.type == KeyPress);
       break;
     case FocusIn: {
@@ -347,6 +367,9 @@ void TX11Display::Handle(XEvent& E) {
       if (F.mode == NotifyGrab || F.mode == NotifyUngrab) break;
       if (F.detail != NotifyAncestor && F.detail != NotifyNonlinear) break;
       if (FActivationSerial && long(F.serial - FActivationSerial) < 0) break;
+      if (FAwaitedFocus == W->Handle()) FAwaitedFocus = 0;
+      if (FAwaitedFocus && Now() - FAwaitedSince < AwaitFocusMs) break;
+      FAwaitedFocus = 0;
       if (W->Handle() == FActive) break;
       TInputEvent Ev;
       Ev.Kind = ikActivate;

@@ -80,6 +80,12 @@ class TX11Display : public TDisplay {
   std::deque<TInputEvent> FQueue;
   HWND FActive = 0;                // the form the model last activated
   unsigned long FActivationSerial = 0;
+  // The window whose activation the window manager has been asked for and not yet carried out,
+  // and since when (Now()). The manager may carry out an earlier request of ours after that one
+  // was sent (xfwm4 does, activating the main window as a popup comes up): its focus events are
+  // stale until the awaited window has the focus, the user presses something, or a second went.
+  HWND FAwaitedFocus = 0;
+  int64_t FAwaitedSince = 0;
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;

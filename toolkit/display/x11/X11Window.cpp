@@ -29,6 +29,13 @@ constexpr long MwmFuncMove = 4;
 constexpr long MwmFuncMinimize = 8;
 constexpr long MwmFuncMaximize = 16;
 constexpr long MwmFuncClose = 32;
+constexpr long MwmHintsDecorations = 2;
+constexpr long MwmDecorBorder = 2;
+constexpr long MwmDecorResizeHandle = 4;
+constexpr long MwmDecorTitle = 8;
+constexpr long MwmDecorMenu = 16;
+constexpr long MwmDecorMinimize = 32;
+constexpr long MwmDecorMaximize = 64;
 
 // Division that rounds toward minus infinity, for positions left of or above the window.
 int FloorDiv(int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
@@ -191,7 +198,16 @@ void TX11Window::SetSizeHints() {
 
 std::vector<Atom> TX11Window::WindowTypes() const {
   const TX11Atoms& At = FConnection.Atoms();
-  if (FForm.ToolWindow) return {At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
+  if (FForm.ToolWindow) {
+    // Openbox offers minimise on a utility window whatever its Motif hints say, and minimising
+    // one minimises its owner with it: the whole program would vanish from the screen. A
+    // toolbar is the one type it gives the same frame without minimise or maximise, and it
+    // activates it as a utility window when the program asks (as every click on ours does).
+    // Others keep the utility type: xfwm4 would show a toolbar on every workspace.
+    if (FConnection.WindowManagerName() == "Openbox")
+      return {At._NET_WM_WINDOW_TYPE_TOOLBAR, At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
+    return {At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
+  }
   if (FForm.Modal || (FForm.Dialog && FForm.TransientFor)) return {At._NET_WM_WINDOW_TYPE_DIALOG, At._NET_WM_WINDOW_TYPE_NORMAL};
   return {At._NET_WM_WINDOW_TYPE_NORMAL};
 }
@@ -222,12 +238,24 @@ void TX11Window::SetTypeAndTransient(Window TransientFor) {
 void TX11Window::SetMotifHints() {
   // The platform's dialogs and tool windows offer no minimise or maximise box, and a fixed
   // frame no resizing: ask the window manager not to offer them either.
+  // Some window managers read only the functions, others (openbox) only the decorations for the
+  // buttons: say both.
   long Functions = MwmFuncMove | MwmFuncClose;
+  long Decorations = MwmDecorBorder | MwmDecorTitle | MwmDecorMenu;
   bool Plain = !FForm.ToolWindow && !FForm.Dialog && !FForm.Modal;
-  if (Plain) Functions |= MwmFuncMinimize;
-  if (FForm.Sizeable) Functions |= MwmFuncResize;
-  if (FForm.Sizeable && Plain) Functions |= MwmFuncMaximize;
-  std::vector<long> Hints = {MwmHintsFunctions, Functions, 0, 0, 0};
+  if (Plain) {
+    Functions |= MwmFuncMinimize;
+    Decorations |= MwmDecorMinimize;
+  }
+  if (FForm.Sizeable) {
+    Functions |= MwmFuncResize;
+    Decorations |= MwmDecorResizeHandle;
+  }
+  if (FForm.Sizeable && Plain) {
+    Functions |= MwmFuncMaximize;
+    Decorations |= MwmDecorMaximize;
+  }
+  std::vector<long> Hints = {MwmHintsFunctions | MwmHintsDecorations, Functions, Decorations, 0, 0};
   XChangeProperty(Dpy(), FId, FConnection.Atoms()._MOTIF_WM_HINTS, FConnection.Atoms()._MOTIF_WM_HINTS, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(Hints.data()), 5);
 }
@@ -250,18 +278,36 @@ void TX11Window::ApplyStates(const std::vector<Atom>& Old) {
                            long(At._NET_WM_STATE_MAXIMIZED_VERT), long(At._NET_WM_STATE_MAXIMIZED_HORZ), 1);
 }
 
+void TX11Window::FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const {
+  // The model sizes a window by a frame of its own; the real one may be bigger (xfwm4's is), and
+  // a window manager keeps a window where it is asked to even when its frame then hangs over the
+  // screen's edge. Only a window too big for the work area with its frame is made smaller and
+  // moved in: one the user moved partly off the screen stays where it is.
+  const TRect Work = FConnection.WorkAreaRoot();
+  const int FrameW = FExtents.Left + FExtents.Right, FrameH = FExtents.Top + FExtents.Bottom;
+  if (Width + FrameW > Work.Width()) {
+    Width = std::max(1, Work.Width() - FrameW);
+    FramePos.X = Work.Left;
+  }
+  if (Height + FrameH > Work.Height()) {
+    Height = std::max(1, Work.Height() - FrameH);
+    FramePos.Y = Work.Top;
+  }
+}
+
 void TX11Window::ApplyGeometry() {
   const int S = FConnection.Scale();
   // A maximised window's geometry is the window manager's to choose.
   if (FForm.Maximized && FConnection.HasWindowManager()) return;
   TPoint Pos = RequestedPosition();
   int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
+  bool WM = FConnection.HasWindowManager();
+  if (WM && FExtentsKnown && !FForm.Popup) FitFrameInWorkArea(Pos, W, H);
   if (Pos == FRequestedPos && W == FRequestedWidth && H == FRequestedHeight) return;
   FRequestedPos = Pos;
   FRequestedWidth = W;
   FRequestedHeight = H;
   // Already there (the model followed a move of the window manager): nothing to ask.
-  bool WM = FConnection.HasWindowManager();
   TPoint Frame = {FRealPos.X - FExtents.Left, FRealPos.Y - FExtents.Top};
   if (FRealPosKnown && (!WM || FExtentsKnown) && (WM ? Frame : FRealPos) == Pos && FRealWidth == W && FRealHeight == H)
     return;
@@ -437,6 +483,16 @@ void TX11Window::FrameExtentsChanged() {
   FExtents = {int(E[0]), int(E[1]), int(E[2]), int(E[3])};
   FExtentsKnown = true;
   FGeometryDirty = true;
+  // A frame that grew (xfwm4's, as a window is restored) may no longer fit on the screen.
+  if (!FShown || FMapPending || FForm.Maximized || FRealMaximized || FForm.Popup) return;
+  const int S = FConnection.Scale();
+  TPoint Pos = RequestedPosition();
+  int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
+  FitFrameInWorkArea(Pos, W, H);
+  if (W != SurfaceWidth() * S || H != SurfaceHeight() * S) {
+    FRequestedWidth = -1;
+    ApplyGeometry();
+  }
 }
 
 bool TX11Window::TakeGeometryChange(TRect& Content) {

@@ -56,6 +56,8 @@ class TX11Window {
   // Gives the window the focus: through the window manager, or directly without one. The
   // serial of the request lets the caller ignore focus events that predate it.
   unsigned long Activate();
+  // The serial of the latest size or place asked of the server; 0 before any.
+  unsigned long ConfigureSerial() const { return FConfigureSerial; }
   void Raise();
 
   // Server events about the window.
@@ -92,6 +94,7 @@ class TX11Window {
   int SurfaceWidth() const;
   int SurfaceHeight() const;
   TPoint RequestedPosition() const;
+  void FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const;
   std::vector<Atom> WindowTypes() const;
   std::vector<Atom> States() const;
   void SetNames();

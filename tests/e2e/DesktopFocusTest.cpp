@@ -322,11 +322,52 @@ TEST_P(DesktopTest, ThePopupsSizeGripSizesIt) {
     Black = CountPixels(After[0], After[1] + After[3] - 8, After[2], 8, [](unsigned long P) { return P == 0; });
     return Black == 0;
   })) << Black << " black pixels along the bottom of the sized popup";
+  // Laid out again: the Done button keeps its distance to the bottom right corner (58 x 25, 6
+  // from the right, 19 above the status bar), the memo grows with the window (white inside). A
+  // button left where it was, or never painted at its new place, shows the board or black.
+  const int W = After[2], H = After[3];
+  auto Face = [](unsigned long P) { return P == 0xD4D0C8; };
+  auto White = [](unsigned long P) { return P == 0xFFFFFF; };
+  int DoneFace = 0, MemoWhite = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    DoneFace = CountPixels(After[0] + W - 64 + 4, After[1] + H - 44 + 4, 50, 17, Face);
+    MemoWhite = CountPixels(After[0] + 6 + 4, After[1] + H - 44 - 6 - 20, W - 12 - 8 - 16, 16, White);
+    return DoneFace > 50 * 17 / 2 && MemoWhite > (W - 28) * 16 / 2;
+  })) << "Done button face " << DoneFace << " of " << 50 * 17 << ", memo white " << MemoWhite << " of " << (W - 28) * 16;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DesktopTest,
                          ::testing::Values(TWindowManager::Openbox, TWindowManager::Xfwm4, TWindowManager::Metacity),
                          [](const auto& Info) { return TestName(Info.param); });
+
+// A 640 x 480 screen: the board is higher than the maximised window, which scrolls. The wheel
+// brings the bottom of the board into view, and the Port Fault LEDs ring there opens its popup.
+class SmallScreenTest : public TDesktopFixture {
+ protected:
+  void SetUp() override { Start(TWindowManager::Openbox, {"-screen", "0", "640x480x24"}, ""); }
+};
+
+TEST_F(SmallScreenTest, ScrollingReachesTheBottomRingsAndTheyOpenTheirPopups) {
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  ASSERT_NE(WaitForWindow("Instructions for Settings utility"), 0u);
+  // The help window covers the board's middle: Escape closes it (its Start button is default).
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  std::vector<int> M;
+  ASSERT_TRUE(WaitUntil([&] { return (M = ScreenArea(Main))[2] >= 620; })) << "not maximised";
+  // The Port Fault LEDs ring, 77 x 26 at 276,508 of the 600 x 540 board. The board is centred on
+  // the window's outer width (4-pixel frame each side); scrolled to the end, the board's bottom
+  // meets the bottom of the view, which is the window's bottom (the menu bar lies above it).
+  const int RingX = M[0] + (M[2] + 8 - 600) / 2 + 276 + 38, RingYFromBottom = 540 - 508 - 13;
+  const int MiddleX = M[0] + M[2] / 2, MiddleY = M[1] + M[3] / 2;
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(MiddleX), std::to_string(MiddleY)}), 0);
+  for (int Turn = 0; Turn < 12; ++Turn) ASSERT_EQ(Xdotool({"click", "5"}), 0);
+  std::this_thread::sleep_for(300ms);
+  M = ScreenArea(Main);
+  const int RingY = M[1] + M[3] - RingYFromBottom;
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(RingX), std::to_string(RingY)}), 0);
+  EXPECT_NE(WaitForWindow("Port Fault LEDs"), 0u) << "hovering the scrolled-in ring opened no popup";
+}
 
 // Dense screens: the window manager sizes the maximised window in screen pixels, which need not
 // be what the program asked for, nor a multiple of the scale; every row must still be painted.

@@ -297,6 +297,9 @@ static TControl* ControlUnder(TPoint P, bool AllowDisabled) {
   if (!F->ClientRect().Contains(C)) return F;
   TWinControl* W = F;
   for (;;) {
+    if (W->OwnPartAt(C) || !W->ChildArea().Contains(C)) return W;
+    const TPoint S = W->ScrollOffset();
+    C = {C.X + S.X, C.Y + S.Y};
     TControl* Child = W->ControlAtPos(C, AllowDisabled);
     if (!Child) return W;
     C = {C.X - Child->Left(), C.Y - Child->Top()};

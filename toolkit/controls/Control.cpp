@@ -64,7 +64,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 TPoint TControl::ClientOrigin() const {
   if (!FParent) return {FLeft, FTop};
   TPoint P = FParent->ClientOrigin();
-  return {P.X + FLeft, P.Y + FTop};
+  TPoint S = FParent->ScrollOffset();
+  return {P.X + FLeft - S.X, P.Y + FTop - S.Y};
+}
+
+void TControl::MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) {
+  if (FParent) static_cast<TControl*>(FParent)->MouseWheel(Shift, Delta, ScreenPos);
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
@@ -151,7 +156,8 @@ TPoint TControl::SurfaceOrigin() const {
     return {};
   }
   TPoint P = FParent->SurfaceOrigin();
-  return {P.X + FLeft, P.Y + FTop};
+  TPoint S = FParent->ScrollOffset();
+  return {P.X + FLeft - S.X, P.Y + FTop - S.Y};
 }
 
 TRect TControl::VisibleSurfaceRect() const {
@@ -163,7 +169,10 @@ TRect TControl::VisibleSurfaceRect() const {
     return {};
   }
   TPoint O = SurfaceOrigin();
-  return Bounds(O.X, O.Y, FWidth, FHeight).Intersect(FParent->VisibleSurfaceRect());
+  // Only the parent's child area shows children (a form's scroll bars cover the rest).
+  const TRect Area = FParent->ChildArea();
+  const TPoint PO = FParent->SurfaceOrigin();
+  return Bounds(O.X, O.Y, FWidth, FHeight).Intersect(FParent->VisibleSurfaceRect()).Intersect(Area.Offset(PO.X, PO.Y));
 }
 
 TRect TControl::PaintableSurfaceRect() const {

@@ -110,7 +110,8 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  virtual void MouseWheel(TShiftState, int /*Delta*/, TPoint /*ScreenPos*/) {}
+  // A control that does not use the wheel hands it to its parent.
+  virtual void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos);
   virtual void Click();
 
   TNotifyEvent OnClick;

@@ -440,6 +440,7 @@ void TForm::PaintDamage() {
   TDamageRegion Presented;
   // Painting can move controls (one centres itself), which damages more: paint until settled.
   for (int Round = 0; Round < 8 && !FDamage.IsEmpty(); ++Round) {
+    UpdateScrollBars();
     for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) {
       if (Keep) {
         Presented.Add(D);
@@ -457,6 +458,7 @@ void TForm::PaintDamage() {
 
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
   ResizeSurface();
+  UpdateScrollBars();
   auto Result = std::make_unique<TBitmap>();
   if (FSurface) {
     PaintDamage();
@@ -468,7 +470,163 @@ std::unique_ptr<TBitmap> TForm::PaintedSurface() {
   return Result;
 }
 
-void TForm::Paint() {}
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
+namespace {
+constexpr uint32_t BarRepeatTimerId = 0x5C01;
+// Pixels per arrow click and per wheel notch.
+constexpr int ScrollLine = 16;
+}  // namespace
+
+void TForm::SetAutoScroll(bool Value) {
+  if (Value == FAutoScroll) return;
+  FAutoScroll = Value;
+  UpdateScrollBars();
+}
+
+TRect TForm::ChildArea() const {
+  TRect R = ClientRect();
+  if (VertScrollBarShown()) R.Right = FVertBar.BoundsRect().Left;
+  if (HorzScrollBarShown()) R.Bottom = FHorzBar.BoundsRect().Top;
+  return R;
+}
+
+bool TForm::OwnPartAt(TPoint P) const {
+  if (!VertScrollBarShown() && !HorzScrollBarShown()) return false;
+  return ClientRect().Contains(P) && !ChildArea().Contains(P);
+}
+
+void TForm::UpdateScrollBars() {
+  // Where the children reach, the client's own corner included. Aligned children fill the
+  // client area and move with it, so they set no extent.
+  TRect Content;
+  bool Any = false;
+  if (FAutoScroll)
+    for (int I = 0; I < ControlCount(); ++I) {
+      const TControl* C = Controls(I);
+      if (!C->Visible() || C->Align() != alNone) continue;
+      Content = Any ? Content.Union(C->BoundsRect()) : C->BoundsRect();
+      Any = true;
+    }
+  const TRect Client = ClientRect();
+  TRect H, V;
+  int ViewW = Client.Width(), ViewH = Client.Height();
+  if (Any) {
+    Content = Content.Union({0, 0, 1, 1});
+    // Each bar takes room from the other direction: twice settles it.
+    bool NeedH = false, NeedV = false;
+    for (int Pass = 0; Pass < 2; ++Pass) {
+      ViewW = Client.Width() - (NeedV ? TScrollBarPart::Thickness : 0);
+      ViewH = Client.Height() - (NeedH ? TScrollBarPart::Thickness : 0);
+      NeedH = Content.Left < 0 || Content.Right > ViewW;
+      NeedV = Content.Top < 0 || Content.Bottom > ViewH;
+    }
+    ViewW = std::max(0, Client.Width() - (NeedV ? TScrollBarPart::Thickness : 0));
+    ViewH = std::max(0, Client.Height() - (NeedH ? TScrollBarPart::Thickness : 0));
+    if (NeedV) V = {ViewW, 0, Client.Width(), ViewH};
+    if (NeedH) H = {0, ViewH, ViewW, Client.Height()};
+  }
+  // The view may start anywhere from the content's top-left (or the client's, whichever is
+  // further up) to where the view's end meets the content's end.
+  const int MinX = std::min(0, Content.Left), MaxX = H.IsEmpty() ? 0 : std::max(MinX, Content.Right - ViewW);
+  const int MinY = std::min(0, Content.Top), MaxY = V.IsEmpty() ? 0 : std::max(MinY, Content.Bottom - ViewH);
+  TPoint Offset = {H.IsEmpty() ? 0 : std::clamp(FScrollOffset.X, MinX, MaxX),
+                   V.IsEmpty() ? 0 : std::clamp(FScrollOffset.Y, MinY, MaxY)};
+  const bool Changed = H != FHorzBar.BoundsRect() || V != FVertBar.BoundsRect() || Offset != FScrollOffset ||
+                       Content != FScrollContent;
+  FHorzBar.SetBounds(H);
+  FVertBar.SetBounds(V);
+  FHorzBar.SetRange(std::max(MaxX, 0) + ViewW - MinX, ViewW);
+  FVertBar.SetRange(std::max(MaxY, 0) + ViewH - MinY, ViewH);
+  FHorzBar.SetLineStep(ScrollLine);
+  FVertBar.SetLineStep(ScrollLine);
+  FHorzBar.SetPosition(Offset.X - MinX);
+  FVertBar.SetPosition(Offset.Y - MinY);
+  FScrollContent = Content;
+  if (!FHorzBar.OnScroll) {
+    FHorzBar.OnScroll = [this](int Position) { ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y}); };
+    FVertBar.OnScroll = [this](int Position) { ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)}); };
+  }
+  if (Offset != FScrollOffset) {
+    FScrollOffset = Offset;
+    Invalidate();
+  } else if (Changed) {
+    Invalidate();
+  }
+}
+
+void TForm::ScrollTo(TPoint Offset) {
+  if (Offset == FScrollOffset) return;
+  FScrollOffset = Offset;
+  // Clamped to the range; the whole client area shows other content now.
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TForm::Paint() {
+  if (!VertScrollBarShown() && !HorzScrollBarShown()) return;
+  TCanvas& C = Canvas();
+  if (VertScrollBarShown()) FVertBar.Paint(C);
+  if (HorzScrollBarShown()) FHorzBar.Paint(C);
+  if (VertScrollBarShown() && HorzScrollBarShown()) {
+    // The corner box between the two bars.
+    C.Brush().Color = clBtnFace;
+    C.Brush().Style = bsSolid;
+    C.FillRect({FVertBar.BoundsRect().Left, FHorzBar.BoundsRect().Top, FVertBar.BoundsRect().Right,
+                FHorzBar.BoundsRect().Bottom});
+  }
+}
+
+void TForm::StopBarRepeat() {
+  if (FBarRepeating && Application) Application->KillTimer(Handle(), BarRepeatTimerId);
+  FBarRepeating = false;
+}
+
+void TForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && OwnPartAt({X, Y})) {
+    for (TScrollBarPart* Bar : {&FVertBar, &FHorzBar}) {
+      if (!Bar->BoundsRect().Contains({X, Y})) continue;
+      auto Token = AliveToken();
+      Bar->MouseDown({X, Y});
+      if (Token.expired()) return;
+      if (Bar->Tracking()) {
+        FBarPressed = Bar;
+        if (Bar->PressedPart() != shThumb && Application)
+          FBarRepeating = Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatDelay);
+      }
+      Invalidate();
+    }
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TForm::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FBarPressed) {
+    FBarPressed->MouseMove({X, Y});
+    Invalidate();
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && FBarPressed) {
+    FBarPressed->MouseUp();
+    FBarPressed = nullptr;
+    StopBarRepeat();
+    Invalidate();
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
+  // Shift turns the wheel sideways, as browsers and file managers do.
+  const bool Sideways = (Shift & ssShift) || !VertScrollBarShown();
+  const TScrollBarPart& Bar = Sideways ? FHorzBar : FVertBar;
+  if (Bar.BoundsRect().IsEmpty()) return;
+  const int Step = -3 * ScrollLine * Delta;
+  ScrollTo(Sideways ? TPoint{FScrollOffset.X + Step, FScrollOffset.Y} : TPoint{FScrollOffset.X, FScrollOffset.Y + Step});
+}
 
 void TForm::FitToChildren() { TWinControl::FitToChildren(); }
 
@@ -509,6 +667,16 @@ void TForm::NativeMovedTo(const TRect& Content) {
 
 void TForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_TIMER:
+      if (Message.WParam != BarRepeatTimerId) break;
+      // A press held on an arrow or the track of a scroll bar repeats.
+      if (FBarPressed && FBarPressed->RepeatStep()) {
+        if (Application) Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatInterval);
+        Invalidate();
+      } else {
+        StopBarRepeat();
+      }
+      return;
     case WM_ACTIVATE:
       if ((Message.WParam & 0xFFFF) != WA_INACTIVE) {
         // Activation puts the focus back where it was in this form.

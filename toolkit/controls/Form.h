@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/controls/DamageRegion.h"
+#include "toolkit/controls/ScrollBarPart.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -31,8 +32,22 @@ class TForm : public TWinControl {
   void SetPosition(TPosition Value) { FPosition = Value; }
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
+  // With AutoScroll, controls that reach beyond the client area bring scroll bars along its
+  // right and bottom edges, which move the view over them. The controls keep their places; the
+  // view moves (so a control that keeps itself centred stays so while scrolled).
   bool AutoScroll() const { return FAutoScroll; }
-  void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+  void SetAutoScroll(bool Value);
+  TPoint ScrollOffset() const override { return FScrollOffset; }
+  bool OwnPartAt(TPoint P) const override;
+  TRect ChildArea() const override;
+  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
+  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
+  bool HorzScrollBarShown() const { return !FHorzBar.BoundsRect().IsEmpty(); }
+  bool VertScrollBarShown() const { return !FVertBar.BoundsRect().IsEmpty(); }
+  // Scrolls so that the children's point Offset shows at the client's top-left, within range.
+  void ScrollTo(TPoint Offset);
+  // Works out the bars from where the children are now; painting does it before each round.
+  void UpdateScrollBars();
   TMenuBarBase* Menu() const { return FMenu; }
   void SetMenu(TMenuBarBase* Value);
   bool HasMenuBar() const { return FMenu != nullptr; }
@@ -147,6 +162,11 @@ class TForm : public TWinControl {
  protected:
   void Paint() override;
   void FitToChildren() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // A wheel turned over the form or a control that does not use it scrolls the view.
+  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
   // Places the form as its Position says, when it is shown.
   void ApplyPosition();
   void ResizeSurface();
@@ -164,6 +184,14 @@ class TForm : public TWinControl {
   TPosition FPosition = poDesigned;
   TWindowState FWindowState = wsNormal;
   bool FAutoScroll = true;
+  TScrollBarPart FHorzBar{sbHorizontal};
+  TScrollBarPart FVertBar{sbVertical};
+  TPoint FScrollOffset;
+  // The children's extent the bars were last worked out for (children coordinates).
+  TRect FScrollContent;
+  TScrollBarPart* FBarPressed = nullptr;
+  bool FBarRepeating = false;
+  void StopBarRepeat();
   TMenuBarBase* FMenu = nullptr;
   TRect FNormalBounds;
   TWeakRef<TWinControl> FActiveControl;

@@ -30,6 +30,14 @@ class TWinControl : public TControl {
   void MoveChild(TControl* Control, bool ToFront);
   // The topmost visible child under P (client coordinates); windowed children first.
   TControl* ControlAtPos(TPoint P, bool AllowDisabled, bool AllowWinControls = true) const;
+  // Where the view over the children starts: the client point (0, 0) shows the children's
+  // point ScrollOffset. Always 0, 0 but for a scrolled form.
+  virtual TPoint ScrollOffset() const { return {}; }
+  // Whether the client point P lies on a part of this control's own that no child covers (a
+  // form's scroll bars).
+  virtual bool OwnPartAt(TPoint /*P*/) const { return false; }
+  // The part of the client area (client coordinates) where children show.
+  virtual TRect ChildArea() const { return ClientRect(); }
 
   // Places aligned children and applies anchors after a change of size.
   void AlignControls();

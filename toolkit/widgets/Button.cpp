@@ -2,7 +2,7 @@
 
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/MnemonicText.h"
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 TButton::TButton(TComponent* AOwner) : TButtonBase(AOwner) {
   FControlStyle = csSetCaption | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;

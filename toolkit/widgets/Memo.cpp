@@ -5,7 +5,7 @@
 
 #include "toolkit/graphics/FontEngine.h"
 #include "toolkit/core/Utf8.h"
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 // Construction, layout (wrapping and tab stops), scrolling and painting. Selection, editing
 // and input are in MemoInput.cpp.

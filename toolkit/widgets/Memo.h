@@ -15,7 +15,7 @@
 
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/core/Strings.h"
-#include "toolkit/widgets/ScrollBar.h"
+#include "toolkit/controls/ScrollBarPart.h"
 
 // A place in the text: a line of Lines and a byte offset in it (on a character boundary).
 struct TMemoPos {

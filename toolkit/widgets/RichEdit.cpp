@@ -8,7 +8,7 @@
 #include "toolkit/core/Utf8.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/FontEngine.h"
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 namespace {
 

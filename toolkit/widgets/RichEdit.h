@@ -21,7 +21,7 @@
 
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/widgets/RtfReader.h"
-#include "toolkit/widgets/ScrollBar.h"
+#include "toolkit/controls/ScrollBarPart.h"
 
 class TFontInstance;
 

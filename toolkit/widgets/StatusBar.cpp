@@ -6,7 +6,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/FontEngine.h"
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 namespace {
 constexpr int PanelTop = 2;    // the face shows above the panels

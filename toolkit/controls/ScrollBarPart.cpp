@@ -1,8 +1,8 @@
-#include "toolkit/widgets/ScrollBar.h"
+#include "toolkit/controls/ScrollBarPart.h"
 
 #include <algorithm>
 
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 void TScrollBarPart::SetRange(int Range, int Page) {
   FRange = std::max(0, Range);

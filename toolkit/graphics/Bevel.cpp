@@ -1,4 +1,4 @@
-#include "toolkit/widgets/Bevel.h"
+#include "toolkit/graphics/Bevel.h"
 
 #include "toolkit/graphics/MnemonicText.h"
 

@@ -6,7 +6,7 @@ SUDO=""
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential binutils cmake ninja-build pkg-config clang libclang-rt-14-dev \
-  libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
-  xvfb xauth xdotool x11-utils openbox xfwm4 metacity dbus
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus

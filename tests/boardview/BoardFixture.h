@@ -20,6 +20,8 @@ inline std::unique_ptr<TBitmap> PatternPicture(int W = 600, int H = 540) {
 
 class BoardTest : public HeadlessTest {
  protected:
+  BoardTest() = default;
+  explicit BoardTest(std::vector<TMonitor> Monitors) : HeadlessTest(std::move(Monitors)) {}
   void SetUp() override {
     Main = App->CreateForm<TForm>();
     Main->SetName("MainForm");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -13,6 +15,13 @@ class HeadlessTest : public ::testing::Test {
  protected:
   explicit HeadlessTest(int W = 1024, int H = 768) {
     auto D = std::make_unique<THeadlessDisplay>(W, H);
+    Display = D.get();
+    App = std::make_unique<TApplication>(std::move(D));
+    App->SetTitle("Test");
+  }
+  // A desktop of several monitors.
+  explicit HeadlessTest(std::vector<TMonitor> Monitors) {
+    auto D = std::make_unique<THeadlessDisplay>(std::move(Monitors));
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
     App->SetTitle("Test");

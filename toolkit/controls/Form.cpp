@@ -93,8 +93,9 @@ void TForm::SetMenu(TMenuBarBase* Value) {
   }
 }
 
-static TRect MaximizedBounds(const TForm& F) {
-  TRect WA = Screen ? Screen->WorkAreaRect() : TRect{0, 0, 800, 600};
+// Normal: where the window is when not maximised, which says the monitor it maximises on.
+static TRect MaximizedBounds(const TForm& F, const TRect& Normal) {
+  TRect WA = Screen ? Screen->MonitorFromRect(Normal).WorkArea : TRect{0, 0, 800, 600};
   int Fr = F.FrameWidth();
   // A maximised window's frame lies just outside the work area, as on the platform.
   return {WA.Left - Fr, WA.Top - Fr, WA.Right + Fr, WA.Bottom + Fr};
@@ -105,7 +106,7 @@ void TForm::SetWindowState(TWindowState Value) {
   TRect Normal = FNormalBounds;
   FWindowState = Value;
   if (Value == wsMaximized) {
-    TRect M = MaximizedBounds(*this);
+    TRect M = MaximizedBounds(*this, Normal);
     TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
   } else {
     if (FAlign == alClient && Screen) Normal = Screen->WorkAreaRect();
@@ -128,9 +129,9 @@ void TForm::ApplyPosition() {
   if (!Screen) return;
   TRect WA = Screen->WorkAreaRect();
   if (FWindowState == wsMaximized) {
-    TRect M = MaximizedBounds(*this);
-    TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
     if (FAlign == alClient) FNormalBounds = WA;
+    TRect M = MaximizedBounds(*this, FNormalBounds);
+    TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
     return;
   }
   if (FAlign == alClient) {

@@ -7,9 +7,18 @@
 
 TScreen* Screen = nullptr;
 
-int TScreen::Width() const { return Application ? Application->Display().ScreenRect().Width() : 0; }
-int TScreen::Height() const { return Application ? Application->Display().ScreenRect().Height() : 0; }
-TRect TScreen::WorkAreaRect() const { return Application ? Application->Display().WorkArea() : TRect{}; }
+int TScreen::Width() const { return PrimaryMonitor().Bounds.Width(); }
+int TScreen::Height() const { return PrimaryMonitor().Bounds.Height(); }
+TRect TScreen::WorkAreaRect() const { return PrimaryMonitor().WorkArea; }
+
+std::vector<TMonitor> TScreen::Monitors() const {
+  return Application ? Application->Display().Monitors() : std::vector<TMonitor>{};
+}
+
+TMonitor TScreen::PrimaryMonitor() const { return ::PrimaryMonitor(Monitors()); }
+
+TMonitor TScreen::MonitorFromRect(const TRect& R) const { return ::MonitorFromRect(Monitors(), R); }
+
 TPoint TScreen::CursorPos() const { return Application ? Application->Display().CursorPos() : TPoint{}; }
 
 TWinControl* TScreen::ActiveControl() const {

@@ -1,10 +1,12 @@
-// TScreen: the desktop as the program sees it: its size and work area, every form of the
-// application in creation order, their stacking order, and the active form.
+// TScreen: the desktop as the program sees it: its monitors, the size and work area of the
+// primary one, every form of the application in creation order, their stacking order, and the
+// active form.
 #pragma once
 #include <vector>
 
 #include "toolkit/core/Object.h"
 #include "toolkit/core/Types.h"
+#include "toolkit/display/Monitor.h"
 
 class TForm;
 class TWinControl;
@@ -12,9 +14,14 @@ class TWinControl;
 class TScreen : public TObject {
  public:
   T_CLASS(TScreen, TObject)
+  // The primary monitor's size and work area: what the program sizes and keeps its windows by.
   int Width() const;
   int Height() const;
   TRect WorkAreaRect() const;
+  std::vector<TMonitor> Monitors() const;
+  TMonitor PrimaryMonitor() const;
+  // The monitor a window with these bounds is on: the one holding most of it.
+  TMonitor MonitorFromRect(const TRect& R) const;
   TPoint CursorPos() const;
 
   int FormCount() const { return (int)FForms.size(); }

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/Messages.h"
 #include "toolkit/core/Types.h"
+#include "toolkit/display/Monitor.h"
 
 class TBitmap;
 
@@ -62,9 +64,13 @@ class TDisplay {
  public:
   virtual ~TDisplay() = default;
 
+  // The whole desktop: every monitor within it.
   virtual TRect ScreenRect() const = 0;
-  // The screen less the task bar and panels.
+  // The desktop less the task bar and panels.
   virtual TRect WorkArea() const = 0;
+  // The monitors, one of them primary. A display that knows of no monitors has one, the whole
+  // desktop.
+  virtual std::vector<TMonitor> Monitors() const { return {{ScreenRect(), WorkArea(), true}}; }
   // Monotonic milliseconds.
   virtual int64_t Now() const = 0;
   virtual TPoint CursorPos() const = 0;

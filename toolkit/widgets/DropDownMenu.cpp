@@ -74,7 +74,8 @@ TSize TDropDownMenu::ContentSize() const {
 
 void TDropDownMenu::PlaceOnScreen() {
   const TSize S = ContentSize();
-  const TRect Desk = Screen ? TRect{0, 0, Screen->Width(), Screen->Height()} : TRect{0, 0, S.cx, S.cy};
+  // A menu stays on the monitor of the bar it drops from.
+  const TRect Desk = Screen ? Screen->MonitorFromRect(FAnchor).Bounds : TRect{0, 0, S.cx, S.cy};
   int X = FAnchor.Left, Y = FAnchor.Bottom;
   if (X + S.cx > Desk.Right) X = Desk.Right - S.cx;
   if (X < Desk.Left) X = Desk.Left;

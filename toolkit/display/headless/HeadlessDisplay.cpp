@@ -1,11 +1,20 @@
 #include "toolkit/display/headless/HeadlessDisplay.h"
 
 #include <algorithm>
+#include <utility>
 
 THeadlessDisplay::THeadlessDisplay(int Width, int Height) : THeadlessDisplay(Width, Height, {0, 0, Width, Height}) {}
 
 THeadlessDisplay::THeadlessDisplay(int Width, int Height, TRect WorkArea)
-    : FWidth(Width), FHeight(Height), FWorkArea(WorkArea) {}
+    : FScreen{0, 0, Width, Height}, FWorkArea(WorkArea), FMonitors{{FScreen, WorkArea, true}} {}
+
+THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) : FMonitors(std::move(Monitors)) {
+  for (TMonitor& M : FMonitors) {
+    if (M.WorkArea.IsEmpty()) M.WorkArea = M.Bounds;
+    FScreen = FScreen.Union(M.Bounds);
+    FWorkArea = FWorkArea.Union(M.WorkArea);
+  }
+}
 
 void THeadlessDisplay::WindowUpdated(const TNativeWindow& Window) {
   FWindows[Window.Handle] = Window;

@@ -1,5 +1,5 @@
 // THeadlessDisplay: a display in memory, for tests and screenshots. It has a screen of any size
-// with a work area, a virtual clock that only moves when the loop waits for a deadline, input
+// with a work area, or several monitors with one work area each, a virtual clock that only moves when the loop waits for a deadline, input
 // that tests inject, and scripted answers for message boxes.
 #pragma once
 #include <deque>
@@ -26,9 +26,13 @@ class THeadlessDisplay : public TDisplay {
  public:
   explicit THeadlessDisplay(int Width = 1024, int Height = 768);
   THeadlessDisplay(int Width, int Height, TRect WorkArea);
+  // A desktop of these monitors, side by side as their bounds place them. A monitor without a
+  // work area has all of itself free.
+  explicit THeadlessDisplay(std::vector<TMonitor> Monitors);
 
-  TRect ScreenRect() const override { return {0, 0, FWidth, FHeight}; }
+  TRect ScreenRect() const override { return FScreen; }
   TRect WorkArea() const override { return FWorkArea; }
+  std::vector<TMonitor> Monitors() const override { return FMonitors; }
   int64_t Now() const override { return FNow; }
   TPoint CursorPos() const override { return FCursor; }
 
@@ -78,8 +82,9 @@ class THeadlessDisplay : public TDisplay {
   const std::string& Clipboard() const { return FClipboard; }
 
  private:
-  int FWidth, FHeight;
+  TRect FScreen;
   TRect FWorkArea;
+  std::vector<TMonitor> FMonitors;
   int64_t FNow = 1000;
   TPoint FCursor{-1, -1};
   std::deque<TInputEvent> FInput;

@@ -84,6 +84,8 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
   // Xlib read RESOURCE_MANAGER when it connected: no round trip here.
   C->FScale = ScaleFactorFromResources(XResourceManagerString(C->FDpy));
   XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask);
+  C->FMonitors.Init(C->FDpy, C->FRoot);
+  C->FMonitors.Read(C->FDpy, C->FRoot, C->RootRect());
   C->DetectWindowManager();
   if (C->FGone) {
     Error = std::string("lost the connection to display ") + Shown;
@@ -169,7 +171,14 @@ void TX11Connection::DetectWindowManager() {
 void TX11Connection::RootResized(int Width, int Height) {
   FRootWidth = Width;
   FRootHeight = Height;
+  if (!FGone) FMonitors.Read(FDpy, FRoot, RootRect());
   ReadWorkArea();
+}
+
+bool TX11Connection::TakeMonitorChange(XEvent& E) {
+  if (!FMonitors.IsScreenChange(E)) return false;
+  if (!FGone) FMonitors.Read(FDpy, FRoot, RootRect());
+  return true;
 }
 
 void TX11Connection::ReadWorkArea() {

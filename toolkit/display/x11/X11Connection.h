@@ -1,6 +1,6 @@
 // TX11Connection: one connection to an X server and what the back end learns of it: the atoms,
-// the visual it draws with, shared memory, the window manager with its work area, and the
-// scale factor of a high-density screen. It also keeps Xlib from ending the process on an
+// the visual it draws with, shared memory, the monitors, the window manager with its work area,
+// and the scale factor of a high-density screen. It also keeps Xlib from ending the process on an
 // error or a broken connection.
 #pragma once
 #include <X11/Xlib.h>
@@ -11,6 +11,7 @@
 
 #include "toolkit/core/Types.h"
 #include "toolkit/display/x11/X11Atoms.h"
+#include "toolkit/display/x11/X11Monitors.h"
 
 class TX11Connection {
  public:
@@ -54,6 +55,10 @@ class TX11Connection {
   TRect WorkAreaRoot() const { return FWorkArea; }
   void RootResized(int Width, int Height);
   void ReadWorkArea();
+  // The monitors in root pixels, without their work areas.
+  const std::vector<TMonitor>& MonitorsRoot() const { return FMonitors.List(); }
+  // Reads the monitors again when E says they changed; false for any other event.
+  bool TakeMonitorChange(XEvent& E);
 
   // The connection broke: nothing can be sent or received any more.
   bool Gone() const { return FGone; }
@@ -96,6 +101,7 @@ class TX11Connection {
   int FRootWidth = 0;
   int FRootHeight = 0;
   TRect FWorkArea;
+  TX11Monitors FMonitors;
   bool FGone = false;
   Time FLastUserTime = 0;
 };

@@ -41,6 +41,14 @@ TRect TX11Display::ScreenRect() const { return Divided(FConnection->RootRect(), 
 
 TRect TX11Display::WorkArea() const { return Divided(FConnection->WorkAreaRoot(), Scale()); }
 
+// The window manager tells one work area for the whole desktop; each monitor gets its part.
+std::vector<TMonitor> TX11Display::Monitors() const {
+  std::vector<TMonitor> Result;
+  for (const TMonitor& M : FConnection->MonitorsRoot())
+    Result.push_back({Divided(M.Bounds, Scale()), Divided(MonitorWorkArea(M.Bounds, FConnection->WorkAreaRoot()), Scale()), M.Primary});
+  return Result;
+}
+
 int64_t TX11Display::Now() const {
   timespec T;
   clock_gettime(CLOCK_MONOTONIC, &T);
@@ -304,6 +312,8 @@ void TX11Display::HandleRoot(XEvent& E) {
     else if (A == At._NET_WORKAREA || A == At._NET_CURRENT_DESKTOP) FConnection->ReadWorkArea();
   } else if (E.type == ConfigureNotify && E.xconfigure.window == FConnection->Root()) {
     FConnection->RootResized(E.xconfigure.width, E.xconfigure.height);
+  } else {
+    FConnection->TakeMonitorChange(E);
   }
 }
 

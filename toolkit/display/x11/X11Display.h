@@ -25,6 +25,7 @@ class TX11Display : public TDisplay {
 
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
+  std::vector<TMonitor> Monitors() const override;
   int64_t Now() const override;
   TPoint CursorPos() const override;
 

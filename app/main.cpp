@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/MainForm.h"
+#include "app/icon/ProgramIcon.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/MemoryPolicy.h"
@@ -21,6 +22,7 @@ int main() {
   }
   TApplication App(std::move(Display));
   App.Initialize();
+  App.SetIcon(DrawProgramIcon);
   TClassRegistry Registry;
   RegisterProgramClasses(Registry);
   try {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "IconProperty.h"
 #include "XServer.h"
 
 namespace {
@@ -260,6 +261,31 @@ TEST_P(ProgramTest, OptionsEntryOpensAPopupAndNextWalksTheGroup) {
     auto [NX, NY] = OnScreen(P, A.width / 2, A.height - 32);  // the Next button, centred above the status bar
     ClickAt(NX, NY);
   }
+}
+
+// The main window gets the program's icon once its first frame is shown; the help window
+// carries it from the start; the menu's drop-down carries none.
+TEST_P(ProgramTest, ItsWindowsCarryTheProgramIconAndTheDropDownNone) {
+  using namespace X11Test;
+  StartProgram();
+  Window W = WaitForStartUp();
+  ASSERT_NE(W, 0u);
+  Window Help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(Help, 0u);
+  Display* D = Server.Peer();
+  const std::vector<int> Sizes = {16, 24, 32, 48, 64, 128, 256};
+  std::vector<TIconImage> Images;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s;
+       !ParseIcon(IconItems(D, W), Images) && std::chrono::steady_clock::now() < Deadline;)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(Widths(Images), Sizes) << "the main window";
+  ASSERT_TRUE(ParseIcon(IconItems(D, Help), Images)) << "the help window";
+  EXPECT_EQ(Widths(Images), Sizes) << "the help window";
+  Xdotool({"windowfocus", "--sync", std::to_string(W)});
+  Xdotool({"key", "--window", std::to_string(W), "alt+f"});
+  Window Menu = WaitForDropDown();
+  ASSERT_NE(Menu, 0u) << "Alt+F opened no drop-down";
+  EXPECT_TRUE(IconItems(D, Menu).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest,

@@ -115,6 +115,7 @@ void TApplication::Idle() {
   // Painting comes before the idle handler, as the platform delivers its paint messages before
   // the application goes idle: a window is on screen before deferred work starts.
   PaintDamagedForms();
+  if (FDrawIcon && FMainForm && FMainForm->FrameShown()) GiveIcon();
   if (OnIdle && !FInIdleHandler && IdleHandlerMayRun()) {
     struct TInHandler {
       bool& Flag;
@@ -130,6 +131,14 @@ void TApplication::Idle() {
 
 bool TApplication::IdleHandlerMayRun() const {
   return !FMainForm || !FMainForm->Visible() || FMainForm->FrameShown();
+}
+
+void TApplication::GiveIcon() {
+  // The frame just presented leaves first; drawing and sending the icon take a few milliseconds.
+  FDisplay->Flush();
+  std::function<TIconList()> Draw = std::move(FDrawIcon);
+  FDrawIcon = nullptr;
+  Guarded(*this, this, [&] { FDisplay->SetIcon(Draw()); });
 }
 
 void TApplication::PaintDamagedForms() {

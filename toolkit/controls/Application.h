@@ -70,6 +70,11 @@ class TApplication : public TComponent {
   // A modal message box: the platform's flags (buttons, icon, default button) and answers.
   int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
 
+  // The program's icon, for all its windows. Draw makes it; it runs, and the display gets the
+  // icon, once the main form's first frame is on its way to the screen: that frame waits for
+  // neither the drawing nor the upload.
+  void SetIcon(std::function<TIconList()> Draw) { FDrawIcon = std::move(Draw); }
+
   TDisplay& Display() { return *FDisplay; }
   int64_t Now() const { return FDisplay->Now(); }
 
@@ -133,6 +138,8 @@ class TApplication : public TComponent {
   // The OnIdle handler runs once the main form's first frame is on the screen: deferred work
   // must find the window shown, however long the window manager takes to map it.
   bool IdleHandlerMayRun() const;
+  // Hands the icon to the display once the main form's first frame has gone out.
+  void GiveIcon();
   // Another program took the keyboard: the active form loses activation as it would to one of
   // ours, then the application hears of it.
   void DeactivateByDesktop();
@@ -164,6 +171,7 @@ class TApplication : public TComponent {
   bool FInIdleHandler = false;
   bool FActive = true;
   std::vector<TWeakRef<TForm>> FReleased;
+  std::function<TIconList()> FDrawIcon;
 };
 
 extern TApplication* Application;

@@ -7,6 +7,7 @@
 
 #include "toolkit/core/Messages.h"
 #include "toolkit/core/Types.h"
+#include "toolkit/display/IconList.h"
 #include "toolkit/display/Monitor.h"
 
 class TBitmap;
@@ -109,6 +110,13 @@ class TDisplay {
   }
 
   virtual void SetClipboardText(const std::string&) {}
+
+  // The program's icon: every top-level window carries it from now on, drop-down menus
+  // excepted. A back end keeps it for the windows still to come.
+  virtual void SetIcon(TIconList /*Icon*/) {}
+  // Sends everything presented so far on its way to the screen, so that it does not wait
+  // behind longer work the program does next.
+  virtual void Flush() {}
 
   // The left button went down at ScreenPos on Handle's size grip: hands sizing the window from its
   // bottom-right corner to the window manager, which then follows the mouse itself. False when

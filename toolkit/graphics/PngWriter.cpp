@@ -43,7 +43,7 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // Returns false with the reason in State.Message. Nothing with a destructor lives in this frame
 // after setjmp; the output vector belongs to the caller.
-bool Encode(const TBitmap& Bitmap, TPngState& State) {
+bool Encode(const TBitmap& Bitmap, TPngAlpha Alpha, TPngState& State) {
   png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &State, OnError, OnWarning);
   if (!Png) {
     std::snprintf(State.Message, sizeof State.Message, "out of memory");
@@ -58,12 +58,13 @@ bool Encode(const TBitmap& Bitmap, TPngState& State) {
   png_set_write_fn(Png, &State, WriteData, Flush);
   // Screenshots are written often by tests; a fast level costs a little size only.
   png_set_compression_level(Png, 3);
-  png_set_IHDR(Png, Info, png_uint_32(Bitmap.Width()), png_uint_32(Bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
+  png_set_IHDR(Png, Info, png_uint_32(Bitmap.Width()), png_uint_32(Bitmap.Height()), 8,
+               Alpha == paKeepAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(Png, Info);
   // Our pixels are blue, green, red, pad: let libpng swap and strip instead of converting here.
   png_set_bgr(Png);
-  png_set_filler(Png, 0, PNG_FILLER_AFTER);
+  if (Alpha == paOpaque) png_set_filler(Png, 0, PNG_FILLER_AFTER);
   for (int Y = 0; Y < Bitmap.Height(); ++Y)
     png_write_row(Png, const_cast<png_bytep>(Bitmap.ScanLine(Y)));
   png_write_end(Png, nullptr);
@@ -73,16 +74,16 @@ bool Encode(const TBitmap& Bitmap, TPngState& State) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const TBitmap& Bitmap) {
+std::vector<uint8_t> EncodePng(const TBitmap& Bitmap, TPngAlpha Alpha) {
   if (Bitmap.Empty()) throw Exception("Cannot write an empty bitmap as PNG");
   std::vector<uint8_t> Out;
   TPngState State{&Out, {}};
-  if (!Encode(Bitmap, State)) throw Exception(std::string("PNG encoding failed: ") + State.Message);
+  if (!Encode(Bitmap, Alpha, State)) throw Exception(std::string("PNG encoding failed: ") + State.Message);
   return Out;
 }
 
-void SavePng(const TBitmap& Bitmap, const std::string& Path) {
-  std::vector<uint8_t> Bytes = EncodePng(Bitmap);
+void SavePng(const TBitmap& Bitmap, const std::string& Path, TPngAlpha Alpha) {
+  std::vector<uint8_t> Bytes = EncodePng(Bitmap, Alpha);
   std::FILE* F = std::fopen(Path.c_str(), "wb");
   if (!F) throw Exception("Cannot create " + Path + ": " + std::strerror(errno));
   const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();

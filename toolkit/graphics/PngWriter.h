@@ -8,7 +8,9 @@
 
 class TBitmap;
 
+enum TPngAlpha { paOpaque, paKeepAlpha };
+
 // The PNG file's bytes. Throws Exception with the reason when libpng fails.
-std::vector<uint8_t> EncodePng(const TBitmap& Bitmap);
+std::vector<uint8_t> EncodePng(const TBitmap& Bitmap, TPngAlpha Alpha = paOpaque);
 // Writes the PNG file to Path. Throws Exception naming the file when it cannot be written.
-void SavePng(const TBitmap& Bitmap, const std::string& Path);
+void SavePng(const TBitmap& Bitmap, const std::string& Path, TPngAlpha Alpha = paOpaque);

@@ -48,6 +48,7 @@ class THeadlessDisplay : public TDisplay {
   bool ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags, int& Answer,
                       int64_t& AnswerAt) override;
   void SetClipboardText(const std::string& Text) override { FClipboard = Text; }
+  void SetIcon(TIconList Icon) override { FIcon = std::move(Icon); }
 
   // Input, queued for the loop.
   void MoveMouse(int X, int Y, uint32_t Shift = 0);
@@ -80,6 +81,7 @@ class THeadlessDisplay : public TDisplay {
   void ClearPresented() { FPresented.clear(); }
   const std::vector<HWND>& Activations() const { return FActivations; }
   const std::string& Clipboard() const { return FClipboard; }
+  const TIconList& Icon() const { return FIcon; }
 
  private:
   TRect FScreen;
@@ -95,4 +97,5 @@ class THeadlessDisplay : public TDisplay {
   std::vector<std::pair<HWND, TRect>> FPresented;
   std::vector<HWND> FActivations;
   std::string FClipboard;
+  TIconList FIcon;
 };

@@ -12,6 +12,7 @@ struct TX11Atoms {
   Atom TARGETS = 0;
   Atom _NET_WM_NAME = 0;
   Atom _NET_WM_ICON_NAME = 0;
+  Atom _NET_WM_ICON = 0;
   Atom _NET_WM_PID = 0;
   Atom _NET_WM_PING = 0;
   Atom _NET_WM_USER_TIME = 0;

@@ -171,6 +171,7 @@ void TX11Display::MapPending() {
   for (HWND H : FMapQueue) {
     TX11Window* W = Find(H);
     if (!W || !W->MapPending()) continue;
+    if (!W->HasIcon()) W->SetIcon(FIcon);
     W->Map(H == FActive);
     if (W->Form().StayOnTop) {
       Erase(FTopmostOrder, H);
@@ -185,6 +186,17 @@ void TX11Display::MapPending() {
 void TX11Display::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {
   MapPending();
   if (TX11Window* W = Find(Handle)) W->Present(Damage, Pixels, PixelsAt);
+}
+
+void TX11Display::SetIcon(TIconList Icon) {
+  FIcon = std::move(Icon);
+  // Windows already mapped take it now; those still waiting for their map take it then.
+  for (auto& [Handle, W] : FWindows)
+    if (W->Shown() && !W->MapPending()) W->SetIcon(FIcon);
+}
+
+void TX11Display::Flush() {
+  if (!FConnection->Gone()) XFlush(FConnection->Dpy());
 }
 
 bool TX11Display::CanPresent(HWND Handle) const {

@@ -45,6 +45,9 @@ class TX11Display : public TDisplay {
 
   void SetClipboardText(const std::string& Text) override;
   bool BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) override;
+  // Kept for every window: those on screen get it now, the others as they are first mapped.
+  void SetIcon(TIconList Icon) override;
+  void Flush() override;
 
   // Window pixels per model pixel (1, or more on a high-density screen).
   int Scale() const;
@@ -92,6 +95,7 @@ class TX11Display : public TDisplay {
   mutable bool FCursorKnown = false;
   bool FGoneReported = false;
   std::unique_ptr<TX11Clipboard> FClipboard;
+  TIconList FIcon;  // one copy for all windows
 };
 
 // Opens the X display DisplayName (null: $DISPLAY). On failure returns null and puts a

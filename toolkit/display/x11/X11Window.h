@@ -36,6 +36,9 @@ class TX11Window {
   // may take the focus when it appears, any other must not (a hover popup).
   bool MapPending() const { return FMapPending; }
   void Map(bool Activated);
+  // Gives the window the program's icon (_NET_WM_ICON). Drop-down menus carry none.
+  void SetIcon(const TIconList& Icon);
+  bool HasIcon() const { return FHasIcon; }
   // Withdraws the window; it stays, ready to be shown again.
   void Hide();
   // Asked to be on screen (mapped or about to be), not hidden.
@@ -117,6 +120,7 @@ class TX11Window {
   bool FViewable = false;
   bool FActivateWhenViewable = false;
   bool FEverMapped = false;
+  bool FHasIcon = false;
 
   // Geometry asked for (root pixels) and the serial of that request: configure events older
   // than it describe a state the model has already moved past.

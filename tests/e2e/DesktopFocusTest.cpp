@@ -63,12 +63,17 @@ class TDesktopFixture : public ::testing::Test {
     }
     ASSERT_GT(Pid, 0);
   }
-  void TearDown() override {
+  void TearDown() override { Stop(); }
+  // Ends the program and the server, so that Start can begin afresh.
+  void Stop() {
     if (Other) XDestroyWindow(Server.Peer(), Other);
+    Other = 0;
     if (Pid > 0) {
       kill(Pid, SIGKILL);
       waitpid(Pid, nullptr, 0);
     }
+    Pid = -1;
+    Server.Kill();
   }
   Window WaitForWindow(const std::string& Title) {
     Window W = 0;
@@ -435,7 +440,7 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
     Black = CountPixels(0, 0, W, H, [](unsigned long P) { return P == 0; });
     return Black >= 0 && Black < W * H / 200;
   })) << Black << " black pixels on the screen";
-  if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR")) {
+  if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR"); Dir && Scale < 3) {  // the docs show scales 1 and 2
     std::this_thread::sleep_for(300ms);  // the last paint of the popup's ring, for the picture only
     XImage* I = XGetImage(D, DefaultRootWindow(D), 0, 0, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
     ASSERT_NE(I, nullptr);
@@ -450,7 +455,83 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(1, 2),
+// The fourteen rings of the idle board at scale 2 and 3 are their looks at scale 1, every pixel
+// made a square of 2 x 2 or 3 x 3: the same program on a screen of the same size in model
+// pixels, with the help window closed and the pointer away from the board.
+class ScaledRingsTest : public TDesktopFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {}
+  struct TRing {
+    const char* Name;
+    int Left, Top, Width, Height;  // on the 600 x 540 board
+  };
+  static constexpr TRing Rings[] = {
+      {"USBUpstream0", 0, 200, 121, 73},   {"DCIN", 0, 392, 97, 68},           {"LEDUpstream", 0, 100, 97, 32},
+      {"USBUpstream1", 32, 136, 51, 26},   {"USBDownstream0", 478, 68, 122, 84}, {"USBDownstream1", 478, 176, 122, 84},
+      {"USBDownstream2", 478, 278, 122, 84}, {"USBDownstream3", 478, 388, 122, 84}, {"LEDDownstream0", 576, 46, 24, 24},
+      {"LEDDownstream1", 576, 152, 24, 24}, {"LEDDownstream2", 576, 258, 24, 24}, {"LEDDownstream3", 576, 366, 24, 24},
+      {"LEDFault", 276, 508, 77, 26},      {"LEDExternal", 359, 501, 128, 33},
+  };
+  // The board's rings as the screen shows them at Scale, one pixel per model pixel (the top-left
+  // screen pixel of each square), together with how many screen pixels of each ring differ from
+  // the top-left one of their square.
+  std::vector<std::vector<unsigned long>> RingPixels(int Scale, std::vector<int>& Unsquare) {
+    Start(TWindowManager::Openbox, {"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
+          "Xft.dpi:\t" + std::to_string(96 * Scale) + "\n");
+    std::vector<std::vector<unsigned long>> Result;
+    Window Main = WaitForWindow("Setup");
+    if (!Main || !WaitForWindow("Instructions for Settings utility")) return Result;
+    Xdotool({"key", "Escape"});  // closes the help window, which covers the middle of the board
+    Xdotool({"mousemove", "--sync", "0", std::to_string(720 * Scale - 1)});
+    if (!WaitUntil([&] { return Server.FindViewable("Instructions for Settings utility") == 0; })) return Result;
+    std::this_thread::sleep_for(500ms);  // the last paint after the help window went
+    const std::vector<int> M = ScreenArea(Main);
+    // The model's window is the screen's, its size rounded up to whole model pixels.
+    const int ModelW = (M[2] + Scale - 1) / Scale, ModelH = (M[3] + Scale - 1) / Scale;
+    const int BoardLeft = (ModelW + 8 - 600) / 2, BoardTop = (ModelH + 27 - 540) / 2;
+    Display* D = Server.Peer();
+    XImage* I = XGetImage(D, DefaultRootWindow(D), 0, 0, unsigned(1280 * Scale), unsigned(720 * Scale), AllPlanes, ZPixmap);
+    if (!I) return Result;
+    Unsquare.clear();
+    for (const TRing& R : Rings) {
+      std::vector<unsigned long> Pixels;
+      int Off = 0;
+      for (int Y = 0; Y < R.Height; ++Y)
+        for (int X = 0; X < R.Width; ++X) {
+          const int SX = M[0] + (BoardLeft + R.Left + X) * Scale, SY = M[1] + (19 + BoardTop + R.Top + Y) * Scale;
+          const unsigned long P = XGetPixel(I, SX, SY) & 0xFFFFFF;
+          Pixels.push_back(P);
+          for (int DY = 0; DY < Scale; ++DY)
+            for (int DX = 0; DX < Scale; ++DX) Off += (XGetPixel(I, SX + DX, SY + DY) & 0xFFFFFF) != P;
+        }
+      Result.push_back(std::move(Pixels));
+      Unsquare.push_back(Off);
+    }
+    XDestroyImage(I);
+    return Result;
+  }
+};
+
+TEST_P(ScaledRingsTest, EveryRingIsItsLookAtScaleOneScaledUp) {
+  const int Scale = GetParam();
+  std::vector<int> Unsquare;
+  const auto One = RingPixels(1, Unsquare);
+  ASSERT_EQ(One.size(), std::size(Rings)) << "the program did not come up at scale 1";
+  Stop();
+  const auto Scaled = RingPixels(Scale, Unsquare);
+  ASSERT_EQ(Scaled.size(), std::size(Rings)) << "the program did not come up at scale " << Scale;
+  for (size_t R = 0; R < std::size(Rings); ++R) {
+    int Differing = 0;
+    for (size_t P = 0; P < One[R].size(); ++P) Differing += One[R][P] != Scaled[R][P];
+    EXPECT_EQ(Differing, 0) << Rings[R].Name << ": pixels unlike the ring at scale 1";
+    EXPECT_EQ(Unsquare[R], 0) << Rings[R].Name << ": pixels unlike the rest of their square";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledRingsTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });
 
 }  // namespace

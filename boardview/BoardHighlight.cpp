@@ -92,6 +92,8 @@ void TBoardHighlight::RenderStateBitmaps() {
   // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
   // the window this paint covers.
   if (FParent) FParent->PaintBeneath(*this, *FIdleBitmap);
+  TBitmap Beneath;
+  Beneath.Assign(*FIdleBitmap);
   FHotActiveBitmap->Assign(*FIdleBitmap);
   FHotBitmap->Assign(*FIdleBitmap);
   struct TLook {
@@ -103,6 +105,20 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
+  FOwnRuns.clear();
+  for (int Y = 0; Y < FHeight; ++Y) {
+    int Start = -1;
+    for (int X = 0; X <= FWidth; ++X) {
+      const bool Own = X < FWidth && (FIdleBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
+                                      FHotBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
+                                      FHotActiveBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y));
+      if (Own && Start < 0) Start = X;
+      if (!Own && Start >= 0) {
+        FOwnRuns.push_back({Y, Start, X});
+        Start = -1;
+      }
+    }
+  }
 }
 
 void TBoardHighlight::Prepare() {
@@ -114,6 +130,12 @@ void TBoardHighlight::Prepare() {
   } else {
     FMainMenu = nullptr;
   }
+}
+
+bool TBoardHighlight::OwnsPixel(TPoint P) const {
+  for (const TOwnRun& R : FOwnRuns)
+    if (R.Y == P.Y && P.X >= R.Left && P.X < R.Right) return true;
+  return false;
 }
 
 const TBitmap& TBoardHighlight::CurrentLook() const {
@@ -130,7 +152,9 @@ void TBoardHighlight::Paint() {
     FPrepared = true;
   }
   TBitmap& Look = const_cast<TBitmap&>(CurrentLook());
-  BitBlt(Canvas(), 0, 0, FWidth, FHeight, Look.Canvas(), 0, 0, SRCCOPY);
+  // Where a look equals what lay beneath, what lies beneath now shows through: the board, or a
+  // ring that was in front of this one when its looks were made.
+  for (const TOwnRun& R : FOwnRuns) BitBlt(Canvas(), R.Left, R.Y, R.Right - R.Left, 1, Look.Canvas(), R.Left, R.Y, SRCCOPY);
 }
 
 TWinControl* TBoardHighlight::BoardParent() const {

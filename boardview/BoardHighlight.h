@@ -5,6 +5,7 @@
 // popup and close it together. Each ring lists itself in the main menu under its kind.
 #pragma once
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "boardview/BoardTypes.h"
@@ -83,6 +84,9 @@ class TBoardHighlight : public TGraphicControl {
   float HotActiveStrength() const { return FHotActiveStrength; }
   const TBitmap& IdleBitmap() const { return *FIdleBitmap; }
   const TBitmap& HotBitmap() const { return *FHotBitmap; }
+  // Whether the ring paints the pixel P (ring coordinates): where none of its looks differs
+  // from what lay beneath it, what lies beneath shows through.
+  bool OwnsPixel(TPoint P) const;
   const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
   // The look the flags choose now.
   const TBitmap& CurrentLook() const;
@@ -108,6 +112,13 @@ class TBoardHighlight : public TGraphicControl {
   std::unique_ptr<TBitmap> FIdleBitmap;
   std::unique_ptr<TBitmap> FHotActiveBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
+  // The ring's own pixels, as runs along its rows: where one of its looks differs from what lay
+  // beneath it. Only those are painted, so a ring brought to the front leaves the corners of
+  // the rings it overlaps as they are.
+  struct TOwnRun {
+    int Y, Left, Right;
+  };
+  std::vector<TOwnRun> FOwnRuns;
   float FIdleStrength = 0;
   float FHotActiveStrength = 0;
   float FHotStrength = 0;

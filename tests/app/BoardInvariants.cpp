@@ -92,10 +92,14 @@ void TBoardInvariants::CheckLooks(bool EveryPixel, std::vector<std::string>& Out
   TBitmap* Surface = FSession.Main->Surface();
   if (!Surface || !FSession.Main->Visible()) return;
   TBoardImage* Board = FSession.Main->BoardImage1;
-  // A ring is drawn over by the rings after it in its board's list.
+  // A ring is drawn over by the rings after it in its board's list, where they paint.
   auto Covered = [&](int Index, TPoint OnBoard) {
-    for (int J = Index + 1; J < Board->ControlCount(); ++J)
-      if (Board->Controls(J)->BoundsRect().Contains(OnBoard)) return true;
+    for (int J = Index + 1; J < Board->ControlCount(); ++J) {
+      const TControl* C = Board->Controls(J);
+      if (!C->BoundsRect().Contains(OnBoard)) continue;
+      const auto* Ring = dynamic_cast<const TBoardHighlight*>(C);
+      if (!Ring || !Ring->Prepared() || Ring->OwnsPixel({OnBoard.X - C->Left(), OnBoard.Y - C->Top()})) return true;
+    }
     return false;
   };
   for (int Index = 0; Index < Board->ControlCount(); ++Index) {
@@ -111,7 +115,7 @@ void TBoardInvariants::CheckLooks(bool EveryPixel, std::vector<std::string>& Out
     int Wrong = 0;
     TPoint First{};
     for (TPoint Px : Pixels) {
-      if (Covered(Index, {R->Left() + Px.X, R->Top() + Px.Y})) continue;
+      if (!R->OwnsPixel(Px) || Covered(Index, {R->Left() + Px.X, R->Top() + Px.Y})) continue;
       if (Surface->GetPixel(O.X + Px.X, O.Y + Px.Y) != Look.GetPixel(Px.X, Px.Y) && Wrong++ == 0) First = Px;
     }
     if (Wrong) {

@@ -30,7 +30,8 @@ TEST(DesktopActivationTest, APinnedRingDimsWhileAnotherProgramHasTheKeyboard) {
   const TPoint At = Ring->SurfaceOrigin();
   int Differing = 0;
   for (int Y = 0; Y < Ring->Height(); ++Y)
-    for (int X = 0; X < Ring->Width(); ++X) Differing += Shown->GetPixel(At.X + X, At.Y + Y) != Ring->HotBitmap().GetPixel(X, Y);
+    for (int X = 0; X < Ring->Width(); ++X)
+      Differing += Ring->OwnsPixel({X, Y}) && Shown->GetPixel(At.X + X, At.Y + Y) != Ring->HotBitmap().GetPixel(X, Y);
   EXPECT_EQ(Differing, 0);
 
   S.Display->UserActivates(Popup->Handle());

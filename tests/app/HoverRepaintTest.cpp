@@ -1,6 +1,8 @@
 // What the mouse repaints on the real board: entering or leaving a ring repaints exactly the
 // rings of its group whose look changed, and nothing else of the main window, not even where the
-// ring's explanation waits to move into its popup.
+// ring's explanation waits to move into its popup. Once the mouse has left, the board looks as it
+// did before, also where rings overlap (a ring that comes to the front covers no corner of its
+// neighbours).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +55,36 @@ TEST(HoverRepaintTest, EnteringAndLeavingEachGroupRepaintsExactlyItsChangedRings
     EXPECT_EQ(LeavePresented, LeaveChanged) << "leaving " << Ring->PlainTitle();
   }
   EXPECT_EQ(Seen.size(), 7u);
+}
+
+TEST(HoverRepaintTest, AfterEachGroupIsHoveredAndLeftTheBoardIsAsBefore) {
+  TWalkSession S;
+  const TPoint Away = S.Main->ClientToScreen({8, S.Main->ClientHeight() - 8});
+  S.Display->MoveMouse(Away.X, Away.Y);
+  S.Settle();
+  const auto Before = S.Main->PaintedSurface();
+  std::vector<std::string> Seen;
+  for (TBoardHighlight* Ring : S.Rings()) {
+    if (std::find(Seen.begin(), Seen.end(), Ring->PlainTitle()) != Seen.end()) continue;
+    Seen.push_back(Ring->PlainTitle());
+    const TPoint Centre = Ring->ClientToScreen({Ring->Width() / 2, Ring->Height() / 2});
+    S.Display->MoveMouse(Centre.X, Centre.Y);
+    S.Settle();
+    S.Display->MoveMouse(Away.X, Away.Y);
+    S.Settle();
+    const auto After = S.Main->PaintedSurface();
+    // Where the board differs, ring by ring.
+    std::string Where;
+    int Differing = 0;
+    for (int Y = 0; Y < After->Height(); ++Y)
+      for (int X = 0; X < After->Width(); ++X)
+        if (After->GetPixel(X, Y) != Before->GetPixel(X, Y)) {
+          ++Differing;
+          for (TBoardHighlight* R : S.Rings())
+            if (R->VisibleSurfaceRect().Contains({X, Y}) && Where.find(R->Name()) == std::string::npos) Where += R->Name() + " ";
+        }
+    EXPECT_EQ(Differing, 0) << "after " << Ring->PlainTitle() << ", pixels differ in " << Where;
+  }
 }
 
 }  // namespace

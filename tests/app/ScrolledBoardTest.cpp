@@ -81,7 +81,7 @@ TEST_P(ScrolledBoardTest, EveryRingCanBeScrolledIntoViewAndOpensItsPopupThere) {
     int Differing = 0;
     for (int Y = 0; Y < Ring->Height(); ++Y)
       for (int X = 0; X < Ring->Width(); ++X)
-        Differing += Shown->GetPixel(On.X + X, On.Y + Y) != Ring->CurrentLook().GetPixel(X, Y);
+        Differing += Ring->OwnsPixel({X, Y}) && Shown->GetPixel(On.X + X, On.Y + Y) != Ring->CurrentLook().GetPixel(X, Y);
     EXPECT_EQ(Differing, 0);
     // The documentation's picture of a small screen: scrolled down to the last ring, its popup open.
     if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR"); Dir && Ring == S.Rings().back() && GetParam().Width == 640)

@@ -629,3 +629,28 @@ TEST_F(RichEditTest, LooksLikeTheHelpWindowsText) {
 }
 
 }  // namespace
+
+// The help text's view clicked into shows a caret there, one pixel wide and a line high, and
+// none while another program has the keyboard.
+TEST_F(RichEditTest, AFocusedViewShowsACaretWhereItWasClicked) {
+  TRichEdit* R = MakeRich(300, 150);
+  const TPoint At = {R->Left() + 60, R->Top() + 12};
+  Click(Form->ClientToScreen(At));
+  Settle();
+  ASSERT_TRUE(R->Focused());
+  const auto Active = Look(*R);
+  Display->OtherProgramActivates();
+  Settle();
+  const auto Inactive = Look(*R);
+  TRect Box;
+  int Count = 0;
+  for (int Y = 0; Y < Active->Height(); ++Y)
+    for (int X = 0; X < Active->Width(); ++X)
+      if (Active->GetPixel(X, Y) != Inactive->GetPixel(X, Y)) Box = Count++ ? Box.Union(Bounds(X, Y, 1, 1)) : Bounds(X, Y, 1, 1);
+  EXPECT_EQ(Box.Width(), 1) << "a caret is one pixel wide";
+  EXPECT_GE(Box.Height(), 10);
+  EXPECT_EQ(Count, Box.Height());
+  EXPECT_NEAR(Box.Left, 60, 10) << "the caret is not where the click was";
+  EXPECT_LE(Box.Top, 12);
+  EXPECT_GT(Box.Bottom, 12);
+}

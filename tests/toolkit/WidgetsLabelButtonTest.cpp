@@ -2,6 +2,8 @@
 // keyboard clicks, the default and cancel buttons, the classic look) on a headless form.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WidgetsFixture.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/graphics/FontEngine.h"
@@ -334,3 +336,42 @@ TEST_F(ButtonTest, PressedLookIsBlackThenGreyAndTheCaptionMovesDownRight) {
 }
 
 }  // namespace
+
+// Focus marks belong to the active window: of two windows with a focused button each, only the
+// active one's shows the dotted rectangle, as activation moves between them and away to another
+// program and back.
+TEST_F(ButtonTest, OnlyTheActiveWindowShowsItsFocusRectangle) {
+  TForm* Other = MakeForm(300, 200);
+  Other->SetLeft(400);
+  auto* Elsewhere = Put<TButton>(Other, 20, 150, 75, 25);
+  Elsewhere->SetCaption("Elsewhere");
+  Ok->SetFocus();
+  Elsewhere->SetFocus();
+  Settle();
+  const TRect FocusRow{4, 4, 71, 5};
+  // What the screen shows of each button (its window's painted surface), not a fresh paint.
+  auto Dots = [&](TButton& B) {
+    TForm* F = B.GetParentForm();
+    const auto Shown = F->PaintedSurface();
+    const TPoint O = B.SurfaceOrigin();
+    int N = 0;
+    for (int X = FocusRow.Left; X < FocusRow.Right; ++X) N += Shown->GetPixel(O.X + X, O.Y + FocusRow.Top) == Black;
+    return N;
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Do;
+    bool OkDotted, ElsewhereDotted;
+  } Steps[] = {
+      {"the other window active", [] {}, false, true},
+      {"back to the first", [&] { Display->UserActivates(Form->Handle()); }, true, false},
+      {"another program", [&] { Display->OtherProgramActivates(); }, false, false},
+      {"the other window again", [&] { Display->UserActivates(Other->Handle()); }, false, true},
+  };
+  for (const TStep& S : Steps) {
+    S.Do();
+    Settle();
+    EXPECT_EQ(Dots(*Ok) > 0, S.OkDotted) << S.What;
+    EXPECT_EQ(Dots(*Elsewhere) > 0, S.ElsewhereDotted) << S.What;
+  }
+}

@@ -249,15 +249,21 @@ TEST_F(MemoTest, SelectionShowsInTheHighlightColoursWhileFocused) {
   EXPECT_EQ(CountPixels(*Look(*M), RGB(10, 36, 106), FirstLine), 0);
 }
 
-TEST_F(MemoTest, OnlyAnEditableMemoShowsACaret) {
+// Editable or read-only (its keys still select and copy), a focused memo shows its caret; the
+// focus elsewhere in the window, it shows none.
+TEST_F(MemoTest, AFocusedMemoShowsACaretEditableOrNot) {
   Form = MakeForm();
   auto* M = Put<TMemo>(Form, 10, 10, 150, 60);
+  Put<TButton>(Form, 10, 100, 75, 25);
   M->SetFocus();
   Settle();
   const TRect T = M->TextRect();
   const TRect CaretColumn{T.Left, T.Top, T.Left + 1, T.Top + 13};
   EXPECT_EQ(CountPixels(*Look(*M), Black, CaretColumn), 13);
   M->SetReadOnly(true);
+  Settle();
+  EXPECT_EQ(CountPixels(*Look(*M), Black, CaretColumn), 13);
+  Form->SelectNext(true);
   Settle();
   EXPECT_EQ(CountPixels(*Look(*M), Black, CaretColumn), 0);
 }
@@ -322,3 +328,36 @@ TEST_F(MemoTest, MalformedBytesAndHugeLinesDoNotBreakLayout) {
 }
 
 }  // namespace
+
+// What a focus mark adds to a control's look: the pixels that differ between its look while its
+// window is active and while another program is, as their bounding rectangle and their count.
+inline std::pair<TRect, int> MarkDifference(const TBitmap& Active, const TBitmap& Inactive) {
+  TRect Box;
+  int N = 0;
+  for (int Y = 0; Y < Active.Height(); ++Y)
+    for (int X = 0; X < Active.Width(); ++X)
+      if (Active.GetPixel(X, Y) != Inactive.GetPixel(X, Y)) {
+        Box = N++ ? Box.Union(Bounds(X, Y, 1, 1)) : Bounds(X, Y, 1, 1);
+      }
+  return {Box, N};
+}
+
+// A read-only memo clicked into shows a caret there: a one-pixel line a text line high, which
+// goes while another program has the keyboard.
+TEST_F(MemoTest, AFocusedReadOnlyMemoShowsACaretWhereItWasClicked) {
+  TMemo* M = MakeMemo(5);
+  const TPoint At = {M->Left() + 30, M->Top() + 13 + 6};  // inside the second line
+  Click(Form->ClientToScreen(At));
+  Settle();
+  ASSERT_TRUE(M->Focused());
+  const auto Active = Look(*M);
+  Display->OtherProgramActivates();
+  Settle();
+  const auto Inactive = Look(*M);
+  const auto [Box, Count] = MarkDifference(*Active, *Inactive);
+  EXPECT_EQ(Box.Width(), 1) << "a caret is one pixel wide";
+  EXPECT_GE(Box.Height(), 10);
+  EXPECT_EQ(Count, Box.Height());
+  EXPECT_NEAR(Box.Left, 30, 8) << "the caret is not where the click was";
+  EXPECT_TRUE(Box.Top >= 13 && Box.Bottom <= 2 * 13 + 6) << "the caret is not on the second line";
+}

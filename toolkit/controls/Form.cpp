@@ -272,6 +272,11 @@ void TForm::SetFocusedControl(TWinControl* Control) {
   if (FormChanges) {
     TForm* Previous = Screen->FFocusedForm;
     Screen->FFocusedForm = this;
+    // Focus marks (a button's dotted frame, a caret) show only in the active window: the control
+    // that had the focus there, and the one that gets it back here, are drawn again.
+    if (Previous)
+      if (TWinControl* Left = Previous->FFocusedControl.Get()) Left->Invalidate();
+    if (Control && Control == Old) Control->Invalidate();
     if (Previous) Previous->Perform(CM_DEACTIVATE, 0, 0);
     Perform(CM_ACTIVATE, 0, 0);
   }
@@ -689,6 +694,9 @@ void TForm::WndProc(TMessage& Message) {
           Target = Stops.empty() ? this : Stops.front();
         }
         SetFocusedControl(Target);
+      } else if (TWinControl* Focused = FFocusedControl.Get()) {
+        // Another window, maybe another program's, has the keyboard now: no focus mark here.
+        Focused->Invalidate();
       }
       return;
     case WM_CLOSE:

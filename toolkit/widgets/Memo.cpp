@@ -352,7 +352,8 @@ void TMemo::Paint() {
     }
     Flush();
   }
-  if (Focused() && !FReadOnly && FEnabled) {
+  // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy).
+  if (Focused() && FEnabled) {
     const int Index = DisplayIndexOf(FCaret);
     if (Index >= FTopLine && Index <= FTopLine + VisibleLineCount()) {
       C.Brush().Style = bsSolid;

@@ -568,7 +568,42 @@ void TRichEdit::Paint() {
   C.IntersectClip(R);
   for (int I = LineAtY(FScrollY); I < LineCount() && FLines[I].Top < FScrollY + R.Height(); ++I)
     PaintLine(C, FLines[I], R.Left - FScrollX, R.Top + FLines[I].Top - FScrollY);
+  // The caret shows where the keyboard is (where the last click put the selection's end).
+  if (Focused() && FEnabled) {
+    const TRect At = CaretRect();
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = clWindowText;
+    C.FillRect(At.Offset(R.Left - FScrollX, R.Top - FScrollY));
+  }
   C.Restore();
+}
+
+TRect TRichEdit::CaretRect() const {
+  // The line that holds the caret: a position at the end of a wrapped line belongs to the next.
+  int Index = -1;
+  for (int I = 0; I < LineCount(); ++I) {
+    const TLine& L = FLines[I];
+    if (L.Paragraph != FCaret.Paragraph || FCaret.Offset < L.Start) continue;
+    Index = I;
+    if (FCaret.Offset < L.End) break;
+  }
+  if (Index < 0) return {};
+  const TLine& L = FLines[Index];
+  const TParagraphText& T = FTexts[L.Paragraph];
+  int X = 0;
+  for (size_t I = L.FirstFragment; I < L.FirstFragment + L.FragmentCount; ++I) {
+    const TFragment& F = FFragments[I];
+    X = F.X;
+    if (FCaret.Offset <= F.Start) break;
+    if (F.Tab) {
+      X = F.X + F.Width;
+      continue;
+    }
+    TFontInstance& Font = *FRunFonts[L.Paragraph][F.Run];
+    for (size_t K = F.Start; K < F.Start + F.Length && K < FCaret.Offset;) X += Font.Glyph(NextCodePoint(T.Text, K)).Advance;
+    if (FCaret.Offset <= F.Start + F.Length) break;
+  }
+  return Bounds(X, L.Top, 1, L.Height);
 }
 
 void TRichEdit::PaintLine(TCanvas& C, const TLine& Line, int X0, int Y0) {

@@ -93,6 +93,8 @@ class TRichEdit : public TWinControl {
   void CopyToClipboard();
   // The place nearest to a point (client coordinates).
   TRichPos PosAtPoint(TPoint ClientPoint) const;
+  // Where the caret is drawn, in the laid-out text's coordinates (empty without text).
+  TRect CaretRect() const;
 
   bool WantsKey(uint32_t Key, TShiftState Shift) const override;
   void KeyDown(uint32_t& Key, TShiftState Shift) override;

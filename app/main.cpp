@@ -1,6 +1,8 @@
 // The program's entry: opens the display, builds the main window from its description and runs
-// the message loop until the window closes. It takes no arguments.
+// the message loop until the window closes. --help and --version answer on standard output
+// without opening a display; every other argument is ignored.
 #include <cstdio>
+#include <cstring>
 
 #include "app/MainForm.h"
 #include "app/icon/ProgramIcon.h"
@@ -10,7 +12,38 @@
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/FontEngine.h"
 
-int main() {
+namespace {
+
+const char Usage[] =
+    "Usage: qx4410-setup [--help | --version]\n"
+    "\n"
+    "The setup utility for the QX-4410 four-port USB hub board: a photograph of the board\n"
+    "whose connectors and LEDs explain themselves under the mouse. It only explains the board\n"
+    "and changes nothing on it. It opens its window on the X display that DISPLAY names.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the program's version and exit\n"
+    "\n"
+    "It takes no other arguments; any other argument is ignored.\n"
+    "\n"
+    "Exit status: 0 when the window is closed (File, Exit or its close box) and after --help\n"
+    "or --version; 1 when the display cannot be opened or the window cannot be built, with\n"
+    "one line on standard error saying why.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The first of --help and --version answers; nothing else on the command line counts.
+  for (int I = 1; I < argc; ++I) {
+    if (std::strcmp(argv[I], "--help") == 0) {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[I], "--version") == 0) {
+      std::fputs("qx4410-setup " SETUP_VERSION "\n", stdout);
+      return 0;
+    }
+  }
   UseProgramMemoryPolicy();
   // The fonts load while the display opens and the photograph decodes.
   TFontEngine::Instance().PrepareInBackground();

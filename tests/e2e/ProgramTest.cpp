@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "IconProperty.h"
@@ -293,17 +294,50 @@ INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest,
                                            TWindowManager::Metacity),
                          [](const auto& Info) { return TestName(Info.param); });
 
-TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndExitsWithOne) {
-  std::string Command = std::string("DISPLAY=:987 ") + SETUP_PROGRAM + " 2>&1";
+// Runs the program with Arguments and DISPLAY naming a server that does not exist, so that
+// anything reaching the display fails; Redirect says what becomes of standard error. Returns
+// what the program wrote to standard output and its exit code.
+std::pair<std::string, int> RunWithoutDisplay(const std::string& Arguments, const std::string& Redirect) {
+  std::string Command = std::string("DISPLAY=:987 ") + SETUP_PROGRAM + " " + Arguments + " " + Redirect;
   FILE* P = popen(Command.c_str(), "r");
-  ASSERT_NE(P, nullptr);
+  if (!P) return {"", -1};
   std::string Out;
   char Buf[256];
   while (size_t N = fread(Buf, 1, sizeof Buf, P)) Out.append(Buf, N);
   int ExitStatus = pclose(P);
-  EXPECT_EQ(WEXITSTATUS(ExitStatus), 1);
+  return {Out, WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1};
+}
+
+TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndExitsWithOne) {
+  auto [Out, Code] = RunWithoutDisplay("", "2>&1");
+  EXPECT_EQ(Code, 1);
   EXPECT_NE(Out.find("qx4410-setup: "), std::string::npos) << Out;
   EXPECT_EQ(std::count(Out.begin(), Out.end(), '\n'), 1) << Out;
+}
+
+// An argument the program does not know changes nothing: it still goes for the display.
+TEST(ProgramWithoutDisplay, IgnoresOtherArguments) {
+  auto [Out, Code] = RunWithoutDisplay("--frobnicate extra", "2>&1");
+  EXPECT_EQ(Code, 1);
+  EXPECT_EQ(Out.rfind("qx4410-setup: ", 0), 0u) << Out;
+  EXPECT_EQ(std::count(Out.begin(), Out.end(), '\n'), 1) << Out;
+}
+
+// --help answers on standard output alone, without a display, and whatever else is given.
+TEST(ProgramWithoutDisplay, HelpPrintsTheUsageAndExitsWithZero) {
+  for (const char* Arguments : {"--help", "--frobnicate --help"}) {
+    auto [Out, Code] = RunWithoutDisplay(Arguments, "2>/dev/null");
+    EXPECT_EQ(Code, 0) << Arguments;
+    EXPECT_EQ(Out.rfind("Usage: qx4410-setup [--help | --version]\n", 0), 0u) << Out;
+    for (const char* Part : {"QX-4410", "changes nothing", "--version", "ignored", "Exit status: 0", "; 1 when"})
+      EXPECT_NE(Out.find(Part), std::string::npos) << Part << " missing from:\n" << Out;
+  }
+}
+
+TEST(ProgramWithoutDisplay, VersionPrintsTheProjectsVersionAndExitsWithZero) {
+  auto [Out, Code] = RunWithoutDisplay("--version", "2>/dev/null");
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(Out, "qx4410-setup " SETUP_VERSION "\n");
 }
 
 }  // namespace

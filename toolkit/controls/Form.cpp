@@ -274,9 +274,10 @@ void TForm::SetFocusedControl(TWinControl* Control) {
     Screen->FFocusedForm = this;
     // Focus marks (a button's dotted frame, a caret) show only in the active window: the control
     // that had the focus there, and the one that gets it back here, are drawn again.
+    // (A form that has the focus itself shows no mark.)
     if (Previous)
-      if (TWinControl* Left = Previous->FFocusedControl.Get()) Left->Invalidate();
-    if (Control && Control == Old) Control->Invalidate();
+      if (TWinControl* Left = Previous->FFocusedControl.Get(); Left && Left != Previous) Left->Invalidate();
+    if (Control && Control == Old && Control != this) Control->Invalidate();
     if (Previous) Previous->Perform(CM_DEACTIVATE, 0, 0);
     Perform(CM_ACTIVATE, 0, 0);
   }
@@ -694,7 +695,7 @@ void TForm::WndProc(TMessage& Message) {
           Target = Stops.empty() ? this : Stops.front();
         }
         SetFocusedControl(Target);
-      } else if (TWinControl* Focused = FFocusedControl.Get()) {
+      } else if (TWinControl* Focused = FFocusedControl.Get(); Focused && Focused != this) {
         // Another window, maybe another program's, has the keyboard now: no focus mark here.
         Focused->Invalidate();
       }

@@ -177,6 +177,69 @@ TEST_P(DesktopTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKeyboar
   EXPECT_TRUE(WaitUntil([&] { return (Again = RingWhite()) > Lit / 2; })) << "no white core once the popup is active again: " << Again;
 }
 
+// The top-level window (a window manager's frame, or the window itself) that holds W.
+Window TopLevel(Display* D, Window W) {
+  for (;;) {
+    Window Root, Parent, *Children = nullptr;
+    unsigned N = 0;
+    if (!XQueryTree(D, W, &Root, &Parent, &Children, &N)) return W;
+    if (Children) XFree(Children);
+    if (Parent == Root) return W;
+    W = Parent;
+  }
+}
+
+// Whether A's top-level window is stacked above B's.
+bool StackedAbove(Display* D, Window A, Window B) {
+  const Window TA = TopLevel(D, A), TB = TopLevel(D, B);
+  Window Root, Parent, *Children = nullptr;
+  unsigned N = 0;
+  if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &N)) return false;
+  int IA = -1, IB = -1;
+  for (unsigned I = 0; I < N; ++I) {
+    if (Children[I] == TA) IA = int(I);
+    if (Children[I] == TB) IB = int(I);
+  }
+  if (Children) XFree(Children);
+  return IA > IB && IB >= 0;
+}
+
+// Under each window manager: the help window comes up centred on the main window, the tour pins
+// DC Power in front of the main window, and hovering a ring opens its popup, which leaving the
+// ring closes again.
+TEST_P(DesktopTest, HelpCentredTourPinsInFrontAndHoverOpensAndCloses) {
+  Display* D = Server.Peer();
+  Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  Window Help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(Help, 0u);
+  std::vector<int> M, H;
+  // Centred on the main window's outer size, which may differ from the manager's frame by a
+  // few pixels.
+  EXPECT_TRUE(WaitUntil([&] {
+    M = ScreenArea(Main);
+    H = ScreenArea(Help);
+    return M[2] >= 1000 && std::abs((H[0] + H[2] / 2) - (M[0] + M[2] / 2)) <= 12 &&
+           std::abs((H[1] + H[3] / 2) - (M[1] + M[3] / 2)) <= 24;
+  })) << "help window at " << H[0] << "," << H[1] << " " << H[2] << "x" << H[3] << " over the main window at " << M[0]
+      << "," << M[1] << " " << M[2] << "x" << M[3];
+
+  Window Popup = StartTheTour();
+  ASSERT_NE(Popup, 0u) << "the tour pinned no DC Power popup";
+  EXPECT_TRUE(WaitUntil([&] { return StackedAbove(D, Popup, Main); })) << "the pinned popup is behind the main window";
+
+  // The USB Upstream ring, 121 x 73 at 0,200 of the board (centred on the outer size, see above).
+  M = ScreenArea(Main);
+  const int BoardLeft = (M[2] + 8 - 600) / 2, BoardTop = (M[3] + 27 - 540) / 2;
+  const int RingX = M[0] + BoardLeft + 60, RingY = M[1] + 19 + BoardTop + 200 + 36;
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(RingX), std::to_string(RingY)}), 0);
+  EXPECT_NE(WaitForWindow("USB Upstream"), 0u) << "hovering the ring opened no popup";
+  // Away, to the main window's empty bottom-left corner.
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(M[0] + 8), std::to_string(M[1] + M[3] - 8)}), 0);
+  EXPECT_TRUE(WaitUntil([&] { return Server.FindViewable("USB Upstream") == 0; })) << "leaving the ring left its popup open";
+  EXPECT_NE(Server.FindViewable("DC Power"), 0u) << "the pinned popup went too";
+}
+
 // What a task bar's button or a pager does: asks the window manager to add or remove the
 // maximised state of W.
 void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {

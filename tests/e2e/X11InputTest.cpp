@@ -1,6 +1,7 @@
 // The X11 back end's input against a real X server, alone and under openbox: what the user
 // does with pointer, keyboard and window manager comes back as the toolkit's raw input, in the
-// model's coordinates; waiting sleeps; a lost server is reported; the clipboard answers.
+// model's coordinates; waiting sleeps; a lost server is reported; the clipboard and the primary
+// selection answer.
 #include "X11Fixture.h"
 
 #include <X11/keysym.h>
@@ -10,7 +11,33 @@ namespace {
 
 using namespace X11Test;
 
-class X11InputTest : public TX11Fixture {};
+class X11InputTest : public TX11Fixture {
+ protected:
+  // What another program gets when it asks for Selection as Target: the bytes, or for TARGETS
+  // the names of the targets offered, or "(refused)".
+  std::string Paste(Atom Selection, const char* Target) {
+    Window Requestor = XCreateSimpleWindow(Peer, DefaultRootWindow(Peer), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(Peer, Selection, A(Target), A("QX_PASTE"), Requestor, CurrentTime);
+    XFlush(Peer);
+    XEvent N = {};
+    const bool Answered = Pump([&] { return XCheckTypedWindowEvent(Peer, Requestor, SelectionNotify, &N); });
+    std::string Result = "(refused)";
+    if (Answered && N.xselection.property != None) {
+      if (std::string(Target) == "TARGETS") {
+        Result.clear();
+        for (long T : Longs(Requestor, "QX_PASTE", XA_ATOM)) {
+          char* Name = XGetAtomName(Peer, Atom(T));
+          Result += (Result.empty() ? "" : " ") + std::string(Name ? Name : "?");
+          if (Name) XFree(Name);
+        }
+      } else {
+        Result = Bytes(Requestor, A("QX_PASTE"), A(Target));
+      }
+    }
+    XDestroyWindow(Peer, Requestor);
+    return Result;
+  }
+};
 
 TEST_P(X11InputTest, PointerInputArrivesInModelCoordinates) {
   TBitmap Surface(300, 200);
@@ -269,6 +296,7 @@ TEST_P(X11InputTest, ALostDisplayIsReportedOnceAndNothingCrashes) {
   Display->WindowActivated(1);
   Display->WindowHidden(1);
   Display->SetClipboardText("x");
+  Display->SetPrimarySelectionText("x");
   TInputEvent E;
   EXPECT_FALSE(Display->PollInput(E));
   EXPECT_TRUE(Display->Wait(Display->Now() + 5));
@@ -277,27 +305,42 @@ TEST_P(X11InputTest, ALostDisplayIsReportedOnceAndNothingCrashes) {
   EXPECT_EQ(std::count_if(Events.begin(), Events.end(), [](const TInputEvent& E) { return E.Kind == ikDisplayGone; }), 1);
 }
 
-TEST_P(X11InputTest, ClipboardTextIsOfferedAsUtf8) {
-  const std::string Text = "Grüße vom QX-4410";
-  Display->SetClipboardText(Text);
+// Ctrl+C fills CLIPBOARD and a finished selection fills PRIMARY; both are answered alike, and
+// each keeps its own text.
+TEST_P(X11InputTest, CopiedAndSelectedTextIsOfferedAsUtf8AndLatin1) {
+  struct TCase {
+    const char* Selection;
+    void (TDisplay::*Set)(const std::string&);
+  } Cases[] = {{"CLIPBOARD", &TDisplay::SetClipboardText}, {"PRIMARY", &TDisplay::SetPrimarySelectionText}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Selection);
+    const std::string Text = std::string("Grüße vom QX-4410 – ") + C.Selection;
+    (Display.get()->*C.Set)(Text);
+    X->Sync();
+    EXPECT_EQ(Paste(A(C.Selection), "TARGETS"), "TARGETS UTF8_STRING STRING");
+    EXPECT_EQ(Paste(A(C.Selection), "UTF8_STRING"), Text);
+    EXPECT_EQ(Paste(A(C.Selection), "STRING"), std::string("Gr\xfc\xdf" "e vom QX-4410 ? ") + C.Selection);
+    EXPECT_EQ(Paste(A(C.Selection), "application/x-unknown"), "(refused)");
+  }
+  EXPECT_EQ(Paste(A("CLIPBOARD"), "UTF8_STRING"), "Grüße vom QX-4410 – CLIPBOARD");
+}
+
+// Another program's selection replaces ours, as on every X desktop: we let PRIMARY go quietly and
+// take it again with the next selection the user makes.
+TEST_P(X11InputTest, AnotherProgramTakingPrimaryMakesUsLetItGo) {
+  Display->SetPrimarySelectionText("ours");
   X->Sync();
-  Window Requestor = XCreateSimpleWindow(Peer, DefaultRootWindow(Peer), 0, 0, 1, 1, 0, 0, 0);
-  auto Ask = [&](const char* Target) -> std::string {
-    XConvertSelection(Peer, A("CLIPBOARD"), A(Target), A("QX_PASTE"), Requestor, CurrentTime);
-    XFlush(Peer);
-    XEvent N = {};
-    bool Answered = Pump([&] { return XCheckTypedWindowEvent(Peer, Requestor, SelectionNotify, &N); });
-    if (!Answered || N.xselection.property == None) return "(refused)";
-    if (std::string(Target) == "TARGETS") {
-      std::vector<long> L = Longs(Requestor, "QX_PASTE", XA_ATOM);
-      return std::find(L.begin(), L.end(), long(A("UTF8_STRING"))) != L.end() ? "offers UTF8_STRING" : "no UTF8_STRING";
-    }
-    return Bytes(Requestor, A("QX_PASTE"), A("UTF8_STRING"));
-  };
-  EXPECT_EQ(Ask("TARGETS"), "offers UTF8_STRING");
-  EXPECT_EQ(Ask("UTF8_STRING"), Text);
-  EXPECT_EQ(Ask("application/x-unknown"), "(refused)");
-  XDestroyWindow(Peer, Requestor);
+  ASSERT_TRUE(X->OwnsPrimarySelection());
+  Window Other = XCreateSimpleWindow(Peer, DefaultRootWindow(Peer), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(Peer, XA_PRIMARY, Other, CurrentTime);
+  XFlush(Peer);
+  EXPECT_TRUE(Pump([&] { return !X->OwnsPrimarySelection(); })) << "the selection's loss went unnoticed";
+  EXPECT_EQ(XGetSelectionOwner(Peer, XA_PRIMARY), Other);
+  Display->SetPrimarySelectionText("ours again");
+  X->Sync();
+  EXPECT_TRUE(X->OwnsPrimarySelection());
+  EXPECT_EQ(Paste(XA_PRIMARY, "UTF8_STRING"), "ours again");
+  XDestroyWindow(Peer, Other);
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11InputTest, ::testing::Values(false, true), ServerKind);

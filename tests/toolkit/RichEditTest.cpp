@@ -517,6 +517,34 @@ TEST_F(RichEditTest, DraggingSelectsAndCtrlCCopiesPlainText) {
   EXPECT_EQ(CountPixels(*Look(*R), HighlightBlue, T), 0);
 }
 
+TEST_F(RichEditTest, AFinishedSelectionBecomesThePrimarySelection) {
+  TRichEdit* R = MakeRich(305, 73);
+  const int Line = FindLine(*R, "This program");
+  R->SetTopLine(Line);
+  Settle();
+  const TRect T = R->TextRect();
+  // A drag over two lines offers nothing until the button is up.
+  Press(At(R, T.Left, T.Top + 5));
+  Drag(At(R, T.Left + 40, T.Top + 5));
+  Drag(At(R, T.Right - 1, T.Top + R->LineBounds(Line).Height() + 5));
+  EXPECT_EQ(Display->PrimarySelection(), "") << "offered during the drag";
+  Release();
+  EXPECT_EQ(Display->PrimarySelection(), R->LineText(Line) + R->LineText(Line + 1));
+  EXPECT_EQ(Display->Clipboard(), "") << "selecting is not copying";
+
+  // The view has no caret: Shift with an arrow scrolls and leaves the selection; Ctrl+A offers
+  // everything.
+  Key(VK_DOWN, ssShift);
+  EXPECT_EQ(Display->PrimarySelection(), R->LineText(Line) + R->LineText(Line + 1));
+  Key('A', ssCtrl);
+  EXPECT_EQ(Display->PrimarySelection(), R->PlainText());
+
+  // A click empties the selection and leaves the primary selection as it was.
+  Click(At(R, T.Left, T.Top + 5));
+  ASSERT_FALSE(R->HasSelection());
+  EXPECT_EQ(Display->PrimarySelection(), R->PlainText());
+}
+
 TEST_F(RichEditTest, LineBreaksInsideAParagraphCopyAsCrLf) {
   TRichEdit* R = MakeRich(305, 73, "{\\rtf1 one\\line two\\par three}");
   EXPECT_EQ(R->LineCount(), 3);

@@ -235,6 +235,45 @@ TEST_F(MemoTest, DraggingSelectsAndCtrlCCopiesEvenWhenReadOnly) {
   EXPECT_EQ(Display->Clipboard() + "\r\n", M->Text());
 }
 
+TEST_F(MemoTest, AFinishedSelectionBecomesThePrimarySelection) {
+  TMemo* M = MakeMemo(10);
+  M->SetReadOnly(false);  // the caret keys select only in an editable memo
+  Settle();
+  const TRect T = M->TextRect();
+  // A drag from the start of line 2 to the end of line 3 offers nothing until the button is up.
+  Press(At(M, T.Left, T.Top + 13 + 6));
+  Drag(At(M, T.Left + 20, T.Top + 2 * 13 + 6));
+  Drag(At(M, T.Right - 2, T.Top + 2 * 13 + 6));
+  EXPECT_EQ(Display->PrimarySelection(), "") << "offered during the drag";
+  Release();
+  EXPECT_EQ(Display->PrimarySelection(), "Line 2\r\nLine 3");
+  EXPECT_EQ(Display->Clipboard(), "") << "selecting is not copying";
+
+  // A click empties the selection and leaves the primary selection as it was.
+  Click(At(M, T.Left, T.Top + 6));
+  ASSERT_FALSE(M->HasSelection());
+  EXPECT_EQ(Display->PrimarySelection(), "Line 2\r\nLine 3");
+
+  // Each key that changes the selection offers it at once.
+  const std::string All = M->Text().substr(0, M->Text().size() - 2);
+  struct TStep {
+    uint32_t Key, Shift;
+    std::string Primary;
+  } Steps[] = {
+      {VK_RIGHT, ssShift, "L"},
+      {VK_END, ssShift, "Line 1"},
+      {VK_DOWN, ssShift, "Line 1\r\nLine 2"},
+      {VK_HOME, ssCtrl, "Line 1\r\nLine 2"},  // a plain move empties the selection: kept
+      {'A', ssCtrl, All},
+  };
+  for (const TStep& S : Steps) {
+    Key(S.Key, S.Shift);
+    EXPECT_EQ(Display->PrimarySelection(), S.Primary) << "after key " << S.Key;
+  }
+  Key('C', ssCtrl);
+  EXPECT_EQ(Display->Clipboard(), All);
+}
+
 TEST_F(MemoTest, SelectionShowsInTheHighlightColoursWhileFocused) {
   TMemo* M = MakeMemo(10);
   Put<TButton>(Form, 250, 250, 75, 25);

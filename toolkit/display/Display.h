@@ -109,7 +109,11 @@ class TDisplay {
     return false;
   }
 
+  // Ctrl+C: text for the user to paste anywhere (on X, the CLIPBOARD selection).
   virtual void SetClipboardText(const std::string&) {}
+  // A selection the user has just made with the mouse or the keyboard: on X it becomes the
+  // PRIMARY selection, pasted elsewhere with the middle button. Displays without one ignore it.
+  virtual void SetPrimarySelectionText(const std::string&) {}
 
   // The program's icon: every top-level window carries it from now on, drop-down menus
   // excepted. A back end keeps it for the windows still to come.

@@ -7,7 +7,9 @@
 //
 // A read-only memo shows no caret: its arrow and page keys scroll the view. Any memo lets the
 // mouse select text, and Ctrl+A / Ctrl+C select all and copy. An editable memo also has a caret,
-// moved by the arrow keys, and takes typing, Enter, Backspace and Delete.
+// moved by the arrow keys (with Shift they select), and takes typing, Enter, Backspace and Delete.
+// A selection the user has finished making (the button released, the key that changed it) is
+// offered to the display as the primary selection; emptying the selection leaves that alone.
 #pragma once
 #include <memory>
 #include <string>
@@ -126,6 +128,9 @@ class TMemo : public TWinControl {
   void ScrollPixels(int Delta);
   void EnsureCaretVisible();
   void MoveCaret(TMemoPos P, bool Extend);
+  // The user is done changing the selection: a non-empty one goes to the display's primary
+  // selection. Not called on every move of a drag, which would flood the desktop's owners.
+  void SelectionSettled();
   void ClampPositions();
 
   // Editing; each ends with one re-flow and OnChange.

@@ -102,6 +102,10 @@ void TMemo::CopyToClipboard() {
   if (HasSelection() && Application) Application->Display().SetClipboardText(SelText());
 }
 
+void TMemo::SelectionSettled() {
+  if (HasSelection() && Application) Application->Display().SetPrimarySelectionText(SelText());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Editing
 
@@ -223,6 +227,7 @@ void TMemo::KeyDown(uint32_t& Key, TShiftState Shift) {
   const bool Ctrl = Shift & ssCtrl, Extend = Shift & ssShift;
   if (Ctrl && Key == 'A') {
     SelectAll();
+    SelectionSettled();
     Key = 0;
     return;
   }
@@ -255,6 +260,7 @@ void TMemo::KeyDown(uint32_t& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
+  const TMemoPos CaretBefore = FCaret, AnchorBefore = FAnchor;
   const int Index = DisplayIndexOf(FCaret);
   const TDisplayLine L = FDisplay.empty() ? TDisplayLine{0, 0, 0} : FDisplay[Index];
   auto LineEnd = [&](int Line) { return TMemoPos{Line, FLines->Count() ? FLines->Strings(Line).size() : 0}; };
@@ -292,7 +298,9 @@ void TMemo::KeyDown(uint32_t& Key, TShiftState Shift) {
     default: return;
   }
   Key = 0;
-  if (!Token.expired()) EnsureCaretVisible();
+  if (Token.expired()) return;
+  EnsureCaretVisible();
+  if (!(FCaret == CaretBefore && FAnchor == AnchorBefore)) SelectionSettled();
 }
 
 void TMemo::KeyPress(const std::string& Text) {
@@ -369,7 +377,10 @@ void TMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
       StopRepeat();
       Invalidate();
     }
-    FSelecting = false;
+    if (FSelecting) {
+      FSelecting = false;
+      SelectionSettled();
+    }
   }
   TWinControl::MouseUp(Button, Shift, X, Y);
 }

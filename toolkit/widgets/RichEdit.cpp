@@ -412,6 +412,10 @@ void TRichEdit::CopyToClipboard() {
   if (HasSelection() && Application) Application->Display().SetClipboardText(SelText());
 }
 
+void TRichEdit::SelectionSettled() {
+  if (HasSelection() && Application) Application->Display().SetPrimarySelectionText(SelText());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keyboard
 
@@ -440,6 +444,7 @@ void TRichEdit::KeyDown(uint32_t& Key, TShiftState Shift) {
   if (Shift & ssCtrl) {
     if (Key == 'A') {
       SelectAll();
+      SelectionSettled();
       Key = 0;
       return;
     }
@@ -537,7 +542,10 @@ void TRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
       StopRepeat();
       Invalidate();
     }
-    FSelecting = false;
+    if (FSelecting) {
+      FSelecting = false;
+      SelectionSettled();
+    }
   }
   TWinControl::MouseUp(Button, Shift, X, Y);
 }

@@ -12,7 +12,8 @@
 // buttons do not react to them while the view has the focus.
 //
 // The view does not edit: there is never a caret. The mouse selects text and Ctrl+C copies it as
-// plain text; Ctrl+A selects everything.
+// plain text; Ctrl+A selects everything. A selection the user has finished making (the button
+// released, Ctrl+A) is offered to the display as the primary selection.
 #pragma once
 #include <algorithm>
 #include <compare>
@@ -145,6 +146,9 @@ class TRichEdit : public TWinControl {
   int LineAtY(int Y) const;
   TRichPos PosInLine(int Index, int X) const;
 
+  // The user is done changing the selection: a non-empty one goes to the display's primary
+  // selection. Not called on every move of a drag, which would flood the desktop's owners.
+  void SelectionSettled();
   void ScrollLines(int Delta);
   void ScrollPixelsX(int Delta);
   void StopRepeat();

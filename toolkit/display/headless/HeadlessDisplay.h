@@ -48,6 +48,7 @@ class THeadlessDisplay : public TDisplay {
   bool ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags, int& Answer,
                       int64_t& AnswerAt) override;
   void SetClipboardText(const std::string& Text) override { FClipboard = Text; }
+  void SetPrimarySelectionText(const std::string& Text) override { FPrimarySelection = Text; }
   void SetIcon(TIconList Icon) override { FIcon = std::move(Icon); }
 
   // Input, queued for the loop.
@@ -81,6 +82,7 @@ class THeadlessDisplay : public TDisplay {
   void ClearPresented() { FPresented.clear(); }
   const std::vector<HWND>& Activations() const { return FActivations; }
   const std::string& Clipboard() const { return FClipboard; }
+  const std::string& PrimarySelection() const { return FPrimarySelection; }
   const TIconList& Icon() const { return FIcon; }
 
  private:
@@ -97,5 +99,6 @@ class THeadlessDisplay : public TDisplay {
   std::vector<std::pair<HWND, TRect>> FPresented;
   std::vector<HWND> FActivations;
   std::string FClipboard;
+  std::string FPrimarySelection;
   TIconList FIcon;
 };

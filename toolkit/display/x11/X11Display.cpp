@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "toolkit/display/x11/X11Clipboard.h"
+#include "toolkit/display/x11/X11Selection.h"
 #include "toolkit/display/x11/X11Connection.h"
 #include "toolkit/display/x11/X11Keys.h"
 #include "toolkit/display/x11/X11Window.h"
@@ -32,6 +32,7 @@ TX11Display::TX11Display(std::unique_ptr<TX11Connection> Connection) : FConnecti
 
 TX11Display::~TX11Display() {
   FClipboard.reset();
+  FPrimary.reset();
   FWindows.clear();
 }
 
@@ -206,9 +207,17 @@ bool TX11Display::CanPresent(HWND Handle) const {
 
 void TX11Display::SetClipboardText(const std::string& Text) {
   if (FConnection->Gone()) return;
-  if (!FClipboard) FClipboard = std::make_unique<TX11Clipboard>(*FConnection);
+  if (!FClipboard) FClipboard = std::make_unique<TX11Selection>(*FConnection, FConnection->Atoms().CLIPBOARD);
   FClipboard->SetText(Text);
 }
+
+void TX11Display::SetPrimarySelectionText(const std::string& Text) {
+  if (FConnection->Gone()) return;
+  if (!FPrimary) FPrimary = std::make_unique<TX11Selection>(*FConnection, XA_PRIMARY);
+  FPrimary->SetText(Text);
+}
+
+bool TX11Display::OwnsPrimarySelection() const { return FPrimary && FPrimary->Owned(); }
 
 bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
   TX11Window* W = Find(Handle);
@@ -341,9 +350,10 @@ void TX11Display::Handle(XEvent& E) {
     HandleRoot(E);
     return;
   }
-  if (FClipboard && Id == FClipboard->Owner()) {
-    if (E.type == SelectionRequest) FClipboard->Requested(E.xselectionrequest);
-    else if (E.type == SelectionClear) FClipboard->Cleared();
+  for (TX11Selection* S : {FClipboard.get(), FPrimary.get()}) {
+    if (!S || Id != S->Owner()) continue;
+    if (E.type == SelectionRequest) S->Requested(E.xselectionrequest);
+    else if (E.type == SelectionClear) S->Cleared();
     return;
   }
   TX11Window* W = FindNative(Id);

@@ -15,7 +15,7 @@
 
 class TX11Connection;
 class TX11Window;
-class TX11Clipboard;
+class TX11Selection;
 union _XEvent;
 
 class TX11Display : public TDisplay {
@@ -44,6 +44,7 @@ class TX11Display : public TDisplay {
   bool Wait(int64_t Deadline) override;
 
   void SetClipboardText(const std::string& Text) override;
+  void SetPrimarySelectionText(const std::string& Text) override;
   bool BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) override;
   // Kept for every window: those on screen get it now, the others as they are first mapped.
   void SetIcon(TIconList Icon) override;
@@ -55,6 +56,8 @@ class TX11Display : public TDisplay {
   unsigned long NativeWindow(HWND Handle) const;
   // Waits until the server has carried out every request sent so far (tests compare the screen).
   void Sync();
+  // Whether PRIMARY is ours: from SetPrimarySelectionText until another program takes it.
+  bool OwnsPrimarySelection() const;
 
  private:
   TX11Window* Find(HWND Handle) const;
@@ -94,7 +97,9 @@ class TX11Display : public TDisplay {
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;
   bool FGoneReported = false;
-  std::unique_ptr<TX11Clipboard> FClipboard;
+  // Each is made at its first use.
+  std::unique_ptr<TX11Selection> FClipboard;
+  std::unique_ptr<TX11Selection> FPrimary;
   TIconList FIcon;  // one copy for all windows
 };
 

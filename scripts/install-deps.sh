@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian 12 packages needed to build, run and test the setup utility.
+# Installs the Debian 12 packages needed to build, run and test the setup utility, and to build
+# and check its Debian package.
 set -e
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
@@ -9,4 +10,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
-  xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus \
+  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds and runs every test twice: a plain build, whose program's hardening is then checked,
 # and one with AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on). Then runs
-# every fuzz target for a short while.
+# every fuzz target for a short while, and builds, checks, installs and removes the Debian package.
 set -e
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -18,3 +18,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 # The fuzz targets, briefly, with clang.
 ./scripts/fuzz-smoke.sh
+# The Debian package: built, checked by Debian's tools, installed, run, removed.
+./scripts/check-package.sh

@@ -5,8 +5,6 @@
 // buttons of their frames, and it sizes the maximised window on a dense screen, which must be
 // painted to its last row.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -21,119 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "XServer.h"
+#include "BoardOnScreen.h"
+#include "DesktopFixture.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/PngWriter.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// Polls Condition every 50 ms for up to 10 s.
-bool WaitUntil(const std::function<bool()>& Condition) {
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-    if (Condition()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return Condition();
-}
-
-class TDesktopFixture : public ::testing::Test {
- protected:
-  // Starts the server (ServerArgs after the usual ones), the window manager, sets the desktop's
-  // resources, then the program.
-  void Start(TWindowManager Manager, const std::vector<std::string>& ServerArgs, const std::string& Resources) {
-    XSetErrorHandler(IgnoreXErrors);
-    if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    std::string Error;
-    ASSERT_TRUE(Server.Start(Manager, Error, ServerArgs)) << Error;
-    if (!Resources.empty()) {
-      Display* D = Server.Peer();
-      XChangeProperty(D, DefaultRootWindow(D), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
-      XSync(D, False);
-    }
-    Pid = fork();
-    if (Pid == 0) {
-      setenv("DISPLAY", Server.Name().c_str(), 1);
-      execl(SETUP_PROGRAM, SETUP_PROGRAM, nullptr);
-      _exit(127);
-    }
-    ASSERT_GT(Pid, 0);
-  }
-  void TearDown() override { Stop(); }
-  // Ends the program and the server, so that Start can begin afresh.
-  void Stop() {
-    if (Other) XDestroyWindow(Server.Peer(), Other);
-    Other = 0;
-    if (Pid > 0) {
-      kill(Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-    }
-    Pid = -1;
-    Server.Kill();
-  }
-  Window WaitForWindow(const std::string& Title) {
-    Window W = 0;
-    WaitUntil([&] { return (W = Server.FindViewable(Title)) != 0; });
-    return W;
-  }
-  // Start, the help window's default button, pressed from the keyboard: the tour pins the first
-  // ring's popup, which is returned (0 when none came).
-  Window StartTheTour() {
-    Window Help = WaitForWindow("Instructions for Settings utility");
-    if (!Help) return 0;
-    if (Xdotool({"windowactivate", "--sync", std::to_string(Help)}) != 0) return 0;
-    if (Xdotool({"key", "Return"}) != 0) return 0;
-    return WaitForWindow("DC Power");
-  }
-  // Left, top, width and height of the window's content on the screen.
-  std::vector<int> ScreenArea(Window W) {
-    Display* D = Server.Peer();
-    XWindowAttributes A{};
-    XGetWindowAttributes(D, W, &A);
-    int X = 0, Y = 0;
-    Window Child;
-    XTranslateCoordinates(D, W, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
-    return {X, Y, A.width, A.height};
-  }
-  int Xdotool(std::vector<std::string> Args) {
-    Args.insert(Args.begin(), "xdotool");
-    return Server.Run(Args);
-  }
-  // Pixels of the rectangle of the root window for which Test holds.
-  int CountPixels(int Left, int Top, int Width, int Height, const std::function<bool(unsigned long)>& Test) {
-    Display* D = Server.Peer();
-    XImage* I = XGetImage(D, DefaultRootWindow(D), Left, Top, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
-    if (!I) return -1;
-    int N = 0;
-    for (int Y = 0; Y < Height; ++Y)
-      for (int X = 0; X < Width; ++X) N += Test(XGetPixel(I, X, Y) & 0xFFFFFF);
-    XDestroyImage(I);
-    return N;
-  }
-  // Near-white pixels (every channel at least 0xE8) in the rectangle of the root window: the
-  // white core is white where the ring's profile peaks and fades to colour on either side.
-  int WhitePixels(int Left, int Top, int Width, int Height) {
-    Display* D = Server.Peer();
-    XImage* I = XGetImage(D, DefaultRootWindow(D), Left, Top, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
-    if (!I) return -1;
-    int N = 0;
-    for (int Y = 0; Y < Height; ++Y)
-      for (int X = 0; X < Width; ++X) {
-        const unsigned long P = XGetPixel(I, X, Y);
-        N += (P & 0xFF) >= 0xE8 && ((P >> 8) & 0xFF) >= 0xE8 && ((P >> 16) & 0xFF) >= 0xE8;
-      }
-    XDestroyImage(I);
-    return N;
-  }
-
-  TTestXServer Server;
-  pid_t Pid = -1;
-  Window Other = 0;
-};
 
 // The same desktop under each window manager the program is tried under.
 class DesktopTest : public TDesktopFixture, public ::testing::WithParamInterface<TWindowManager> {
@@ -148,14 +41,11 @@ TEST_P(DesktopTest, APinnedRingLosesItsWhiteCoreWhileAnotherProgramHasTheKeyboar
   Window Popup = StartTheTour();
   ASSERT_NE(Popup, 0u) << "the tour opened no popup";
 
-  // The DC Power ring, 97 x 68 at 0,392 of the 600 x 540 board, which is centred on the main
-  // window's outer size: the content's frame adds 4 on each side and a 19-pixel caption, and
-  // the surface starts with the 19-pixel menu bar.
-  // The window manager may still be placing the main window: its place is read at every look.
+  // The DC Power ring, 97 x 68 at 0,392 of the board. The window manager may still be placing
+  // the main window: its place is read at every look.
   auto RingWhite = [&] {
-    const std::vector<int> M = ScreenArea(Main);
-    const int BoardLeft = (M[2] + 8 - 600) / 2, BoardTop = (M[3] + 27 - 540) / 2;
-    return WhitePixels(M[0] + BoardLeft, M[1] + 19 + BoardTop + 392, 97, 68);
+    const TBoardOnScreen Board = BoardOnScreen(ScreenArea(Main));
+    return WhitePixels(Board.X(0), Board.Y(392), 97, 68);
   };
   int Lit = 0;
   ASSERT_TRUE(WaitUntil([&] { return (Lit = RingWhite()) > 60; })) << "no white core while the popup is active: " << Lit;
@@ -228,10 +118,10 @@ TEST_P(DesktopTest, HelpCentredTourPinsInFrontAndHoverOpensAndCloses) {
   ASSERT_NE(Popup, 0u) << "the tour pinned no DC Power popup";
   EXPECT_TRUE(WaitUntil([&] { return StackedAbove(D, Popup, Main); })) << "the pinned popup is behind the main window";
 
-  // The USB Upstream ring, 121 x 73 at 0,200 of the board (centred on the outer size, see above).
+  // The USB Upstream ring, 121 x 73 at 0,200 of the board.
   M = ScreenArea(Main);
-  const int BoardLeft = (M[2] + 8 - 600) / 2, BoardTop = (M[3] + 27 - 540) / 2;
-  const int RingX = M[0] + BoardLeft + 60, RingY = M[1] + 19 + BoardTop + 200 + 36;
+  const TBoardOnScreen Board = BoardOnScreen(M);
+  const int RingX = Board.X(60), RingY = Board.Y(200 + 36);
   ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(RingX), std::to_string(RingY)}), 0);
   EXPECT_NE(WaitForWindow("USB Upstream"), 0u) << "hovering the ring opened no popup";
   // Away, to the main window's empty bottom-left corner.
@@ -423,14 +313,15 @@ TEST_F(SmallScreenTest, ScrollingReachesTheBottomRingsAndTheyOpenTheirPopups) {
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
   std::vector<int> M;
   ASSERT_TRUE(WaitUntil([&] { return (M = ScreenArea(Main))[2] >= 620; })) << "not maximised";
-  // The Port Fault LEDs ring, 77 x 26 at 276,508 of the 600 x 540 board. The board is centred on
-  // the window's outer width (4-pixel frame each side); scrolled to the end, the board's bottom
-  // meets the bottom of the view, which is the window's bottom (the menu bar lies above it).
-  const int RingX = M[0] + (M[2] + 8 - 600) / 2 + 276 + 38, RingYFromBottom = 540 - 508 - 13;
+  // The Port Fault LEDs ring, 77 x 26 at 276,508 of the 600 x 540 board. Across, the board is
+  // where it always is; scrolled to the end, the board's bottom meets the bottom of the view,
+  // which is the window's bottom (the menu bar lies above it).
+  const int RingX = BoardOnScreen(M).X(276 + 38), RingYFromBottom = 540 - 508 - 13;
   const int MiddleX = M[0] + M[2] / 2, MiddleY = M[1] + M[3] / 2;
   ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(MiddleX), std::to_string(MiddleY)}), 0);
+  // The server hands the program the wheel's turns before the move onto the ring, so the move
+  // finds the view scrolled.
   for (int Turn = 0; Turn < 12; ++Turn) ASSERT_EQ(Xdotool({"click", "5"}), 0);
-  std::this_thread::sleep_for(300ms);
   M = ScreenArea(Main);
   const int RingY = M[1] + M[3] - RingYFromBottom;
   ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(RingX), std::to_string(RingY)}), 0);
@@ -517,82 +408,6 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
     SavePng(Shot, std::string(Dir) + "/scale-" + std::to_string(Scale) + ".png");
   }
 }
-
-// The fourteen rings of the idle board at scale 2 and 3 are their looks at scale 1, every pixel
-// made a square of 2 x 2 or 3 x 3: the same program on a screen of the same size in model
-// pixels, with the help window closed and the pointer away from the board.
-class ScaledRingsTest : public TDesktopFixture, public ::testing::WithParamInterface<int> {
- protected:
-  void SetUp() override {}
-  struct TRing {
-    const char* Name;
-    int Left, Top, Width, Height;  // on the 600 x 540 board
-  };
-  static constexpr TRing Rings[] = {
-      {"USBUpstream0", 0, 200, 121, 73},   {"DCIN", 0, 392, 97, 68},           {"LEDUpstream", 0, 100, 97, 32},
-      {"USBUpstream1", 32, 136, 51, 26},   {"USBDownstream0", 478, 68, 122, 84}, {"USBDownstream1", 478, 176, 122, 84},
-      {"USBDownstream2", 478, 278, 122, 84}, {"USBDownstream3", 478, 388, 122, 84}, {"LEDDownstream0", 576, 46, 24, 24},
-      {"LEDDownstream1", 576, 152, 24, 24}, {"LEDDownstream2", 576, 258, 24, 24}, {"LEDDownstream3", 576, 366, 24, 24},
-      {"LEDFault", 276, 508, 77, 26},      {"LEDExternal", 359, 501, 128, 33},
-  };
-  // The board's rings as the screen shows them at Scale, one pixel per model pixel (the top-left
-  // screen pixel of each square), together with how many screen pixels of each ring differ from
-  // the top-left one of their square.
-  std::vector<std::vector<unsigned long>> RingPixels(int Scale, std::vector<int>& Unsquare) {
-    Start(TWindowManager::Openbox, {"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
-          "Xft.dpi:\t" + std::to_string(96 * Scale) + "\n");
-    std::vector<std::vector<unsigned long>> Result;
-    Window Main = WaitForWindow("Setup");
-    if (!Main || !WaitForWindow("Instructions for Settings utility")) return Result;
-    Xdotool({"key", "Escape"});  // closes the help window, which covers the middle of the board
-    Xdotool({"mousemove", "--sync", "0", std::to_string(720 * Scale - 1)});
-    if (!WaitUntil([&] { return Server.FindViewable("Instructions for Settings utility") == 0; })) return Result;
-    std::this_thread::sleep_for(500ms);  // the last paint after the help window went
-    const std::vector<int> M = ScreenArea(Main);
-    // The model's window is the screen's, its size rounded up to whole model pixels.
-    const int ModelW = (M[2] + Scale - 1) / Scale, ModelH = (M[3] + Scale - 1) / Scale;
-    const int BoardLeft = (ModelW + 8 - 600) / 2, BoardTop = (ModelH + 27 - 540) / 2;
-    Display* D = Server.Peer();
-    XImage* I = XGetImage(D, DefaultRootWindow(D), 0, 0, unsigned(1280 * Scale), unsigned(720 * Scale), AllPlanes, ZPixmap);
-    if (!I) return Result;
-    Unsquare.clear();
-    for (const TRing& R : Rings) {
-      std::vector<unsigned long> Pixels;
-      int Off = 0;
-      for (int Y = 0; Y < R.Height; ++Y)
-        for (int X = 0; X < R.Width; ++X) {
-          const int SX = M[0] + (BoardLeft + R.Left + X) * Scale, SY = M[1] + (19 + BoardTop + R.Top + Y) * Scale;
-          const unsigned long P = XGetPixel(I, SX, SY) & 0xFFFFFF;
-          Pixels.push_back(P);
-          for (int DY = 0; DY < Scale; ++DY)
-            for (int DX = 0; DX < Scale; ++DX) Off += (XGetPixel(I, SX + DX, SY + DY) & 0xFFFFFF) != P;
-        }
-      Result.push_back(std::move(Pixels));
-      Unsquare.push_back(Off);
-    }
-    XDestroyImage(I);
-    return Result;
-  }
-};
-
-TEST_P(ScaledRingsTest, EveryRingIsItsLookAtScaleOneScaledUp) {
-  const int Scale = GetParam();
-  std::vector<int> Unsquare;
-  const auto One = RingPixels(1, Unsquare);
-  ASSERT_EQ(One.size(), std::size(Rings)) << "the program did not come up at scale 1";
-  Stop();
-  const auto Scaled = RingPixels(Scale, Unsquare);
-  ASSERT_EQ(Scaled.size(), std::size(Rings)) << "the program did not come up at scale " << Scale;
-  for (size_t R = 0; R < std::size(Rings); ++R) {
-    int Differing = 0;
-    for (size_t P = 0; P < One[R].size(); ++P) Differing += One[R][P] != Scaled[R][P];
-    EXPECT_EQ(Differing, 0) << Rings[R].Name << ": pixels unlike the ring at scale 1";
-    EXPECT_EQ(Unsquare[R], 0) << Rings[R].Name << ": pixels unlike the rest of their square";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledRingsTest, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });

@@ -3,8 +3,6 @@
 // flag and follows a change; the real program sizes its help window by the primary (factor
 // 768 / 450 = 1.71: 521 x 236, where the whole screen would give 2.4: 732 x 331) and opens
 // maximised on the primary.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,19 +65,7 @@ class ProgramOnTwoMonitorsTest : public ::testing::TestWithParam<TWindowManager>
     std::string Error;
     ASSERT_TRUE(Server.Start(GetParam(), Error, TwoMonitorScreen)) << Error;
     ASSERT_TRUE(MakeTwoMonitors(Server));
-    Pid = fork();
-    if (Pid == 0) {
-      setenv("DISPLAY", Server.Name().c_str(), 1);
-      execl(SETUP_PROGRAM, SETUP_PROGRAM, nullptr);
-      _exit(127);
-    }
-    ASSERT_GT(Pid, 0);
-  }
-  void TearDown() override {
-    if (Pid > 0) {
-      kill(Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-    }
+    ASSERT_GT(Server.StartProgram(), 0);
   }
   // Left, top, width and height of W's content on the screen, once it has been steady for a
   // moment (a window manager may still be placing it); empty when W never appears.
@@ -90,24 +76,13 @@ class ProgramOnTwoMonitorsTest : public ::testing::TestWithParam<TWindowManager>
       std::this_thread::sleep_for(50ms);
       const Window W = Server.FindViewable(Title);
       if (!W) continue;
-      const std::vector<int> Now = Area(W);
+      const std::vector<int> Now = Server.ScreenArea(W);
       Steady = Now == Last ? Steady + 1 : 0;
       Last = Now;
     }
     return Steady >= 5 ? Last : std::vector<int>{};
   }
-  std::vector<int> Area(Window W) {
-    ::Display* D = Server.Peer();
-    XWindowAttributes A{};
-    XGetWindowAttributes(D, W, &A);
-    int X = 0, Y = 0;
-    Window Child;
-    XTranslateCoordinates(D, W, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
-    return {X, Y, A.width, A.height};
-  }
-
   TTestXServer Server;
-  pid_t Pid = -1;
 };
 
 TEST_P(ProgramOnTwoMonitorsTest, TheHelpWindowIsSizedByThePrimaryAndTheMainWindowFillsIt) {

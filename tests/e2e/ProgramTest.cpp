@@ -36,31 +36,9 @@ class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
     std::string Error;
     ASSERT_TRUE(Server.Start(GetParam(), Error)) << Error;
   }
-  void TearDown() override {
-    if (Pid > 0) {
-      kill(Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-    }
-  }
+  void StartProgram() { ASSERT_GT(Server.StartProgram(), 0); }
 
-  void StartProgram() {
-    Pid = fork();
-    if (Pid == 0) {
-      setenv("DISPLAY", Server.Name().c_str(), 1);
-      execl(SETUP_PROGRAM, SETUP_PROGRAM, nullptr);
-      _exit(127);
-    }
-    ASSERT_GT(Pid, 0);
-  }
-
-  // The viewable window titled Title, waited for up to 10 s.
-  Window WaitForWindow(const std::string& Title) {
-    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-      if (Window W = Server.FindViewable(Title)) return W;
-      std::this_thread::sleep_for(50ms);
-    }
-    return 0;
-  }
+  Window WaitForWindow(const std::string& Title) { return Server.WaitForViewable(Title); }
   Window WaitForSetupWindow() { return WaitForWindow("Setup"); }
 
   // The program's start-up ends with the help window, which comes up shortly after the main
@@ -153,17 +131,7 @@ class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
   static constexpr int BarMiddle = 9;
 
   // Waits up to 10 s for the program to end; its exit code, or -1.
-  int WaitForExit() {
-    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-      int ExitStatus = 0;
-      if (waitpid(Pid, &ExitStatus, WNOHANG) == Pid) {
-        Pid = -1;
-        return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
-  }
+  int WaitForExit() { return Server.WaitForProgramExit(); }
 
   // Screen position of a point of the window's content.
   std::pair<int, int> OnScreen(Window W, int X, int Y) {
@@ -180,7 +148,6 @@ class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
   }
 
   TTestXServer Server;
-  pid_t Pid = -1;
 };
 
 TEST_P(ProgramTest, OpensMaximisedAndFileExitFromTheKeyboardEndsIt) {
@@ -217,16 +184,7 @@ TEST_P(ProgramTest, TheCloseRequestEndsItLikeFileExit) {
   StartProgram();
   Window W = WaitForStartUp();
   ASSERT_NE(W, 0u);
-  Display* D = Server.Peer();
-  XEvent E{};
-  E.xclient.type = ClientMessage;
-  E.xclient.window = W;
-  E.xclient.message_type = XInternAtom(D, "WM_PROTOCOLS", False);
-  E.xclient.format = 32;
-  E.xclient.data.l[0] = long(XInternAtom(D, "WM_DELETE_WINDOW", False));
-  E.xclient.data.l[1] = CurrentTime;
-  XSendEvent(D, W, False, NoEventMask, &E);
-  XFlush(D);
+  Server.AskToClose(W);
   EXPECT_EQ(WaitForExit(), 0);
 }
 

@@ -8,8 +8,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -91,9 +93,76 @@ Window TTestXServer::FindViewable(const std::string& Title) const {
   return FPeer ? FindViewableBelow(FPeer, DefaultRootWindow(FPeer), Title) : 0;
 }
 
+Window TTestXServer::WaitForViewable(const std::string& Title, int TimeoutMs) const {
+  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
+    if (Window W = FindViewable(Title)) return W;
+    if (Milliseconds() >= Deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void TTestXServer::AskToClose(Window W) const {
+  if (!FPeer) return;
+  XEvent E{};
+  E.xclient.type = ClientMessage;
+  E.xclient.window = W;
+  E.xclient.message_type = XInternAtom(FPeer, "WM_PROTOCOLS", False);
+  E.xclient.format = 32;
+  E.xclient.data.l[0] = long(XInternAtom(FPeer, "WM_DELETE_WINDOW", False));
+  E.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FPeer, W, False, NoEventMask, &E);
+  XFlush(FPeer);
+}
+
+std::vector<int> TTestXServer::ScreenArea(Window W) const {
+  XWindowAttributes A{};
+  int X = 0, Y = 0;
+  Window Child;
+  if (FPeer) {
+    XGetWindowAttributes(FPeer, W, &A);
+    XTranslateCoordinates(FPeer, W, DefaultRootWindow(FPeer), 0, 0, &X, &Y, &Child);
+  }
+  return {X, Y, A.width, A.height};
+}
+
+pid_t TTestXServer::StartProgram(const std::vector<std::string>& Args) {
+  KillProgram();
+  std::vector<char*> Argv{const_cast<char*>(SETUP_PROGRAM)};
+  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  FProgramPid = fork();
+  if (FProgramPid == 0) {
+    setenv("DISPLAY", FName.c_str(), 1);
+    execv(SETUP_PROGRAM, Argv.data());
+    _exit(127);
+  }
+  return FProgramPid;
+}
+
+int TTestXServer::WaitForProgramExit(int TimeoutMs) {
+  if (FProgramPid <= 0) return -1;
+  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
+    int ExitStatus = 0;
+    if (waitpid(FProgramPid, &ExitStatus, WNOHANG) == FProgramPid) {
+      FProgramPid = -1;
+      return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
+    }
+    if (Milliseconds() >= Deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void TTestXServer::KillProgram() {
+  if (FProgramPid <= 0) return;
+  kill(FProgramPid, SIGKILL);
+  waitpid(FProgramPid, nullptr, 0);
+  FProgramPid = -1;
+}
+
 TTestXServer::~TTestXServer() { Kill(); }
 
 void TTestXServer::Kill() {
+  KillProgram();
   if (FPeer) {
     XCloseDisplay(FPeer);
     FPeer = nullptr;

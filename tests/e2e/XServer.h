@@ -39,6 +39,21 @@ class TTestXServer {
   // The viewable window titled Title anywhere in the tree (framed by the window manager or
   // not), 0 when there is none.
   Window FindViewable(const std::string& Title) const;
+  // The same, waited for up to TimeoutMs; 0 when none came.
+  Window WaitForViewable(const std::string& Title, int TimeoutMs = 10000) const;
+  // What the close box of W's frame does: asks W's client to close it.
+  void AskToClose(Window W) const;
+  // Left, top, width and height of W's content on the screen.
+  std::vector<int> ScreenArea(Window W) const;
+
+  // Starts the program under test with Args against this server; what it writes goes to the
+  // test's own output. Kill ends it if it still runs. Returns its process id, -1 when not started.
+  pid_t StartProgram(const std::vector<std::string>& Args = {});
+  // Waits up to TimeoutMs for the program to end: its exit code, or -1 when it did not end or
+  // did not exit normally.
+  int WaitForProgramExit(int TimeoutMs = 10000);
+  // Ends the program at once, if it still runs.
+  void KillProgram();
 
   // Runs Program with Args against this server and returns its exit status (-1: not run).
   int Run(const std::vector<std::string>& Args) const;
@@ -53,6 +68,7 @@ class TTestXServer {
 
   std::string FName;
   pid_t FServerPid = -1;
+  pid_t FProgramPid = -1;
   pid_t FWindowManagerPid = -1;
   Display* FPeer = nullptr;
 };

@@ -1,0 +1,38 @@
+// The idle board worked out from the photograph and the described ring places alone: each ring
+// in turn, blue at a quarter's strength, blended over what lies beneath it (the rings listed
+// before it included) by the plain one-pixel-at-a-time blend. It shares nothing with how the
+// program lays out or paints its rings, so a ring moved, cut or painted over a wrong background
+// shows as pixels that differ from it.
+#pragma once
+#include <memory>
+
+#include "DescribedBoard.h"
+#include "tests/boardview/RingLiteral.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Graphic.h"
+
+inline std::unique_ptr<TBitmap> IdleBoard(const TGraphic& Photo) {
+  auto Board = std::make_unique<TBitmap>(Photo.Width(), Photo.Height());
+  {
+    TCanvas Canvas(Board.get());
+    Canvas.Draw(0, 0, &Photo);
+  }
+  for (const DescribedBoard::TRing& R : DescribedBoard::Rings) {
+    TBitmap Look(R.Width, R.Height);
+    for (int Y = 0; Y < R.Height; ++Y)
+      for (int X = 0; X < R.Width; ++X) Look.SetPixel(X, Y, Board->GetPixel(R.Left + X, R.Top + Y));
+    LiteralBlendRing(&Look, R.Width - 1, R.Height - 1, 0.25f, 0x00FF0000, false);
+    for (int Y = 0; Y < R.Height; ++Y)
+      for (int X = 0; X < R.Width; ++X) Board->SetPixel(R.Left + X, R.Top + Y, Look.GetPixel(X, Y));
+  }
+  return Board;
+}
+
+// The described ring that paints the board's point (X, Y) last, nullptr where none does.
+inline const DescribedBoard::TRing* RingAt(int X, int Y) {
+  const DescribedBoard::TRing* In = nullptr;
+  for (const DescribedBoard::TRing& R : DescribedBoard::Rings)
+    if (X >= R.Left && X < R.Left + R.Width && Y >= R.Top && Y < R.Top + R.Height) In = &R;
+  return In;
+}

@@ -11,6 +11,7 @@
 #include "toolkit/core/MemoryPolicy.h"
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/FontEngine.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   }
   TApplication App(std::move(Display));
   App.Initialize();
+  UseMessageBoxes(App);
   App.SetIcon(DrawProgramIcon);
   TClassRegistry Registry;
   RegisterProgramClasses(Registry);

@@ -28,6 +28,7 @@
 #include "toolkit/core/MemoryPolicy.h"
 #include "toolkit/core/Resources.h"
 #include "toolkit/display/headless/HeadlessDisplay.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct TSession {
     auto D = std::make_unique<TTimedDisplay>();
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     App->Initialize();
     RegisterProgramClasses(Registry);
     Main = App->CreateForm<TMainForm>(Registry);

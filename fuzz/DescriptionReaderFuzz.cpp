@@ -24,6 +24,7 @@
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/core/Resources.h"
 #include "toolkit/display/headless/HeadlessDisplay.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -50,7 +51,10 @@ struct TWorld {
   TApplication App{std::make_unique<THeadlessDisplay>(1024, 768)};
   TClassRegistry Registry;
   std::vector<uint8_t> Photograph = SmallPhotograph();
-  TWorld() { RegisterProgramClasses(Registry); }
+  TWorld() {
+    UseScriptedMessageBoxes(App);
+    RegisterProgramClasses(Registry);
+  }
 
   std::pair<const uint8_t*, size_t> Resource(const std::string& Name) const {
     if (Name == "board.jpg") return {Photograph.data(), Photograph.size()};

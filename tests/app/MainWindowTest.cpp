@@ -21,6 +21,7 @@
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Menus.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST_F(StartUpTest, TheHelpWindowComesUpUnderAnOpenBoxAndWorksOnceItIsAnswered) 
     Display->Key(VK_RETURN, 0, "\r");  // answers the box, not the help window's default button
   });
   App->SetTimer(Probe, 1, 150);
-  Display->ScriptBox(IDOK, 300);
+  ScriptedBoxes().Script(IDOK, 300);
   EXPECT_EQ(App->MessageBox("Checking the hub...", "Setup", MB_OK), IDOK);
   App->DeallocateHWnd(Probe);
   EXPECT_TRUE(Checked);

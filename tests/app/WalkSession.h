@@ -11,6 +11,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/display/headless/HeadlessDisplay.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 class TWalkSession {
  public:
@@ -20,6 +21,7 @@ class TWalkSession {
   explicit TWalkSession(std::unique_ptr<THeadlessDisplay> D = std::make_unique<THeadlessDisplay>(ScreenWidth, ScreenHeight)) {
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     App->SetTitle("Setup");
     RegisterProgramClasses(Registry);
     Main = App->CreateForm<TMainForm>(Registry);

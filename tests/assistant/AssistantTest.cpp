@@ -2,6 +2,7 @@
 #include "AssistantFixture.h"
 #include "NoCardFound.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST_F(AssistantTest, AFailingTimerShowsItsErrorAndLeavesTheWindowsBuilt) {
   App->SetTimerLimit(0);
   HookIdle();
   Settle();
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Not enough timers available.");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Not enough timers available.");
   EXPECT_NE(Sup->HelpForm(), nullptr);
   EXPECT_NE(Sup->TechForm(), nullptr);
   App->RunFor(500);
@@ -144,6 +145,7 @@ TEST_P(HelpScalingTest, ClientAreaScalesByTheSmallerRatioNeverBelowOne) {
   const TScreenCase K = GetParam();
   auto D = std::make_unique<THeadlessDisplay>(K.W, K.H);
   TApplication App(std::move(D));
+  UseScriptedMessageBoxes(App);
   auto* Main = App.CreateForm<TForm>();
   auto* Sup = new TSetupSupporter(Main);
   Main->Show();
@@ -198,7 +200,7 @@ TEST_F(InstalledCardsTest, WithoutADriverTheListSaysNoCardFound) {
   EXPECT_EQ(Sup->PCIForm()->ClientHeight(), 122);
   EXPECT_EQ(Sup->PCIForm()->CloseButton->Left(), 115);
   EXPECT_EQ(Asked, 0);
-  ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
+  ExpectNoCardFound(*App, *Sup, "No QX-4410 Series Card Found");
   Sup->PCIForm()->CloseButton->Click();
   EXPECT_FALSE(Sup->PCIForm()->Visible());
   FileMenu->Items(0)->Click();

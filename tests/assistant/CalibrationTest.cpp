@@ -7,6 +7,7 @@
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -72,18 +73,18 @@ TEST_F(CalibrationTest, PassesEveryHundredMillisecondsWriteEveryChannelIntoEvery
   EXPECT_FALSE(Hide[1]->Visible());
   App->RunFor(200);
   EXPECT_EQ(Calls.size(), 15u);
-  EXPECT_TRUE(Display->Boxes().empty());
+  EXPECT_TRUE(ScriptedBoxes().Shown().empty());
   EXPECT_TRUE(Sup->Calibrating());
 }
 
 TEST_F(CalibrationTest, TotalFailureStopsTheTimerBeforeTheBoxAndRetryResumesAfterIt) {
   CountPasses();
   Sup->OnGetCalibString = [](TObject*, uint8_t, bool&) { return std::string("bad"); };
-  Display->ScriptBox(IDRETRY, 350);
+  ScriptedBoxes().Script(IDRETRY, 350);
   Sup->SetCalibrating(true);
   App->RunFor(100);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  const TShownBox& Box = Display->Boxes()[0];
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  const TShownBox& Box = ScriptedBoxes().Shown()[0];
   EXPECT_EQ(Box.Text, "Total A/D failure. The card may not be installed, or it may be installed at a different base address.");
   EXPECT_EQ(Box.Caption, "Total A/D failure");
   EXPECT_EQ(Box.Flags, MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND | MB_TOPMOST);
@@ -91,7 +92,7 @@ TEST_F(CalibrationTest, TotalFailureStopsTheTimerBeforeTheBoxAndRetryResumesAfte
   EXPECT_EQ(Passes, 1);
   EXPECT_TRUE(Sup->Calibrating());
   const int64_t Closed = App->Now();
-  Display->ScriptBox(IDCANCEL);
+  ScriptedBoxes().Script(IDCANCEL);
   App->RunFor(99);
   EXPECT_EQ(Passes, 1);
   App->RunFor(1);
@@ -121,10 +122,10 @@ TEST_F(CalibrationTest, EndingGivesTheButtonsTheStartHandlerOnlyWithChangeButton
 TEST_F(CalibrationTest, WithoutAReadingHandlerTheMissingHandlerBoxEndsTheCycle) {
   Sup->SetCalibrating(true);
   App->RunFor(100);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Error: calibration begun, but OnGetCalibString isn't assigned.");
-  EXPECT_EQ(Display->Boxes()[0].Caption, "OnGetCalibString Not Assigned");
-  EXPECT_EQ(Display->Boxes()[0].Flags, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Error: calibration begun, but OnGetCalibString isn't assigned.");
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Caption, "OnGetCalibString Not Assigned");
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Flags, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
   EXPECT_FALSE(Sup->Calibrating());
   EXPECT_EQ(Button[1]->Caption(), "Start");
 }
@@ -174,14 +175,14 @@ TEST_F(CalibrationTest, NoPassStartsUnderAnEarlierPassesErrorBox) {
     throw Exception("Card not responding");
   });
   Sup->OnGetCalibString = [](TObject*, uint8_t, bool&) { return std::string(); };
-  Display->ScriptBox(IDOK, 450);
+  ScriptedBoxes().Script(IDOK, 450);
   Sup->SetCalibrating(true);
   App->RunFor(100);
   EXPECT_EQ(Passes, 1);
-  EXPECT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Card not responding.");
+  EXPECT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Card not responding.");
   // The cycle goes on after the box: the next pass comes with the next tick.
-  Display->ScriptBox(IDOK, 0);
+  ScriptedBoxes().Script(IDOK, 0);
   App->RunFor(100);
   EXPECT_EQ(Passes, 2);
   EXPECT_TRUE(Sup->Calibrating());
@@ -192,8 +193,8 @@ TEST_F(CalibrationTest, AReadingLineBeyondTheMemoIsReportedAndTheCycleGoesOn) {
   ReadEveryChannelWell();
   Sup->SetCalibrating(true);
   App->RunFor(100);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "List index out of bounds (4).");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "List index out of bounds (4).");
   EXPECT_TRUE(Sup->Calibrating());
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(ChannelCtrlsTest, AHandlerAddingSetsDuringAPassIsSafeAndTheNewSetsTakePar
     EXPECT_FALSE(Sets[I]->Hide->Visible()) << "set " << I;
     EXPECT_EQ(Sets[I]->Lines->Lines().Strings(1), "Channel 1\treading 1") << "set " << I;
   }
-  EXPECT_TRUE(Display->Boxes().empty());
+  EXPECT_TRUE(ScriptedBoxes().Shown().empty());
 }
 
 }  // namespace

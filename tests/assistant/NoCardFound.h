@@ -15,11 +15,12 @@
 #include "toolkit/display/headless/HeadlessDisplay.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 // Call once the deferred set-up has run; Header is the header as the person should read it.
-inline void ExpectNoCardFound(TApplication& App, const THeadlessDisplay& Display, TSetupSupporter& Sup,
+inline void ExpectNoCardFound(TApplication& App, TSetupSupporter& Sup,
                               const std::string& Header) {
-  EXPECT_TRUE(Display.Boxes().empty());
+  EXPECT_TRUE(ScriptedBoxes().Shown().empty());
   ASSERT_NE(Sup.PCIForm(), nullptr);
   EXPECT_TRUE(Sup.PCIForm()->Visible());
   EXPECT_EQ(Sup.PCIForm()->PCIMemo->Lines().Lines(), std::vector<std::string>{"No Card Found"});

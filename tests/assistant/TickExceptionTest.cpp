@@ -6,6 +6,7 @@
 #include "../toolkit/HeadlessFixture.h"
 #include "assistant/SetupSupporter.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -71,17 +72,17 @@ TEST_P(TickExceptionTest, TheAssistantIsTheSenderAndTheCycleGoesOn) {
 }
 
 TEST_P(TickExceptionTest, NoPassStartsWhileTheReportIsUp) {
-  Display->ScriptBox(IDOK, 450);  // the box stays up for four more ticks
+  ScriptedBoxes().Script(IDOK, 450);  // the box stays up for four more ticks
   Sup->SetCalibrating(true);
   App->RunFor(100);
   EXPECT_EQ(Passes, 1);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, std::get<0>(GetParam()).Text);
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, std::get<0>(GetParam()).Text);
   // After the box the cycle goes on with the next tick.
-  Display->ScriptBox(IDOK, 0);
+  ScriptedBoxes().Script(IDOK, 0);
   App->RunFor(100);
   EXPECT_EQ(Passes, 2);
-  EXPECT_EQ(Display->Boxes().size(), 2u);
+  EXPECT_EQ(ScriptedBoxes().Shown().size(), 2u);
   EXPECT_TRUE(Sup->Calibrating());
 }
 

@@ -2,6 +2,7 @@
 #include "BoardFixture.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 #include "toolkit/widgets/StatusBar.h"
 
 namespace {
@@ -210,7 +211,7 @@ TEST_F(PopupTest, APanelServesOneGroupOnly) {
   auto* Third = MakeRing("Third", 50, 10, 30, 30, "USB &Downstream", nullptr);
   Third->SetRadioPanel(PanelAB);  // same Title and kind: accepted
   EXPECT_EQ(Third->RadioPanel(), PanelAB);
-  EXPECT_TRUE(Display->Boxes().empty());
+  EXPECT_TRUE(ScriptedBoxes().Shown().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "assistant/SetupSupporter.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ class CalibrationOwnerTest : public HeadlessTest {
 TEST_F(CalibrationOwnerTest, StartWithoutATimerIsReportedAndTheNextStartWorks) {
   App->SetTimerLimit(0);
   ClickButton(0);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Not enough timers available.");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Not enough timers available.");
   ExpectStopped();
   App->RunFor(300);
   EXPECT_EQ(Owner->Passes(), 0);
@@ -45,17 +46,17 @@ TEST_F(CalibrationOwnerTest, StartWithoutATimerIsReportedAndTheNextStartWorks) {
   App->RunFor(100);
   EXPECT_EQ(Owner->Passes(), 1);
   EXPECT_EQ(Owner->StartStopButton[0]->Caption(), "Stop");
-  EXPECT_EQ(Display->Boxes().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown().size(), 1u);
 }
 
 TEST_F(CalibrationOwnerTest, ChannelsThatNeverAnswerAskToRetryAndCancelEndsTheCycle) {
   Owner->ReadChannel = [](uint8_t, int) { return -1; };
-  Display->ScriptBox(IDRETRY, 150);
-  Display->ScriptBox(IDCANCEL, 150);
+  ScriptedBoxes().Script(IDRETRY, 150);
+  ScriptedBoxes().Script(IDCANCEL, 150);
   ClickButton(0);
   App->RunFor(400);  // a pass at 100, Retry at 250, the next pass at 350 and its box
-  ASSERT_EQ(Display->Boxes().size(), 2u);
-  EXPECT_EQ(Display->Boxes()[1].Caption, "Total A/D failure");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 2u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[1].Caption, "Total A/D failure");
   EXPECT_EQ(Owner->Passes(), 2);
   for (TMemo* Memo : Owner->ReadingsMemo) EXPECT_EQ(Memo->Lines().Strings(3), "Channel 3\tno answer");
   ExpectStopped();

@@ -13,6 +13,7 @@
 #include "toolkit/graphics/PngWriter.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxes.h"
 #include "X11Fixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ class CalibrationWindowTest : public TX11Fixture {
     TX11Fixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     App = std::make_unique<TApplication>(std::move(Display));
+    UseMessageBoxes(*App);
     App->SetTitle("Calibration");
     Owner = App->CreateForm<TCalibrationOwner>();
     Owner->Show();

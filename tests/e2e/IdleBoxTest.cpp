@@ -9,6 +9,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/MessageBoxForm.h"
+#include "toolkit/widgets/MessageBoxes.h"
 #include "X11Fixture.h"
 
 namespace {
@@ -21,6 +22,7 @@ class IdleBoxX11Test : public TX11Fixture {
     TX11Fixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     App = std::make_unique<TApplication>(std::move(Display));
+    UseMessageBoxes(*App);
     App->SetTitle("Setup");
   }
   void TearDown() override {

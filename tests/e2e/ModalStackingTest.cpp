@@ -7,6 +7,7 @@
 // The toolkit's headers come before Xlib's, whose macros (KeyPress, None) clash with their names.
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/widgets/MessageBoxes.h"
 #include "X11Fixture.h"
 
 namespace {
@@ -24,6 +25,7 @@ class ModalStackingTest : public TX11Fixture {
 
 TEST_P(ModalStackingTest, AStayOnTopWindowShownUnderABoxStaysBehindIt) {
   App = std::make_unique<TApplication>(std::move(Display));
+  UseMessageBoxes(*App);
   App->SetTitle("Setup");
   auto* Main = App->CreateForm<TForm>();
   Main->SetBounds(100, 100, 500, 400);

@@ -10,6 +10,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/display/headless/HeadlessDisplay.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class ApplicationIconTest : public ::testing::Test {
     auto D = std::make_unique<TLoggingDisplay>(Log);
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     Main = App->CreateForm<TForm>();
     Main->SetBounds(10, 10, 200, 150);
     App->SetIcon([this] {

@@ -5,6 +5,7 @@
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -107,10 +108,10 @@ TEST_F(LoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   App->PostMessage(F->Handle(), WM_USER, 1, 0);
   App->PostMessage(F->Handle(), WM_USER, 2, 0);
   Settle();
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Handler failed.");
-  EXPECT_EQ(Display->Boxes()[0].Caption, "Test");
-  EXPECT_EQ(Display->Boxes()[0].Flags, MB_OK | MB_ICONERROR);
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Handler failed.");
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Caption, "Test");
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Flags, MB_OK | MB_ICONERROR);
   EXPECT_EQ(L, (Log{"f:user1", "f:user2"}));
 }
 
@@ -132,7 +133,7 @@ TEST_F(LoopTest, ModalBoxKeepsTimersRunningUntilItsScriptedAnswer) {
     if (M.Msg == WM_TIMER) ++Ticks;
   });
   App->SetTimer(H, 1, 100);
-  Display->ScriptBox(IDRETRY, 350);
+  ScriptedBoxes().Script(IDRETRY, 350);
   int64_t T0 = App->Now();
   EXPECT_EQ(App->MessageBox("Try again?", "Question", MB_RETRYCANCEL), IDRETRY);
   EXPECT_EQ(App->Now(), T0 + 350);

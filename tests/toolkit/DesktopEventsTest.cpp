@@ -13,6 +13,7 @@
 #include "toolkit/controls/MessageLog.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/MessageBoxForm.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -117,20 +118,15 @@ TEST_F(DesktopEventsTest, TheDesktopActivatingAWindowBehindAModalBoxActivatesThe
   delete Box;
 }
 
-// A headless screen whose message boxes wait for the user, as on a real screen.
-class TUserAnswersDisplay : public THeadlessDisplay {
- public:
-  using THeadlessDisplay::THeadlessDisplay;
-  bool ScriptedAnswer(const std::string&, const std::string&, uint32_t, int&, int64_t&) override { return false; }
-};
-
 // The idle handler's work (a deferred set-up, say) that opens a message box.
 class IdleBoxTest : public ::testing::Test {
  protected:
   IdleBoxTest() {
-    auto D = std::make_unique<TUserAnswersDisplay>(1024, 768);
+    auto D = std::make_unique<THeadlessDisplay>(1024, 768);
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    // The real boxes, which wait for the user as on a real screen.
+    UseMessageBoxes(*App);
   }
   TForm* MakeForm(const char* Name, int Left) {
     auto* F = App->CreateForm<TForm>();
@@ -244,6 +240,7 @@ class LateMapTest : public ::testing::Test {
     auto D = std::make_unique<TLateMapDisplay>(1024, 768);
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
   }
   TLateMapDisplay* Display = nullptr;
   std::unique_ptr<TApplication> App;

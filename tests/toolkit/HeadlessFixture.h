@@ -10,6 +10,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/display/headless/HeadlessDisplay.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:
@@ -17,6 +18,7 @@ class HeadlessTest : public ::testing::Test {
     auto D = std::make_unique<THeadlessDisplay>(W, H);
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     App->SetTitle("Test");
   }
   // A desktop of several monitors.
@@ -24,6 +26,7 @@ class HeadlessTest : public ::testing::Test {
     auto D = std::make_unique<THeadlessDisplay>(std::move(Monitors));
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     App->SetTitle("Test");
   }
   ~HeadlessTest() override { App.reset(); }

@@ -9,6 +9,7 @@
 #include "toolkit/controls/ScreenShot.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/StatusBar.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class SizeGripTest : public ::testing::Test {
   void Start(std::unique_ptr<THeadlessDisplay> D) {
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
+    UseScriptedMessageBoxes(*App);
     Tool = App->CreateForm<TForm>();
     Tool->SetBorderStyle(bsSizeToolWin);
     Tool->SetBounds(200, 150, 260, 160);

@@ -11,6 +11,7 @@
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/MessageBoxForm.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(MessageBoxTest, TheRealBoxIsUpModalAndTopmostUntilTheScriptedAnswer) {
   Tool->SetBounds(50, 50, 200, 100);
   Tool->Show();
   Settle();
-  Display->ScriptBox(IDNO, 300);
+  ScriptedBoxes().Script(IDNO, 300);
   bool Checked = false;
   During(100, [&] {
     Checked = true;
@@ -163,8 +164,8 @@ TEST_F(MessageBoxTest, TheRealBoxIsUpModalAndTopmostUntilTheScriptedAnswer) {
   EXPECT_EQ(ShowMessageBox("Remove the old driver?", "Setup", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(App->Now(), T0 + 300);
   EXPECT_TRUE(Checked);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Flags, MB_YESNO | MB_ICONQUESTION);
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(BoxesOnScreen(), 0);
   EXPECT_TRUE(App->ModalForms().empty());
 }
@@ -176,7 +177,7 @@ TEST_F(MessageBoxTest, OtherFormsGetNoInputWhileABoxIsUp) {
   int Clicks = 0;
   Button->OnClick = [&](TObject*) { ++Clicks; };
   Settle();
-  Display->ScriptBox(IDOK, 500);
+  ScriptedBoxes().Script(IDOK, 500);
   During(100, [&] {
     ASSERT_FALSE(TopBox()->BoundsRect().Contains(Middle(Button)));
     Display->Click(Middle(Button).X, Middle(Button).Y);
@@ -191,8 +192,8 @@ TEST_F(MessageBoxTest, OtherFormsGetNoInputWhileABoxIsUp) {
 
 TEST_F(MessageBoxTest, ABoxOpenedFromATimerWhileAnotherIsUpWorks) {
   MakeForm(600, 400);
-  Display->ScriptBox(IDYES, 500);  // the outer box
-  Display->ScriptBox(IDNO, 100);   // the inner one
+  ScriptedBoxes().Script(IDYES, 500);  // the outer box
+  ScriptedBoxes().Script(IDNO, 100);   // the inner one
   int Inner = 0;
   size_t Depth = 0;
   TMessageForm* Outer = nullptr;

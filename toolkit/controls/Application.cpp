@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
-#include "toolkit/widgets/MessageBoxForm.h"
 
 TApplication* Application = nullptr;
 
@@ -164,35 +164,31 @@ void TApplication::HandleException(TObject* Sender, const std::exception& E) {
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
-  int Answer = 0;
-  int64_t AnswerAt = 0;
-  const bool Scripted = FDisplay->ScriptedAnswer(Text, Caption, Flags, Answer, AnswerAt);
-  auto* Box = new TMessageForm(this, Text, Caption, Flags);
-  TWeakRef<TMessageForm> BoxRef(Box);
-  int Result = mrCancel;
-  if (Scripted) {
-    PushModal(Box);
-    Box->ShowForm();
-    // The box is up, other windows take no input, timers keep running, until the answer comes.
-    while (!FTerminated && Now() < AnswerAt) {
-      while (!FTerminated && DispatchOne()) {
-      }
-      Idle();
-      if (Now() >= AnswerAt) break;
-      int64_t Deadline = NextTimerDeadline();
-      if (Deadline < 0 || Deadline > AnswerAt) Deadline = AnswerAt;
-      if (!FDisplay->Wait(Deadline)) break;
-    }
-    Result = Answer;
-    if (TMessageForm* B = BoxRef.Get()) {
-      PopModal(B);
-      B->Hide();
-    }
-  } else {
-    Result = Box->Execute();
+  if (!FMessageBoxes) {
+    std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+    return IDCANCEL;
   }
-  delete BoxRef.Get();
-  return Result;
+  return FMessageBoxes->Show(Text, Caption, Flags);
+}
+
+void TApplication::ShowModalUntil(TForm* Form, int64_t Time) {
+  TWeakRef<TForm> FormRef(Form);
+  PushModal(Form);
+  Form->ShowForm();
+  // The form is up, other windows take no input, timers keep running, until the time comes.
+  while (!FTerminated && FormRef.Get() && Now() < Time) {
+    while (!FTerminated && DispatchOne()) {
+    }
+    Idle();
+    if (Now() >= Time || !FormRef.Get()) break;
+    int64_t Deadline = NextTimerDeadline();
+    if (Deadline < 0 || Deadline > Time) Deadline = Time;
+    if (!FDisplay->Wait(Deadline)) break;
+  }
+  if (TForm* F = FormRef.Get()) {
+    PopModal(F);
+    F->Hide();
+  }
 }
 
 HWND TApplication::AllocateHandle(TWinControl* Control) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/MessageBoxService.h"
 #include "toolkit/controls/MessageLog.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Events.h"
@@ -67,8 +68,16 @@ class TApplication : public TComponent {
   void SetTitle(const std::string& Value) { FTitle = Value; }
   // Shows E's text in a message box (or runs OnException), then the loop goes on.
   void HandleException(TObject* Sender, const std::exception& E);
-  // A modal message box: the platform's flags (buttons, icon, default button) and answers.
+  // A modal message box: the platform's flags (buttons, icon, default button) and answers,
+  // shown by the message-box service. Without one nothing can be asked: the text goes to
+  // standard error and the answer is IDCANCEL.
   int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
+  void SetMessageBoxService(std::unique_ptr<TMessageBoxService> Service) { FMessageBoxes = std::move(Service); }
+  TMessageBoxService* MessageBoxService() const { return FMessageBoxes.get(); }
+  // Shows Form as the topmost modal form and runs the loop, timers included, until the
+  // display's clock reaches Time, the form goes, or the application ends; then hides it. This is
+  // how a box answered by script stays up for its time.
+  void ShowModalUntil(TForm* Form, int64_t Time);
 
   // The program's icon, for all its windows. Draw makes it; it runs, and the display gets the
   // icon, once the main form's first frame is on its way to the screen: that frame waits for
@@ -172,6 +181,7 @@ class TApplication : public TComponent {
   bool FActive = true;
   std::vector<TWeakRef<TForm>> FReleased;
   std::function<TIconList()> FDrawIcon;
+  std::unique_ptr<TMessageBoxService> FMessageBoxes;
 };
 
 extern TApplication* Application;

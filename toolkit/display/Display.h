@@ -100,15 +100,6 @@ class TDisplay {
   // Returns false when nothing can ever arrive (a headless display with nothing scripted).
   virtual bool Wait(int64_t Deadline) = 0;
 
-  // A modal message box is opening: its text, caption and flags. A headless display answers it
-  // from its script: it returns true with the answer and the clock time at which the answer is
-  // given (the box stays up, and timers run, until then). Real displays return false and the
-  // user answers.
-  virtual bool ScriptedAnswer(const std::string& /*Text*/, const std::string& /*Caption*/, uint32_t /*Flags*/,
-                              int& /*Answer*/, int64_t& /*AnswerAt*/) {
-    return false;
-  }
-
   // Ctrl+C: text for the user to paste anywhere (on X, the CLIPBOARD selection).
   virtual void SetClipboardText(const std::string&) {}
   // A selection the user has just made with the mouse or the keyboard: on X it becomes the

@@ -5,7 +5,8 @@
 // answer with the Cancel button, or OK where OK is the only button, and do nothing in a Yes/No
 // box. Each button's modal result is the platform's answer (IDOK, IDYES, ...).
 //
-// TApplication::MessageBox builds one for every box; ShowMessageBox is the plain way to ask.
+// The widgets' message-box service (TMessageBoxes) builds one for every box; ShowMessageBox is
+// the plain way to ask.
 #pragma once
 #include <cstdint>
 #include <string>

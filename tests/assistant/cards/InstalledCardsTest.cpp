@@ -18,6 +18,7 @@
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Menus.h"
+#include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ TEST_F(TwoCards, EachCardWithTextGetsALineInOrder) {
 TEST_F(TwoCards, AnExceptionFromTheHandlerLeavesTheSetUpAndIsShown) {
   Sup->OnGetCardString = [](TObject*, int32_t) -> std::string { throw Exception("Card query failed"); };
   StartFromIdle();
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "Card query failed.");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "Card query failed.");
   // The header text is never set: the label keeps what naming it gave it.
   EXPECT_EQ(Sup->HeaderLabel()->Caption(), "HeaderLabel");
   EXPECT_FALSE(Sup->HelpPending());
@@ -95,7 +96,7 @@ TEST_F(FourCards, CardsWithoutTextCountAsNoCardFound) {
   Sup->bSeries = true;
   Sup->OnGetCardString = [](TObject*, int32_t) { return std::string(); };
   Sup->DeferredSetup();
-  ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
+  ExpectNoCardFound(*App, *Sup, "No QX-4410 Series Card Found");
 }
 
 // A driver that cannot count cards, or reports an error for the count, has no card to list:
@@ -107,7 +108,7 @@ class NoCardCount : public CardsTest {
     CountCardQueries();
     StartFromIdle();
     EXPECT_EQ(CardQueries, 0);
-    ExpectNoCardFound(*App, *Display, *Sup, "No QX-4410 Series Card Found");
+    ExpectNoCardFound(*App, *Sup, "No QX-4410 Series Card Found");
   }
 };
 
@@ -136,8 +137,8 @@ TEST_F(DriverThrowing, TheErrorIsShownAndTheSetUpEndsThere) {
   CountCardQueries();
   StartFromIdle();
   EXPECT_EQ(CardQueries, 0);
-  ASSERT_EQ(Display->Boxes().size(), 1u);
-  EXPECT_EQ(Display->Boxes()[0].Text, "NEXDRV: the card enumeration failed.");
+  ASSERT_EQ(ScriptedBoxes().Shown().size(), 1u);
+  EXPECT_EQ(ScriptedBoxes().Shown()[0].Text, "NEXDRV: the card enumeration failed.");
   ASSERT_NE(Sup->PCIForm(), nullptr);
   EXPECT_EQ(Listed(), std::vector<std::string>{});
   EXPECT_EQ(Sup->HeaderLabel()->Caption(), "HeaderLabel");

@@ -52,29 +52,6 @@ bool THeadlessDisplay::Wait(int64_t Deadline) {
   return true;
 }
 
-bool THeadlessDisplay::ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                                      int& Answer, int64_t& AnswerAt) {
-  TShownBox Box{Text, Caption, Flags, FNow, !FScript.empty()};
-  FBoxes.push_back(Box);
-  if (!FScript.empty()) {
-    Answer = FScript.front().Answer;
-    AnswerAt = FNow + FScript.front().HoldMs;
-    FScript.pop_front();
-    return true;
-  }
-  // Unscripted: the box's default button answers at once.
-  uint32_t Type = Flags & 0x0F;
-  bool Second = (Flags & 0x0F00) == 0x0100;
-  switch (Type) {
-    case 1: Answer = Second ? 2 : 1; break;   // OK / Cancel
-    case 4: Answer = Second ? 7 : 6; break;   // Yes / No
-    case 5: Answer = Second ? 2 : 4; break;   // Retry / Cancel
-    default: Answer = 1; break;               // OK
-  }
-  AnswerAt = FNow;
-  return true;
-}
-
 static TInputEvent MakeEvent(TInputKind Kind) {
   TInputEvent E;
   E.Kind = Kind;

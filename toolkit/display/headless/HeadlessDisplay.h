@@ -1,6 +1,6 @@
 // THeadlessDisplay: a display in memory, for tests and screenshots. It has a screen of any size
-// with a work area, or several monitors with one work area each, a virtual clock that only moves when the loop waits for a deadline, input
-// that tests inject, and scripted answers for message boxes.
+// with a work area, or several monitors with one work area each, a virtual clock that only
+// moves when the loop waits for a deadline, and input that tests inject.
 #pragma once
 #include <deque>
 #include <map>
@@ -8,19 +8,6 @@
 #include <vector>
 
 #include "toolkit/display/Display.h"
-
-struct TScriptedBox {
-  int Answer = 0;
-  int64_t HoldMs = 0;  // how long the box stays up (virtual time) before the answer comes
-};
-
-struct TShownBox {
-  std::string Text;
-  std::string Caption;
-  uint32_t Flags = 0;
-  int64_t OpenedAt = 0;
-  bool Scripted = false;
-};
 
 class THeadlessDisplay : public TDisplay {
  public:
@@ -45,8 +32,6 @@ class THeadlessDisplay : public TDisplay {
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;
-  bool ScriptedAnswer(const std::string& Text, const std::string& Caption, uint32_t Flags, int& Answer,
-                      int64_t& AnswerAt) override;
   void SetClipboardText(const std::string& Text) override { FClipboard = Text; }
   void SetPrimarySelectionText(const std::string& Text) override { FPrimarySelection = Text; }
   void SetIcon(TIconList Icon) override { FIcon = std::move(Icon); }
@@ -70,11 +55,6 @@ class THeadlessDisplay : public TDisplay {
   void Expose(HWND Handle, const TRect& Area);
   bool InputPending() const { return !FInput.empty(); }
 
-  // Message boxes: answers are used in order; without one, a box gets its default button.
-  void ScriptBox(int Answer, int64_t HoldMs = 0) { FScript.push_back({Answer, HoldMs}); }
-  const std::vector<TShownBox>& Boxes() const { return FBoxes; }
-  void ClearBoxes() { FBoxes.clear(); }
-
   // What the loop told the display.
   const std::map<HWND, TNativeWindow>& Windows() const { return FWindows; }
   bool IsMapped(HWND Handle) const;
@@ -92,8 +72,6 @@ class THeadlessDisplay : public TDisplay {
   int64_t FNow = 1000;
   TPoint FCursor{-1, -1};
   std::deque<TInputEvent> FInput;
-  std::deque<TScriptedBox> FScript;
-  std::vector<TShownBox> FBoxes;
   std::map<HWND, TNativeWindow> FWindows;
   std::map<HWND, bool> FMapped;
   std::vector<std::pair<HWND, TRect>> FPresented;

@@ -1,0 +1,25 @@
+# Checks that each layer of the class library includes only itself and the layers below it:
+# the linker catches a call upwards, but not an inline function or a type taken from above.
+#
+#   cmake -DTOOLKIT_DIR=... -P CheckToolkitLayers.cmake
+set(LAYERS core graphics display controls widgets)
+set(FAULTS "")
+set(BELOW "")
+foreach(LAYER ${LAYERS})
+  list(APPEND BELOW ${LAYER})
+  file(GLOB_RECURSE FILES "${TOOLKIT_DIR}/${LAYER}/*.h" "${TOOLKIT_DIR}/${LAYER}/*.cpp")
+  foreach(FILE ${FILES})
+    file(STRINGS "${FILE}" INCLUDES REGEX "^#include \"toolkit/[a-z0-9_]+/")
+    foreach(LINE ${INCLUDES})
+      string(REGEX REPLACE "^#include \"toolkit/([a-z0-9_]+)/.*" "\\1" USED "${LINE}")
+      list(FIND BELOW ${USED} AT)
+      if(AT EQUAL -1)
+        file(RELATIVE_PATH NAME "${TOOLKIT_DIR}" "${FILE}")
+        string(APPEND FAULTS "\n  ${NAME}: ${LINE}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(FAULTS)
+  message(FATAL_ERROR "includes from a higher layer of the class library:${FAULTS}")
+endif()

@@ -39,6 +39,25 @@ TEST_P(HelpDocumentNameTest, TheHelpWindowShowsTheNamesAsTheyAre) {
   EXPECT_NE(Text.find("\r\nThis program will help you configure"), std::string::npos);
 }
 
+// With a card-text handler the document closes with the card-list paragraph, which names the
+// card twice: there too the name shows as it is, and the paragraph around it is intact.
+TEST_P(HelpDocumentNameTest, TheCardListParagraphShowsTheCardNameAsItIs) {
+  const std::string Name = GetParam();
+  Sup->CompanyName = Name;
+  Sup->CardNameA = "Card " + Name;
+  Sup->OnGetCardString = [](TObject*, int32_t) { return std::string("card"); };
+  HookIdle();
+  Settle();
+  ASSERT_NE(Sup->HelpForm(), nullptr);
+  const std::string Text = Sup->HelpForm()->HelpRich->PlainText();
+  const std::string Paragraph = "To see a list of Card " + Name + " cards installed, click \"Display Card " + Name +
+                                " Cards Installed\" under the File menu.";
+  const size_t At = Text.find(Paragraph);
+  ASSERT_NE(At, std::string::npos) << Text;
+  // It is the last paragraph: after it only the paragraph ends.
+  EXPECT_EQ(Text.find_first_not_of("\r\n", At + Paragraph.size()), std::string::npos) << Text.substr(At);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, HelpDocumentNameTest,
     ::testing::Values("M\u00FCller GmbH", "\u00C6sir & S\u00F8n Stra\u00DFe", "\u20AC\u201Cquoted\u201D\u2030 \u0152uvre",

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "DescribedBoard.h"
 #include "WalkSession.h"
 #include "boardview/BlendRing.h"
 #include "toolkit/controls/ScreenShot.h"
@@ -151,28 +152,13 @@ TEST(BandedPaintTest, AWindowThatCannotShowYetKeepsItsDamageUntilItCan) {
   EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[Main]), "");
 }
 
-// Where the board's fourteen rings lie on the photograph, in the order the board lists them.
-struct TRingPlace {
-  const char* Name;
-  int Left, Top, Width, Height;
-};
-const TRingPlace RingPlaces[] = {
-    {"USBUpstreamHighlight0", 0, 200, 121, 73},   {"DCINHighlight", 0, 392, 97, 68},
-    {"LEDUpstreamHighlight", 0, 100, 97, 32},     {"USBUpstreamHighlight1", 32, 136, 51, 26},
-    {"USBDownstreamHighlight0", 478, 68, 122, 84}, {"USBDownstreamHighlight1", 478, 176, 122, 84},
-    {"USBDownstreamHighlight2", 478, 278, 122, 84}, {"USBDownstreamHighlight3", 478, 388, 122, 84},
-    {"LEDDownstreamHighlight0", 576, 46, 24, 24},  {"LEDDownstreamHighlight1", 576, 152, 24, 24},
-    {"LEDDownstreamHighlight2", 576, 258, 24, 24}, {"LEDDownstreamHighlight3", 576, 366, 24, 24},
-    {"LEDFaultHighlight", 276, 508, 77, 26},       {"LEDExternalHighlight", 359, 501, 128, 33},
-};
-
 // The idle board worked out from the photograph alone: each ring in turn, blue at a quarter's
 // strength, blended over what lies beneath it, the rings listed before it included.
 std::unique_ptr<TBitmap> IdleBoard(const TGraphic& Photo) {
   auto Board = std::make_unique<TBitmap>(Photo.Width(), Photo.Height());
   TCanvas Canvas(Board.get());
   Canvas.Draw(0, 0, &Photo);
-  for (const TRingPlace& R : RingPlaces) {
+  for (const DescribedBoard::TRing& R : DescribedBoard::Rings) {
     TBitmap Look(R.Width, R.Height);
     for (int Y = 0; Y < R.Height; ++Y)
       for (int X = 0; X < R.Width; ++X) Look.SetPixel(X, Y, Board->GetPixel(R.Left + X, R.Top + Y));
@@ -209,19 +195,19 @@ TEST_P(BandedScreenTest, TheIdleBoardIsExactWhereverTheBandsFall) {
     for (int X = Seen.Left; X < Seen.Right; ++X) {
       const int BX = X - At.X, BY = Y - At.Y;
       if (Shown.GetPixel(X, Y) == Expected->GetPixel(BX, BY)) continue;
-      const TRingPlace* In = nullptr;
-      for (const TRingPlace& R : RingPlaces)
+      const DescribedBoard::TRing* In = nullptr;
+      for (const DescribedBoard::TRing& R : DescribedBoard::Rings)
         if (Bounds(R.Left, R.Top, R.Width, R.Height).Contains({BX, BY})) In = &R;
       if (In) ++WrongInRing[In->Name];
       else ++WrongElsewhere;
     }
   for (const auto& [Name, Count] : WrongInRing) ADD_FAILURE() << Name << ": " << Count << " wrong pixels";
   EXPECT_EQ(WrongElsewhere, 0) << "wrong pixels of the photograph";
-  // The ring order above is the board's own: a ring moved in the description shows here too.
-  for (size_t I = 0; I < std::size(RingPlaces); ++I) {
+  // The described ring order is the board's own: a ring moved in the description shows here too.
+  for (size_t I = 0; I < DescribedBoard::Rings.size(); ++I) {
     const TControl* Ring = Board->Controls(int(I));
     ASSERT_NE(Ring, nullptr);
-    EXPECT_EQ(Ring->Name(), RingPlaces[I].Name);
+    EXPECT_EQ(Ring->Name(), DescribedBoard::Rings[I].Name);
   }
 }
 

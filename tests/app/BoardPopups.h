@@ -1,6 +1,7 @@
 // Reaching the real board's popups the way a person does, and checking what each one shows
-// against the described board: its caption, its explanation in the status memo, and the panel
-// (with the jack symbol for DC Power) at the popup's top-left in its described size.
+// against the described board: its caption, its explanation in the status memo, the panel (with
+// the jack symbol for DC Power) at the popup's top-left in its described size, and the memo and
+// buttons laid out around it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "DescribedBoard.h"
+#include "../boardview/PopupLayout.h"
 #include "app/MainForm.h"
 #include "boardview/SetupCtrls.h"
 #include "toolkit/controls/Application.h"
@@ -58,6 +60,7 @@ inline void ExpectShowsGroup(TMainForm& Main, TPopupForm* Popup, const Described
     EXPECT_EQ(Main.Image1->Parent(), Panel);
     EXPECT_TRUE(Main.Image1->Showing()) << "the jack symbol";
   }
+  ExpectPopupLaidOutForAPerson(Popup, Panel);
 }
 
 // Opens each group's popup through its Options entry, in menu order, checks what it shows,

@@ -96,11 +96,13 @@ inline const TPanel& PanelNamed(const std::string& Name) {
   throw std::logic_error("no described panel " + Name);
 }
 
-inline const TGroup& GroupOf(const TRing& Ring) {
+inline const TGroup& GroupOf(const std::string& RingName) {
   for (const TGroup& G : Groups)
     for (const char* R : G.Rings)
-      if (std::string(R) == Ring.Name) return G;
-  throw std::logic_error(std::string("no described group holds ") + Ring.Name);
+      if (R == RingName) return G;
+  throw std::logic_error("no described group holds " + RingName);
 }
+
+inline const TGroup& GroupOf(const TRing& Ring) { return GroupOf(std::string(Ring.Name)); }
 
 }  // namespace DescribedBoard

@@ -7,6 +7,7 @@
 
 #include "BoardPopups.h"
 #include "DescribedBoard.h"
+#include "../assistant/SupportTextPieces.h"
 #include "../toolkit/HeadlessFixture.h"
 #include "app/MainForm.h"
 #include "assistant/HelpForm.h"
@@ -175,14 +176,7 @@ TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowIt
   // calling is completed by the description's support hours and number.
   const std::string CallHow = Main->SetSup->CallHow;
   EXPECT_NE(CallHow.find_first_of("0123456789"), std::string::npos) << "no telephone number: " << CallHow;
-  EXPECT_EQ(Tech->TechMemo->Lines().Lines(),
-            (std::vector<std::string>{
-                "There are several ways to get technical support. First and fastest is to skim the relevant sections "
-                "of the manual. However, some questions require personal assistance, and Ostrelo stands ready to "
-                "provide that help. You can call us " + CallHow + " for any of your product questions.",
-                "",
-                "In order to provide the best and fastest support possible, we ask that you be at your computer when "
-                "you call, and have the Ostrelo product manual and Velmora CD at hand."}));
+  EXPECT_EQ(Tech->TechMemo->Lines().Lines(), SupportTextPieces::Paragraphs("Ostrelo", CallHow));
   Shoot("support-window.png");
   App->ActivateForm(Tech);
   Display->Key(VK_ESCAPE);

@@ -3,14 +3,13 @@
 // inside the screen, and the help window comes up on screen.
 #include <gtest/gtest.h>
 
+#include "BoardPopups.h"
 #include "../toolkit/HeadlessFixture.h"
 #include "app/MainForm.h"
 #include "assistant/HelpForm.h"
 #include "assistant/SetupSupporter.h"
 #include "boardview/SetupCtrls.h"
-#include "toolkit/controls/Screen.h"
 #include "toolkit/core/ClassRegistry.h"
-#include "toolkit/widgets/Menus.h"
 
 namespace {
 
@@ -67,24 +66,16 @@ TEST_P(ScreenSizeTest, TheWindowFillsTheScreenAndTheBoardSitsInTheMiddle) {
 }
 
 TEST_P(ScreenSizeTest, EveryPopupOpensInsideTheScreen) {
-  TBoardImage* Board = Main->BoardImage1;
-  for (int I = 0; I < Board->ControlCount(); ++I) {
-    auto* Ring = dynamic_cast<TBoardHighlight*>(Board->Controls(I));
-    ASSERT_NE(Ring, nullptr);
-    SCOPED_TRACE(Ring->Name());
-    Ring->FindMenuEntry()->Click();
-    Settle();
-    TPopupForm* Popup = nullptr;
-    for (int F = 0; F < Screen->FormCount(); ++F)
-      if (Screen->Forms(F)->Caption() == Ring->PlainTitle()) Popup = dynamic_cast<TPopupForm*>(Screen->Forms(F));
-    ASSERT_NE(Popup, nullptr);
-    ASSERT_TRUE(Popup->Visible());
-    const TRect Area = Popup->BoundsRect();
+  // A ring lists its group in the Options menu when it first shows. Where the board does not fit,
+  // the view goes over it once, to its far corner and back, so that every group is listed.
+  Main->ScrollTo({Main->BoardImage1->BoundsRect().Right, Main->BoardImage1->BoundsRect().Bottom});
+  Settle();
+  Main->ScrollTo({0, 0});
+  Settle();
+  BoardPopups::ForEachGroupFromTheMenu(*App, *Main, [&](const DescribedBoard::TGroup&, TPopupForm& Popup) {
+    const TRect Area = Popup.BoundsRect();
     EXPECT_TRUE(Inside(Area, ScreenArea())) << Area.Left << "," << Area.Top << " " << Area.Width() << "x" << Area.Height();
-    Ring->FindMenuEntry()->Click();  // checked: closes it
-    Settle();
-    EXPECT_FALSE(Popup->Visible());
-  }
+  });
 }
 
 TEST_P(ScreenSizeTest, TheHelpWindowComesUpOnTheScreen) {

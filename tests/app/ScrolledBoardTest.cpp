@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "BoardPopups.h"
+#include "DescribedBoard.h"
 #include "WalkSession.h"
 #include "toolkit/controls/ScreenShot.h"
 #include "toolkit/graphics/PngWriter.h"
@@ -27,13 +29,6 @@ class ScrolledBoardTest : public ::testing::TestWithParam<TSmallScreen> {
     const TRect View = S.Main->ChildArea().Offset(S.Main->ClientOrigin().X, S.Main->ClientOrigin().Y);
     const TPoint At = Ring.ClientToScreen({0, 0});
     return View.Contains(At) && View.Contains({At.X + Ring.Width() - 1, At.Y + Ring.Height() - 1});
-  }
-
-  // A visible popup of the board titled Title (linked rings share their first ring's popup).
-  static bool PopupShown(const std::string& Title) {
-    for (int I = 0; I < Screen->FormCount(); ++I)
-      if (auto* P = dynamic_cast<TPopupForm*>(Screen->Forms(I)); P && P->Visible() && P->Caption() == Title) return true;
-    return false;
   }
 
   TWalkSession S;
@@ -74,7 +69,9 @@ TEST_P(ScrolledBoardTest, EveryRingCanBeScrolledIntoViewAndOpensItsPopupThere) {
     S.Display->MoveMouse(Centre.X, Centre.Y);
     S.Settle();
     EXPECT_TRUE(Ring->MouseIn());
-    EXPECT_TRUE(PopupShown(Ring->PlainTitle())) << "no popup " << Ring->PlainTitle();
+    // Its group's explanation opens, as described (linked rings share one popup).
+    const DescribedBoard::TGroup& Group = DescribedBoard::GroupOf(Ring->Name());
+    BoardPopups::ExpectShowsGroup(*Main, BoardPopups::PopupCaptioned(Group.Caption), Group);
     // On the screen the ring shows its current look where it now is.
     const auto Shown = Main->PaintedSurface();
     const TPoint On = Ring->SurfaceOrigin();

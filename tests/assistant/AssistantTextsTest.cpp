@@ -1,6 +1,7 @@
 // The texts the assistant composes: the help document, the support text and the header.
 #include <gtest/gtest.h>
 
+#include "SupportTextPieces.h"
 #include "assistant/AssistantTexts.h"
 
 namespace {
@@ -53,19 +54,13 @@ TEST(HelpDocument, ValuesGoInEscaped) {
   EXPECT_NE(D.find("{\\b Br\\{ace\\}\\\\ X Settings Program}"), std::string::npos);
 }
 
-// The support text as the documentation lays it out: two paragraphs with an empty line between,
-// the company named in each and the call sentence completed by CallHow.
+// The support text: two paragraphs with an empty line between, the company named in each and
+// the call sentence completed by CallHow.
 TEST(SupportText, IsThePiecesInOrderWithTheCompanyTwiceAndCallHowOnce) {
   for (const std::string Company : {"Ostrelo", "Acme"})
     for (const std::string CallHow : {"at 555-0100", "on weekdays between 8 and 5 at (555) 014-4410"}) {
-      const std::string Expected =
-          "There are several ways to get technical support. First and fastest is to skim the relevant sections of "
-          "the manual. However, some questions require personal assistance, and " + Company +
-          " stands ready to provide that help. You can call us " + CallHow + " for any of your product questions." +
-          "\r\n\r\n" +
-          "In order to provide the best and fastest support possible, we ask that you be at your computer when you "
-          "call, and have the " + Company + " product manual and Velmora CD at hand.";
-      EXPECT_EQ(SupportText(Company, CallHow), Expected);
+      SCOPED_TRACE(Company + " " + CallHow);
+      EXPECT_EQ(SupportText(Company, CallHow), SupportTextPieces::Text(Company, CallHow));
     }
 }
 

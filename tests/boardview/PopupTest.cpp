@@ -1,5 +1,6 @@
 // Building, placing, sizing, sharing and closing the rings' popup windows.
 #include "BoardFixture.h"
+#include "PopupLayout.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/MessageBoxes.h"
@@ -10,48 +11,6 @@ namespace {
 class PopupTest : public BoardTest {
  protected:
   template <class T> T* Child(TForm* F, const char* Name) { return dynamic_cast<T*>(F->FindComponent(Name)); }
-
-  // The popup as a person sees it: the explanation at the top left; below it the memo with the
-  // text; under the memo one row of Previous, Next and Done, left to right, none over another,
-  // Next in the middle and the outer two as far from the edges; the status bar along the bottom;
-  // all of it inside the window's client area.
-  void ExpectLaidOutForAPerson(TPopupForm* P, TControl* Panel) {
-    const TRect Client = Bounds(0, 0, P->ClientWidth(), P->ClientHeight());
-    auto Inside = [&](const TRect& R) { return R.Left >= 0 && R.Top >= 0 && R.Right <= Client.Right && R.Bottom <= Client.Bottom; };
-    auto* Status = Child<TStatusBar>(P, "PopupStatus");
-    auto* Memo = Child<TMemo>(P, "StatusMemo");
-    auto* Previous = Child<TButton>(P, "PreviousButton");
-    auto* Next = Child<TButton>(P, "NextButton");
-    auto* Done = Child<TButton>(P, "DoneButton");
-    ASSERT_TRUE(Status && Memo && Previous && Next && Done);
-    EXPECT_EQ(P->PopupStatus, Status);
-    EXPECT_EQ(Previous->Caption(), "Previous");
-    EXPECT_EQ(Next->Caption(), "Next");
-    EXPECT_EQ(Done->Caption(), "Done");
-    for (TControl* C : std::initializer_list<TControl*>{Status, Memo, Previous, Next, Done}) {
-      EXPECT_TRUE(C->Visible()) << C->Name();
-      EXPECT_TRUE(Inside(C->BoundsRect())) << C->Name() << " reaches outside the popup";
-    }
-    EXPECT_EQ(Status->BoundsRect(), Rect(0, Client.Bottom - Status->Height(), Client.Right, Client.Bottom));
-    // One row of buttons above the status bar, none over another.
-    EXPECT_EQ(Next->Top(), Previous->Top());
-    EXPECT_EQ(Done->Top(), Previous->Top());
-    EXPECT_LE(Previous->BoundsRect().Bottom, Status->Top());
-    EXPECT_LE(Previous->BoundsRect().Right, Next->Left());
-    EXPECT_LE(Next->BoundsRect().Right, Done->Left());
-    EXPECT_EQ(Previous->Left(), Client.Right - Done->BoundsRect().Right);
-    EXPECT_NEAR(Next->Left() + Next->Width() / 2.0, Client.Right / 2.0, 1.0);
-    // The memo between the explanation and the buttons, as wide as the row of buttons.
-    if (Panel) {
-      EXPECT_EQ(Panel->Parent(), P);
-      EXPECT_EQ(Panel->Left(), 0);
-      EXPECT_EQ(Panel->Top(), 0);
-      EXPECT_GE(Memo->Top(), Panel->BoundsRect().Bottom);
-    }
-    EXPECT_LT(Memo->BoundsRect().Bottom, Previous->Top());
-    EXPECT_EQ(Memo->Left(), Previous->Left());
-    EXPECT_EQ(Memo->BoundsRect().Right, Done->BoundsRect().Right);
-  }
 };
 
 TEST_F(PopupTest, ANinePixelPanelGivesTheMinimumPopupWithItsControlsLaidOut) {
@@ -71,7 +30,7 @@ TEST_F(PopupTest, ANinePixelPanelGivesTheMinimumPopupWithItsControlsLaidOut) {
   EXPECT_EQ(P->ClientHeight(), 118);
   EXPECT_EQ(PanelAB->BoundsRect(), Bounds(0, 0, 177, 9));
   EXPECT_TRUE(PanelAB->Visible());
-  ExpectLaidOutForAPerson(P, PanelAB);
+  ExpectPopupLaidOutForAPerson(P, PanelAB);
   auto* Memo = Child<TMemo>(P, "StatusMemo");
   EXPECT_EQ(Memo->Height(), 58);
   EXPECT_TRUE(Memo->ReadOnly());
@@ -101,6 +60,7 @@ TEST_F(PopupTest, ARingWithoutPanelGetsAnEmptyPopupBelowTheBoard) {
   EXPECT_EQ(P->Height(), 141);
   EXPECT_EQ(Child<TMemo>(P, "StatusMemo")->Height(), 58);
   EXPECT_EQ(Child<TMemo>(P, "StatusMemo")->Lines().Count(), 0);
+  ExpectPopupLaidOutForAPerson(P, nullptr);
   EXPECT_EQ(P->Left(), std::min(Board->Left(), Screen->Width() - 194));
   const int Below = Board->Top() + Board->Height() + 38;
   EXPECT_EQ(P->Top(), std::min(Below, Screen->Height() - 141));
@@ -184,7 +144,7 @@ TEST_F(PopupTest, ResizingMovesTheControlsByTheirAnchorsAndNeverShrinksBelowTheB
   EXPECT_EQ(P->Height(), 141);
   const TRect Built = Child<TMemo>(P, "StatusMemo")->BoundsRect();
   P->SetBounds(P->Left(), P->Top(), 294, 241);
-  ExpectLaidOutForAPerson(P, PanelAB);
+  ExpectPopupLaidOutForAPerson(P, PanelAB);
   // The memo takes all the room gained; the explanation keeps its size.
   const TRect Grown = Child<TMemo>(P, "StatusMemo")->BoundsRect();
   EXPECT_EQ(Grown.Top, Built.Top);

@@ -4,17 +4,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
+#include "DriverVariant.h"
 #include "driver/LLNEXDRV.h"
 
 namespace {
 
 TEST(DriverDependingOnAGetNumCardsLibrary, LeavesGetNumCardsUnboundAndTheBindingIncomplete) {
-  const char* Path = std::getenv("LD_LIBRARY_PATH");
-  if (!Path || !std::string(Path).ends_with("/nexdrv-borrowed"))
-    GTEST_SKIP() << "needs ctest's run with LD_LIBRARY_PATH at the 'borrowed' stand-in";
+  REQUIRE_VARIANT("borrowed");
   // The set-up holds: through the driver's handle the helper's GetNumCards is visible.
   void* Library = dlopen("NEXDRV.dll", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(Library, nullptr) << dlerror();

@@ -115,6 +115,22 @@ TEST_F(LoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(L, (Log{"f:user1", "f:user2"}));
 }
 
+// An application that nobody gave message boxes still reports an escaping exception: its text
+// goes to standard error, and a question gets Cancel, the answer that changes nothing.
+TEST_F(LoopTest, WithoutMessageBoxesTheTextGoesToStandardErrorAndTheAnswerIsCancel) {
+  App->SetMessageBoxService(nullptr);
+  Log L;
+  auto* F = App->CreateForm<TProbeForm>(&L, "f");
+  ::testing::internal::CaptureStderr();
+  App->PostMessage(F->Handle(), WM_USER, 1, 0);
+  Settle();
+  const int Answer = App->MessageBox("Replace the driver?", "Setup", MB_YESNO);
+  const std::string Written = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Written, "Test: Handler failed.\nSetup: Replace the driver?\n");
+  EXPECT_EQ(Answer, IDCANCEL);
+  EXPECT_EQ(L, (Log{"f:user1"}));
+}
+
 TEST_F(LoopTest, MessagesToADestroyedWindowAreDropped) {
   Log L;
   auto* F = new TProbeForm(App.get(), &L, "f");

@@ -140,7 +140,7 @@ TEST_F(HelpWindowTextTest, TheCircleHeadingsAreDrawnInTheirColours) {
     const TRect Text = Rich->TextRect();
     const TRect Box = Rich->LineBounds(Line);
     const int Top = Text.Top + Box.Top - Rich->ScrollPos();
-    const int Words = TFontEngine::Instance().Resolve("Verdana", -16, true, false).TextWidth(H.Words);
+    const int Words = TFontEngine::Instance().Resolve("Verdana", -16, true, false)->TextWidth(H.Words);
     ASSERT_LE(Top + Box.Height(), Text.Bottom) << "the heading's line is not in sight";
     int HeadingInk = 0, WrongInHeading = 0, BodyInk = 0, WrongInBody = 0;
     for (int Y = Top; Y < Top + Box.Height(); ++Y)

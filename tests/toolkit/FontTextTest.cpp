@@ -60,15 +60,16 @@ TBitmap& White(TBitmap& B) {
 }
 
 TEST(FontEngine, MsSansSerifAtHeightMinusElevenIsWinesBitmapFaceThirteenHigh) {
-  TFontInstance& F = TFontEngine::Instance().Resolve(MakeFont("MS Sans Serif", -11));
+  const std::shared_ptr<TFontInstance> Held = TFontEngine::Instance().Resolve(MakeFont("MS Sans Serif", -11));
+  TFontInstance& F = *Held;
   EXPECT_EQ(F.FamilyName(), "MS Sans Serif");
   EXPECT_FALSE(F.Scalable());
   EXPECT_EQ(F.Height(), 13);
   EXPECT_EQ(F.Ascent(), 11);
   EXPECT_EQ(F.InternalLeading(), 2);
   // Ten points is the next strike, whose characters are 13 high.
-  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", -13, false, false).Height(), 16);
-  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", 16, false, false).Height(), 16);
+  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", -13, false, false)->Height(), 16);
+  EXPECT_EQ(TFontEngine::Instance().Resolve("MS Sans Serif", 16, false, false)->Height(), 16);
 }
 
 TEST(FontEngine, SizesFollowThePlatformsHeightRules) {
@@ -83,7 +84,8 @@ TEST(FontEngine, SizesFollowThePlatformsHeightRules) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Family << " " << C.Height);
-    TFontInstance& F = TFontEngine::Instance().Resolve(C.Family, C.Height, false, false);
+    const std::shared_ptr<TFontInstance> Held = TFontEngine::Instance().Resolve(C.Family, C.Height, false, false);
+    TFontInstance& F = *Held;
     EXPECT_EQ(F.FamilyName(), C.Family);
     EXPECT_TRUE(F.Scalable());
     EXPECT_EQ(F.Height(), C.LineHeight);
@@ -97,7 +99,8 @@ TEST(FontEngine, SizesFollowThePlatformsHeightRules) {
 TEST(FontEngine, UnknownFamiliesFallBackToAUsableSansFace) {
   for (const char* Name : {"No Such Family 4410", "Verdana", ""}) {
     SCOPED_TRACE(Name);
-    TFontInstance& F = TFontEngine::Instance().Resolve(MakeFont(Name, -11));
+    const std::shared_ptr<TFontInstance> Held = TFontEngine::Instance().Resolve(MakeFont(Name, -11));
+    TFontInstance& F = *Held;
     EXPECT_NE(F.FamilyName(), Name);
     EXPECT_FALSE(F.FamilyName().empty());
     EXPECT_GT(F.TextWidth("Setup"), 0);
@@ -254,7 +257,8 @@ TEST(TextOut, UnderlineRunsUnderTheWholeText) {
     C.Font().Assign(MakeFont(Family, -11, {fsUnderline}));
     C.Brush().Style = bsClear;
     C.TextOut(4, 3, "Under");
-    TFontInstance& F = TFontEngine::Instance().Resolve(C.Font());
+    const std::shared_ptr<TFontInstance> Held = TFontEngine::Instance().Resolve(C.Font());
+    TFontInstance& F = *Held;
     const int Row = 3 + F.UnderlineTop();
     EXPECT_GT(F.UnderlineTop(), F.Ascent() - 1);
     EXPECT_LT(F.UnderlineTop(), F.Height());
@@ -316,7 +320,8 @@ TEST(MnemonicText, DrawsTheTextAndUnderlinesOnlyTheMarkedCharacter) {
   const TFont& Font = B.Canvas().Font();
   EXPECT_EQ(MnemonicTextExtent(Font, "E&xit").cx, TextExtent(Font, "Exit").cx);
   // The difference from the plain text is the underline under the x, and nothing else.
-  TFontInstance& F = TFontEngine::Instance().Resolve(Font);
+  const std::shared_ptr<TFontInstance> Held = TFontEngine::Instance().Resolve(Font);
+  TFontInstance& F = *Held;
   const int X0 = 5 + F.TextWidth("E"), X1 = X0 + F.TextWidth("x");
   for (int Y = 0; Y < 20; ++Y)
     for (int X = 0; X < 100; ++X) {
@@ -497,3 +502,24 @@ TEST(TextSamples, EachSampleInksOnlyItsOwnSlotInItsColour) {
 }
 
 }  // namespace
+
+// The engine keeps a bounded number of sized instances: a stream of sizes lets go of those
+// nobody holds, the least recently asked for first, while one a control holds stays the same
+// object and keeps working.
+TEST(FontEngineCache, KeepsABoundedNumberOfInstancesAndNeverOneInUse) {
+  TFontEngine& Engine = TFontEngine::Instance();
+  const std::shared_ptr<TFontInstance> Held = Engine.Resolve("Tahoma", -11, false, false);
+  const int HeldHeight = Held->Height();
+  std::shared_ptr<TFontInstance> Recent;
+  for (int Size = 8; Size < 8 + 3 * int(TFontEngine::KeptInstances); ++Size) {
+    Recent = Engine.Resolve("DejaVu Sans", -Size, false, false);
+    EXPECT_LE(Engine.InstanceCount(), TFontEngine::KeptInstances);
+  }
+  EXPECT_EQ(Engine.Resolve("Tahoma", -11, false, false), Held) << "an instance in use was let go";
+  EXPECT_EQ(Held->Height(), HeldHeight);
+  EXPECT_GT(Held->TextWidth("Setup"), 0);
+  // The most recent sizes are still kept; the first ones of the stream were let go.
+  const TFontInstance* Last = Recent.get();
+  Recent.reset();
+  EXPECT_EQ(Engine.Resolve("DejaVu Sans", -(7 + 3 * int(TFontEngine::KeptInstances)), false, false).get(), Last);
+}

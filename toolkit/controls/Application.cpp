@@ -14,7 +14,8 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(std::unique_ptr<TDisplay> Display) : TComponent(nullptr), FDisplay(std::move(Display)) {
   Application = this;
-  Screen = new TScreen();
+  FScreen = std::make_unique<TScreen>();
+  Screen = FScreen.get();
   // The program sets no title of its own: the platform then uses the program's name.
   FTitle = program_invocation_short_name;
 }
@@ -22,8 +23,8 @@ TApplication::TApplication(std::unique_ptr<TDisplay> Display) : TComponent(nullp
 TApplication::~TApplication() {
   SetState(csDestroying, true);
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
-  delete Screen;
   Screen = nullptr;
+  FScreen.reset();
   Application = nullptr;
 }
 
@@ -417,16 +418,16 @@ void TApplication::DispatchInput(const TInputEvent& E) {
   }
 }
 
-TForm* TApplication::ActiveForm() const { return FActiveForm; }
+TForm* TApplication::ActiveForm() const { return FScreen->ActiveForm(); }
 
 void TApplication::DeactivateByDesktop() {
-  if (TForm* Old = FActiveForm) {
+  if (TForm* Old = ActiveForm()) {
     TWeakRef<TForm> Gone(Old);
     ActivateForm(nullptr);
     // Its OnDeactivate, as when one of our own windows takes over; the focus it had comes back
     // with its activation.
-    if (TForm* F = Gone.Get(); F && Screen && Screen->FFocusedForm == F) {
-      Screen->FFocusedForm = nullptr;
+    if (TForm* F = Gone.Get(); F && FScreen->FocusedForm() == F) {
+      FScreen->SetFocusedForm(nullptr);
       F->Perform(CM_DEACTIVATE, 0, 0);
     }
   }
@@ -446,42 +447,41 @@ void TApplication::ActivateByDesktop(TForm* Form) {
 }
 
 void TApplication::ActivateForm(TForm* Form, uint32_t How) {
-  if (Form == FActiveForm) return;
-  TWeakRef<TForm> Old(FActiveForm);
+  if (Form == ActiveForm()) return;
+  TWeakRef<TForm> Old(ActiveForm());
   TWeakRef<TForm> New(Form);
-  FActiveForm = Form;
-  if (Screen) Screen->FActiveForm = Form;
+  FScreen->SetActiveForm(Form);
   if (Form) {
-    if (Screen) Screen->BringFormToFront(Form);
+    FScreen->BringFormToFront(Form);
     FDisplay->WindowActivated(Form->Handle());
   }
   // The window losing activation hears of it first, then the one gaining it.
   if (TForm* O = Old.Get()) O->Perform(WM_ACTIVATE, WA_INACTIVE, Form ? int32_t(Form->Handle()) : 0);
-  if (TForm* N = New.Get(); N && FActiveForm == N)
+  if (TForm* N = New.Get(); N && ActiveForm() == N)
     N->Perform(WM_ACTIVATE, How, Old.Get() ? int32_t(Old.Get()->Handle()) : 0);
 }
 
 void TApplication::FormHidden(TForm* Form) {
-  if (FActiveForm != Form) return;
+  if (ActiveForm() != Form) return;
   // Activation passes to the main form, else to the topmost form still showing.
   TForm* Next = nullptr;
   if (FMainForm && FMainForm != Form && FMainForm->Visible() && FormAcceptsInput(FMainForm)) Next = FMainForm;
-  if (!Next && Screen)
-    for (TForm* F : Screen->ZOrder())
+  if (!Next)
+    for (TForm* F : FScreen->ZOrder())
       if (F != Form && F->Visible() && FormAcceptsInput(F)) {
         Next = F;
         break;
       }
   ActivateForm(Next, WA_ACTIVE);
-  if (!Next && Screen && Screen->FFocusedForm == Form) {
-    Screen->FFocusedForm = nullptr;
+  if (!Next && FScreen->FocusedForm() == Form) {
+    FScreen->SetFocusedForm(nullptr);
     Form->Perform(CM_DEACTIVATE, 0, 0);
   }
 }
 
 void TApplication::FormDestroyed(TForm* Form) {
   PopModal(Form);
-  if (FActiveForm == Form) FActiveForm = nullptr;
+  if (ActiveForm() == Form) FScreen->SetActiveForm(nullptr);
   if (FMainForm == Form) FMainForm = nullptr;
 }
 

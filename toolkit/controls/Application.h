@@ -20,6 +20,7 @@
 
 class TControl;
 class TForm;
+class TScreen;
 class TMenuBarBase;
 class TWinControl;
 
@@ -174,7 +175,6 @@ class TApplication : public TComponent {
   TWeakRef<TControl> FMouseControl;
   TWeakRef<TControl> FCapture;
   TWeakRef<TMenuBarBase> FTrackingMenu;
-  TForm* FActiveForm = nullptr;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;
   bool FInIdleHandler = false;
@@ -182,6 +182,8 @@ class TApplication : public TComponent {
   std::vector<TWeakRef<TForm>> FReleased;
   std::function<TIconList()> FDrawIcon;
   std::unique_ptr<TMessageBoxService> FMessageBoxes;
+  // The desktop as the program sees it, reached through the global Screen as well.
+  std::unique_ptr<TScreen> FScreen;
 };
 
 extern TApplication* Application;

@@ -265,13 +265,13 @@ void TForm::SetFocusedControl(TWinControl* Control) {
   if (Control && Control->GetParentForm() != this) return;
   TWinControl* Old = FFocusedControl.Get();
   if (Old && Old->GetParentForm() != this) Old = nullptr;
-  bool FormChanges = Screen && Screen->FFocusedForm != this;
+  bool FormChanges = Screen && Screen->FocusedForm() != this;
   if (Old == Control && !FormChanges) return;
   FFocusedControl = Control;
   if (Control && Control != this) FActiveControl = Control;
   if (FormChanges) {
-    TForm* Previous = Screen->FFocusedForm;
-    Screen->FFocusedForm = this;
+    TForm* Previous = Screen->FocusedForm();
+    Screen->SetFocusedForm(this);
     // Focus marks (a button's dotted frame, a caret) show only in the active window: the control
     // that had the focus there, and the one that gets it back here, are drawn again.
     // (A form that has the focus itself shows no mark.)

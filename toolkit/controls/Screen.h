@@ -36,7 +36,13 @@ class TScreen : public TObject {
   // The topmost visible, enabled form under P (screen coordinates).
   TForm* FormAtPos(TPoint P) const;
 
+  // The screen is where these two facts are kept: the application records each activation here,
+  // and a form records here that its controls took the keyboard focus.
+  void SetActiveForm(TForm* Form) { FActiveForm = Form; }
+  void SetFocusedForm(TForm* Form) { FFocusedForm = Form; }
+
  private:
+  // Forms enter and leave the lists as they are made, destroyed, shown and hidden.
   friend class TForm;
   friend class TApplication;
   void AddForm(TForm* Form);

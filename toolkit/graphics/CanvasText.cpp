@@ -6,7 +6,8 @@
 // With a solid brush the text cell is filled first, as the platform does in its opaque
 // background mode; a clear brush leaves what is beneath. The pen moves to the end of the text.
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  TFontInstance& F = *Instance;
   const TSize Size{F.TextWidth(Text), F.Height()};
   if (FTarget) {
     if (FBrush.Style != bsClear) FillRect(Bounds(X, Y, Size.cx, Size.cy));
@@ -20,7 +21,8 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   if (!FTarget) return;
   if (FBrush.Style != bsClear) FillRect(R);
-  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  TFontInstance& F = *Instance;
   const TRect Clip = TargetClip().Intersect(R.Offset(FOrigin.X, FOrigin.Y));
   if (Clip.IsEmpty()) return;
   F.DrawText(*FTarget, Clip, X + FOrigin.X, Y + FOrigin.Y, Text, FFont.Color(), FFont.Style().count(fsUnderline) != 0,

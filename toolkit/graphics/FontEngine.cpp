@@ -86,11 +86,12 @@ TFontInstance::~TFontInstance() {
   if (FSize) FT_Done_Size(FSize);
 }
 
-TFontInstance* TFontInstance::Fallback() {
+const std::shared_ptr<TFontInstance>& TFontInstance::Fallback() {
   if (!FFallbackResolved) {
     FFallbackResolved = true;
-    TFontInstance& F = TFontEngine::Instance().Resolve("sans-serif", -(Height() - FInternalLeading), FBold, FItalic);
-    if (F.FFace && F.FFace != FFace) FFallback = &F;
+    std::shared_ptr<TFontInstance> F =
+        TFontEngine::Instance().Resolve("sans-serif", -(Height() - FInternalLeading), FBold, FItalic);
+    if (F->FFace && F->FFace != FFace) FFallback = std::move(F);
   }
   return FFallback;
 }
@@ -102,7 +103,7 @@ const TGlyph& TFontInstance::Glyph(uint32_t CodePoint) {
   TGlyph G;
   if (FFace && CodePoint >= 0x20 && CodePoint != 0x7F && !(CodePoint >= 0x80 && CodePoint < 0xA0)) {
     const FT_UInt Index = FT_Get_Char_Index(FFace, CodePoint);
-    TFontInstance* F = Index ? nullptr : Fallback();
+    TFontInstance* F = Index ? nullptr : Fallback().get();
     if (F && FT_Get_Char_Index(F->FFace, CodePoint)) G = F->Glyph(CodePoint);
     else G = Render(Index);  // index 0 is the face's missing-glyph shape
   }
@@ -279,18 +280,35 @@ FT_Face TFontEngine::LoadFace(const std::string& File, int Index) {
   return Face;
 }
 
-TFontInstance& TFontEngine::Resolve(const TFont& Font) {
+std::shared_ptr<TFontInstance> TFontEngine::Resolve(const TFont& Font) {
   return Resolve(Font.Name(), Font.Height(), Font.Bold(), Font.Style().count(fsItalic) != 0);
 }
 
-TFontInstance& TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic) {
+std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic) {
   if (Height == 0) Height = DefaultHeight;
   Height = std::clamp(Height, -MaxPixelHeight, MaxPixelHeight);
   const std::string Key = LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
   auto It = FInstances.find(Key);
-  if (It != FInstances.end()) return *It->second;
-  EnsureInitialised();
-  return *FInstances.emplace(Key, Create(Name, Height, Bold, Italic)).first->second;
+  if (It == FInstances.end()) {
+    EnsureInitialised();
+    It = FInstances.emplace(Key, TKept{Create(Name, Height, Bold, Italic)}).first;
+  }
+  It->second.LastAsked = ++FAskCount;
+  std::shared_ptr<TFontInstance> Result = It->second.Instance;
+  Trim();
+  return Result;
+}
+
+void TFontEngine::Trim() {
+  while (FInstances.size() > KeptInstances) {
+    auto Oldest = FInstances.end();
+    for (auto It = FInstances.begin(); It != FInstances.end(); ++It)
+      if (It->second.Instance.use_count() == 1 &&
+          (Oldest == FInstances.end() || It->second.LastAsked < Oldest->second.LastAsked))
+        Oldest = It;
+    if (Oldest == FInstances.end()) return;  // every one is in use
+    FInstances.erase(Oldest);
+  }
 }
 
 std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int Height, bool Bold, bool Italic) {
@@ -400,6 +418,6 @@ std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int 
 }
 
 TSize TextExtent(const TFont& Font, const std::string& Text) {
-  TFontInstance& F = TFontEngine::Instance().Resolve(Font);
-  return {F.TextWidth(Text), F.Height()};
+  const std::shared_ptr<TFontInstance> F = TFontEngine::Instance().Resolve(Font);
+  return {F->TextWidth(Text), F->Height()};
 }

@@ -13,7 +13,9 @@
 // Bold and italic come from the family's own faces when it has them, else they are simulated
 // (one pixel wider strokes, a slant for outlines).
 //
-// The engine is a process-wide cache of faces and glyphs, used from the thread that paints.
+// The engine is a process-wide cache of faces, and of sized instances with their glyphs, used
+// from the thread that paints. Instances are handed out shared: a control may keep the one it
+// measures with.
 // Nothing here throws: without any usable font, text measures zero wide and draws nothing.
 #pragma once
 #include <array>
@@ -84,7 +86,7 @@ class TFontInstance {
   friend class TFontEngine;
   TFontInstance() = default;
   TGlyph Render(unsigned GlyphIndex);
-  TFontInstance* Fallback();
+  const std::shared_ptr<TFontInstance>& Fallback();
 
   FT_FaceRec_* FFace = nullptr;   // owned by the engine
   FT_SizeRec_* FSize = nullptr;   // owned by this instance
@@ -106,7 +108,7 @@ class TFontInstance {
   int FStrikeOutTop = 0;
   std::string FFamilyName;
   std::string FFileName;
-  TFontInstance* FFallback = nullptr;  // for characters this face lacks; owned by the engine
+  std::shared_ptr<TFontInstance> FFallback;  // for characters this face lacks
   bool FFallbackResolved = false;
   std::array<const TGlyph*, 128> FAscii{};
   std::unordered_map<uint32_t, TGlyph> FGlyphs;
@@ -117,10 +119,15 @@ class TFontEngine {
   static TFontEngine& Instance();
   ~TFontEngine();
 
-  // The instance for a font description; the same object for the same name (case ignored),
-  // height and bold/italic, for the life of the program.
-  TFontInstance& Resolve(const TFont& Font);
-  TFontInstance& Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
+  // The instance for a font description: the same object for the same name (case ignored),
+  // height and bold/italic, for as long as anyone holds it. The engine keeps up to
+  // KeptInstances of them besides; beyond that, those nobody holds go, the least recently
+  // asked for first, so that a stream of sizes (a document, a zoom) does not grow without end.
+  std::shared_ptr<TFontInstance> Resolve(const TFont& Font);
+  std::shared_ptr<TFontInstance> Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
+  static constexpr size_t KeptInstances = 64;
+  // How many instances the engine holds now.
+  size_t InstanceCount() const { return FInstances.size(); }
 
   // Starts loading the font configuration on a thread of its own, so that a program can do
   // other start-up work meanwhile; the first use of text waits for it. Call once, early, from
@@ -139,7 +146,14 @@ class TFontEngine {
   bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index
-  std::map<std::string, std::unique_ptr<TFontInstance>> FInstances;
+  struct TKept {
+    std::shared_ptr<TFontInstance> Instance;
+    uint64_t LastAsked = 0;
+  };
+  // Lets go of instances nobody else holds, the least recently asked for first, down to the bound.
+  void Trim();
+  std::map<std::string, TKept> FInstances;
+  uint64_t FAskCount = 0;
 };
 
 // What TCanvas::TextExtent gives for Text in Font, without a canvas.

@@ -45,7 +45,8 @@ void DrawMnemonicText(TCanvas& Canvas, int X, int Y, const std::string& Caption,
   const TMnemonicCaption M = ParseMnemonic(Caption);
   Canvas.TextOut(X, Y, M.Text);
   if (!ShowUnderline || M.UnderlineLength == 0 || !Canvas.Target()) return;
-  TFontInstance& F = TFontEngine::Instance().Resolve(Canvas.Font());
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Canvas.Font());
+  TFontInstance& F = *Instance;
   // Under the marked character only, and never past the caption's own box.
   const int Before = F.TextWidth(M.Text.substr(0, M.UnderlineStart));
   const int Width = F.TextWidth(M.Text.substr(M.UnderlineStart, M.UnderlineLength));

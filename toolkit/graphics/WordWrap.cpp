@@ -94,7 +94,8 @@ class TWrapper {
 
 std::vector<TTextLine> WrapTextLines(const TFont& Font, const std::string& Text, int MaxWidth, bool BreakLongWords) {
   std::vector<TTextLine> Lines;
-  TWrapper W(TFontEngine::Instance().Resolve(Font), Text, MaxWidth, BreakLongWords, Lines);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font);
+  TWrapper W(*Instance, Text, MaxWidth, BreakLongWords, Lines);
   size_t Begin = 0;
   for (size_t I = 0; I < Text.size(); ++I) {
     if (Text[I] != '\r' && Text[I] != '\n') continue;

@@ -94,7 +94,8 @@ TSize TLabel::TextSize(int WrapWidth) const {
   std::string Text;
   size_t US, UL;
   ShownText(Text, US, UL);
-  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  TFontInstance& F = *Instance;
   // An empty caption still measures as one space: the label keeps a line's height.
   if (Text.empty()) return {F.TextWidth(" "), F.Height()};
   std::vector<TLine> Lines = BreakLines(Text, WrapWidth);
@@ -147,7 +148,8 @@ void TLabel::Paint() {
   if (Text.empty()) return;
   C.Font().Assign(FFont);
   C.Brush().Style = bsClear;
-  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  TFontInstance& F = *Instance;
   const std::vector<TLine> Lines = BreakLines(Text, R.Width());
   const int LineHeight = F.Height();
   const int Total = LineHeight * (int)Lines.size();

@@ -110,7 +110,7 @@ int TMemo::Advance(uint32_t CodePoint, int X) const {
 }
 
 void TMemo::Reflow() {
-  FMetrics = &TFontEngine::Instance().Resolve(FFont);
+  FMetrics = TFontEngine::Instance().Resolve(FFont);
   // Tab stops every eight average character widths, the average taken as the platform takes it.
   const int Alphabet = FMetrics->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   FTabWidth = std::max(1, 8 * ((Alphabet / 26 + 1) / 2));

@@ -145,7 +145,7 @@ class TMemo : public TWinControl {
   static constexpr int HorzStep = 8;  // pixels an arrow or key scrolls sideways
 
   std::unique_ptr<TStringList> FLines;
-  TFontInstance* FMetrics = nullptr;  // the font as resolved at the last re-flow; not owned
+  std::shared_ptr<TFontInstance> FMetrics;  // the font as resolved at the last re-flow
   std::vector<TDisplayLine> FDisplay;
   bool FReadOnly = false;
   TScrollStyle FScrollBars = ssNone;

@@ -137,7 +137,7 @@ void TRichEdit::PlaceScrollBars() {
                        : TRect{});
 }
 
-TFontInstance& TRichEdit::FontOf(const TRichFormat& Format) const {
+std::shared_ptr<TFontInstance> TRichEdit::FontOf(const TRichFormat& Format) const {
   // Sizes are points at 96 dpi; the reader keeps half-points within what word processors offer.
   const int Height = -(int)std::lround(Format.HalfPoints * 96.0 / 144.0);
   const std::string& Name = Format.FontName.empty() ? FFont.Name() : Format.FontName;
@@ -166,8 +166,8 @@ void TRichEdit::LayOut() {
   FMarkFonts.assign(FDocument.Paragraphs.size(), nullptr);
   for (int P = 0; P < (int)FDocument.Paragraphs.size(); ++P) {
     const TRichParagraph& Para = FDocument.Paragraphs[P];
-    for (const TRichRun& R : Para.Runs) FRunFonts[P].push_back(&FontOf(R));
-    FMarkFonts[P] = &FontOf(Para.Mark);
+    for (const TRichRun& R : Para.Runs) FRunFonts[P].push_back(FontOf(R));
+    FMarkFonts[P] = FontOf(Para.Mark);
     LayOutParagraph(P, FLaidOutWidth);
   }
 }

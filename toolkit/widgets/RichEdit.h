@@ -17,6 +17,7 @@
 #pragma once
 #include <algorithm>
 #include <compare>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ class TRichEdit : public TWinControl {
   void LayOutParagraph(int Index, int MaxWidth);
   void PlaceScrollBars();
   void UpdateScrollBars();
-  TFontInstance& FontOf(const TRichFormat& Format) const;
+  std::shared_ptr<TFontInstance> FontOf(const TRichFormat& Format) const;
   TColor RunColor(const TRichFormat& Format) const;
   // The display line at content y, clamped to the lines there are.
   int LineAtY(int Y) const;
@@ -156,8 +157,8 @@ class TRichEdit : public TWinControl {
 
   TRichDocument FDocument;
   std::vector<TParagraphText> FTexts;
-  std::vector<std::vector<TFontInstance*>> FRunFonts;  // per paragraph and run; not owned
-  std::vector<TFontInstance*> FMarkFonts;               // per paragraph; not owned
+  std::vector<std::vector<std::shared_ptr<TFontInstance>>> FRunFonts;  // per paragraph and run
+  std::vector<std::shared_ptr<TFontInstance>> FMarkFonts;  // per paragraph
   std::vector<TLine> FLines;
   std::vector<TFragment> FFragments;
   int FLaidOutWidth = -1;  // the wrap width of the present layout; -1: none yet

@@ -160,7 +160,8 @@ void TStatusBar::Paint() {
   C.Brush().Color = FColor;
   C.FillRect(ClientRect());
   C.Font().Assign(FFont);
-  TFontInstance& F = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  TFontInstance& F = *Instance;
 
   auto DrawPanel = [&](TRect R, const std::string& Text, TStatusPanelBevel Bevel, TAlignment Alignment) {
     if (R.IsEmpty()) return;

@@ -18,6 +18,10 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FVisible = false;
   FColor = clBtnFace;
   FNormalBounds = BoundsRect();
+  // A bar's position counts from the content's top-left, which may lie above or left of the
+  // client's corner.
+  FHorzBar.OnScroll = [this](int Position) { ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y}); };
+  FVertBar.OnScroll = [this](int Position) { ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)}); };
   if (Screen) Screen->AddForm(this);
 }
 
@@ -551,16 +555,8 @@ void TForm::UpdateScrollBars() {
   FHorzBar.SetPosition(Offset.X - MinX);
   FVertBar.SetPosition(Offset.Y - MinY);
   FScrollContent = Content;
-  if (!FHorzBar.OnScroll) {
-    FHorzBar.OnScroll = [this](int Position) { ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y}); };
-    FVertBar.OnScroll = [this](int Position) { ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)}); };
-  }
-  if (Offset != FScrollOffset) {
-    FScrollOffset = Offset;
-    Invalidate();
-  } else if (Changed) {
-    Invalidate();
-  }
+  FScrollOffset = Offset;
+  if (Changed) Invalidate();
 }
 
 void TForm::ScrollTo(TPoint Offset) {

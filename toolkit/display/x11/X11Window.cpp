@@ -278,21 +278,25 @@ void TX11Window::ApplyStates(const std::vector<Atom>& Old) {
                            long(At._NET_WM_STATE_MAXIMIZED_VERT), long(At._NET_WM_STATE_MAXIMIZED_HORZ), 1);
 }
 
-void TX11Window::FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const {
+bool TX11Window::FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const {
   // The model sizes a window by a frame of its own; the real one may be bigger (xfwm4's is), and
   // a window manager keeps a window where it is asked to even when its frame then hangs over the
   // screen's edge. Only a window too big for the work area with its frame is made smaller and
   // moved in: one the user moved partly off the screen stays where it is.
   const TRect Work = FConnection.WorkAreaRoot();
   const int FrameW = FExtents.Left + FExtents.Right, FrameH = FExtents.Top + FExtents.Bottom;
+  bool Fitted = false;
   if (Width + FrameW > Work.Width()) {
     Width = std::max(1, Work.Width() - FrameW);
     FramePos.X = Work.Left;
+    Fitted = true;
   }
   if (Height + FrameH > Work.Height()) {
     Height = std::max(1, Work.Height() - FrameH);
     FramePos.Y = Work.Top;
+    Fitted = true;
   }
+  return Fitted;
 }
 
 void TX11Window::ApplyGeometry() {
@@ -506,8 +510,7 @@ void TX11Window::FrameExtentsChanged() {
   const int S = FConnection.Scale();
   TPoint Pos = RequestedPosition();
   int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
-  FitFrameInWorkArea(Pos, W, H);
-  if (W != SurfaceWidth() * S || H != SurfaceHeight() * S) {
+  if (FitFrameInWorkArea(Pos, W, H)) {
     FRequestedWidth = -1;
     ApplyGeometry();
   }

@@ -97,7 +97,8 @@ class TX11Window {
   int SurfaceWidth() const;
   int SurfaceHeight() const;
   TPoint RequestedPosition() const;
-  void FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const;
+  // Fits a window too big for the work area with its frame; true when it changed anything.
+  bool FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) const;
   std::vector<Atom> WindowTypes() const;
   std::vector<Atom> States() const;
   void SetNames();

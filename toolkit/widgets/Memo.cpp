@@ -12,61 +12,26 @@
 
 namespace {
 
-constexpr int Border = 2;     // the sunken edit border
-constexpr int MarginX = 2;    // between the border (or bar) and the text
-constexpr int MarginTop = 1;
-
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
 }  // namespace
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
-  FWidth = 185;
-  FHeight = 89;
-  FTabStop = true;
-  FColor = clWindow;
+TMemo::TMemo(TComponent* AOwner) : TScrollingTextView(AOwner) {
+  FBarsInsideBorder = false;  // the memo's bars keep their thickness in a field too small for them
   FLines = std::make_unique<TStringList>();
   FLines->OnChange = [this](TObject*) { LinesChanged(); };
   FFont.OnChange = [this](TObject*) {
     Reflow();
     Invalidate();
   };
-  FVertBar.OnScroll = [this](int Position) {
-    FTopLine = Position;
-    Invalidate();
-  };
-  FHorzBar.OnScroll = [this](int Position) {
-    FLeftOffset = Position;
-    Invalidate();
-  };
-  FHorzBar.SetLineStep(HorzStep);
   Reflow();
 }
 
-TMemo::~TMemo() {
-  StopRepeat();
-  FLines->OnChange = nullptr;
-}
+TMemo::~TMemo() { FLines->OnChange = nullptr; }
 
 void TMemo::SetReadOnly(bool Value) {
   if (Value == FReadOnly) return;
   FReadOnly = Value;
-  Invalidate();
-}
-
-void TMemo::SetScrollBars(TScrollStyle Value) {
-  if (Value == FScrollBars) return;
-  FScrollBars = Value;
-  Reflow();
-  Invalidate();
-}
-
-void TMemo::SetWordWrap(bool Value) {
-  if (Value == FWordWrap) return;
-  FWordWrap = Value;
-  FLeftOffset = 0;
-  Reflow();
   Invalidate();
 }
 
@@ -79,30 +44,13 @@ void TMemo::SetAlignment(TAlignment Value) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-TRect TMemo::TextRect() const {
-  TRect R{Border, Border, FWidth - Border, FHeight - Border};
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) R.Right -= TScrollBarPart::Thickness;
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) R.Bottom -= TScrollBarPart::Thickness;
-  R = {R.Left + MarginX, R.Top + MarginTop, R.Right - MarginX, R.Bottom};
-  if (R.Right < R.Left) R.Right = R.Left;
-  if (R.Bottom < R.Top) R.Bottom = R.Top;
-  return R;
-}
-
-void TMemo::PlaceScrollBars() {
-  const TRect In{Border, Border, FWidth - Border, FHeight - Border};
-  const bool V = FScrollBars == ssVertical || FScrollBars == ssBoth;
-  const bool H = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-  const int T = TScrollBarPart::Thickness;
-  FVertBar.SetBounds(V ? TRect{In.Right - T, In.Top, In.Right, In.Bottom - (H ? T : 0)} : TRect{});
-  FHorzBar.SetBounds(H ? TRect{In.Left, In.Bottom - T, In.Right - (V ? T : 0), In.Bottom} : TRect{});
-}
-
 int TMemo::LineHeight() const { return std::max(1, FMetrics ? FMetrics->Height() : 13); }
 
 int TMemo::VisibleLineCount() const { return std::max(0, TextRect().Height() / LineHeight()); }
 
 int TMemo::PageLines() const { return std::max(1, VisibleLineCount()); }
+
+int TMemo::VisibleTextBottom() const { return TextRect().Top + VisibleLineCount() * LineHeight(); }
 
 int TMemo::Advance(uint32_t CodePoint, int X) const {
   if (CodePoint == '\t') return (X / FTabWidth + 1) * FTabWidth - X;
@@ -124,7 +72,7 @@ void TMemo::Reflow() {
 
 void TMemo::WrapLine(int Index) {
   const std::string& S = FLines->Strings(Index);
-  const int Max = FWordWrap ? std::max(1, TextRect().Width()) : INT_MAX;
+  const int Max = WordWrap() ? std::max(1, TextRect().Width()) : INT_MAX;
   size_t LineStart = 0, I = 0;
   int X = 0;
   while (I < S.size()) {
@@ -168,19 +116,7 @@ void TMemo::WrapLine(int Index) {
   FDisplay.push_back({Index, LineStart, S.size() - LineStart});
 }
 
-void TMemo::UpdateScrollBars() {
-  FVertBar.SetRange((int)FDisplay.size(), VisibleLineCount());
-  FTopLine = std::clamp(FTopLine, 0, FVertBar.MaxPosition());
-  FVertBar.SetPosition(FTopLine);
-  FHorzBar.SetRange(FWordWrap ? 0 : FWidestLine + 1, TextRect().Width());
-  FLeftOffset = std::clamp(FLeftOffset, 0, FHorzBar.MaxPosition());
-  FHorzBar.SetPosition(FLeftOffset);
-}
-
-void TMemo::BoundsChanged() {
-  TWinControl::BoundsChanged();
-  Reflow();
-}
+void TMemo::UpdateScrollBars() { FitScrollBars((int)FDisplay.size(), VisibleLineCount(), FWidestLine); }
 
 void TMemo::LinesChanged() {
   if (FEditing) return;
@@ -253,48 +189,28 @@ TMemoPos TMemo::PosAtPoint(TPoint P) const {
   const int LH = LineHeight();
   const int DY = P.Y - R.Top;
   const int Row = DY >= 0 ? DY / LH : -((-DY + LH - 1) / LH);
-  return PosAt(FTopLine + Row, P.X - R.Left);
+  return PosAt(FScrollPos + Row, P.X - R.Left);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
-void TMemo::SetTopLine(int Value) {
-  Value = std::clamp(Value, 0, FVertBar.MaxPosition());
-  if (Value == FTopLine) return;
-  FTopLine = Value;
-  FVertBar.SetPosition(Value);
-  Invalidate();
-}
-
-void TMemo::ScrollLines(int Delta) { SetTopLine(FTopLine + Delta); }
-
-void TMemo::ScrollPixels(int Delta) {
-  const int Value = std::clamp(FLeftOffset + Delta, 0, FHorzBar.MaxPosition());
-  if (Value == FLeftOffset) return;
-  FLeftOffset = Value;
-  FHorzBar.SetPosition(Value);
-  Invalidate();
-}
-
 void TMemo::EnsureCaretVisible() {
-  const int Index = DisplayIndexOf(FCaret);
-  if (Index < FTopLine) SetTopLine(Index);
-  else if (Index >= FTopLine + PageLines()) SetTopLine(Index - PageLines() + 1);
-  if (FWordWrap) return;
-  const int X = XOf(FCaret), Width = TextRect().Width();
-  if (X < 0) ScrollPixels(X);
-  else if (X >= Width) ScrollPixels(X - Width + 1);
+  const int Index = DisplayIndexOf(FSelection.Caret);
+  if (Index < FScrollPos) SetTopLine(Index);
+  else if (Index >= FScrollPos + PageLines()) SetTopLine(Index - PageLines() + 1);
+  if (WordWrap()) return;
+  const int X = XOf(FSelection.Caret), Width = TextRect().Width();
+  if (X < 0) ScrollSideways(X);
+  else if (X >= Width) ScrollSideways(X - Width + 1);
 }
-
-void TMemo::MouseWheel(TShiftState, int Delta, TPoint) { ScrollLines(-3 * Delta); }
 
 // ---------------------------------------------------------------------------------------------
 // Painting
 
 void TMemo::Paint() {
   TCanvas& C = Canvas();
-  PaintScrollingFrame(C, ClientRect(), FColor, FVertBar, FHorzBar);
+  PaintFrame(C);
 
   const TRect R = TextRect();
   C.Save();
@@ -303,13 +219,13 @@ void TMemo::Paint() {
   const TColor TextColor = FEnabled ? FFont.Color() : clGrayText;
   // The selection shows while the memo has the focus, as an edit control hides it otherwise.
   const bool ShowSelection = HasSelection() && Focused();
-  const TMemoPos SelA = std::min(FCaret, FAnchor), SelB = std::max(FCaret, FAnchor);
+  const TMemoPos SelA = FSelection.Start(), SelB = FSelection.End();
   const int LH = LineHeight();
-  const int Last = std::min((int)FDisplay.size(), FTopLine + VisibleLineCount() + 1);
-  for (int Index = FTopLine; Index < Last; ++Index) {
+  const int Last = std::min((int)FDisplay.size(), FScrollPos + VisibleLineCount() + 1);
+  for (int Index = FScrollPos; Index < Last; ++Index) {
     const TDisplayLine& L = FDisplay[Index];
     const std::string& S = FLines->Strings(L.Line);
-    const int Y = R.Top + (Index - FTopLine) * LH;
+    const int Y = R.Top + (Index - FScrollPos) * LH;
     const int X0 = R.Left + LineIndent(L);
     std::string Run;
     int RunX = 0, X = 0;
@@ -354,11 +270,11 @@ void TMemo::Paint() {
   }
   // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy).
   if (Focused() && FEnabled) {
-    const int Index = DisplayIndexOf(FCaret);
-    if (Index >= FTopLine && Index <= FTopLine + VisibleLineCount()) {
+    const int Index = DisplayIndexOf(FSelection.Caret);
+    if (Index >= FScrollPos && Index <= FScrollPos + VisibleLineCount()) {
       C.Brush().Style = bsSolid;
       C.Brush().Color = TextColor;
-      C.FillRect(Bounds(R.Left + XOf(FCaret), R.Top + (Index - FTopLine) * LH, 1, LH));
+      C.FillRect(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - FScrollPos) * LH, 1, LH));
     }
   }
   C.Restore();

@@ -1,9 +1,8 @@
 // TMemo: a multi-line text field in the classic sunken edit border. Its text is its Lines; long
 // lines wrap at spaces to the field's width (WordWrap, re-flowed on every resize), TAB moves to
-// the next stop of eight average character widths. Optional scroll bars of the classic look
-// work with arrows, track and thumb; the wheel scrolls three lines. The keyboard keeps the keys
-// a multi-line edit keeps (arrows, page keys, Home/End, Enter and Escape), so the form's default
-// and cancel buttons do not react to them while the memo has the focus.
+// the next stop of eight average character widths. The field, its scroll bars, the wheel and the
+// keys it keeps from the form come from TScrollingTextView; the memo scrolls vertically in
+// display lines.
 //
 // A read-only memo shows no caret: its arrow and page keys scroll the view. Any memo lets the
 // mouse select text, and Ctrl+A / Ctrl+C select all and copy. An editable memo also has a caret,
@@ -15,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/WinControl.h"
+#include "toolkit/controls/ScrollingTextView.h"
+#include "toolkit/controls/TextSelection.h"
 #include "toolkit/core/Strings.h"
-#include "toolkit/controls/ScrollBarPart.h"
 
 // A place in the text: a line of Lines and a byte offset in it (on a character boundary).
 struct TMemoPos {
@@ -31,9 +30,9 @@ struct TMemoPos {
 
 class TFontInstance;
 
-class TMemo : public TWinControl {
+class TMemo : public TScrollingTextView {
  public:
-  T_CLASS(TMemo, TWinControl)
+  T_CLASS(TMemo, TScrollingTextView)
   explicit TMemo(TComponent* AOwner);
   ~TMemo() override;
 
@@ -46,19 +45,12 @@ class TMemo : public TWinControl {
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
-  TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle Value);
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
 
-  // Scrolling, counted in display lines (lines after wrapping).
-  int TopLine() const { return FTopLine; }
-  void SetTopLine(int Value);
-  int ScrollPos() const { return FTopLine; }
-  // Horizontal scrolling in pixels, without WordWrap.
-  int LeftOffset() const { return FLeftOffset; }
+  // Scrolling, counted in display lines (lines after wrapping): ScrollPos is the top line.
+  int TopLine() const { return FScrollPos; }
+  void SetTopLine(int Value) { SetScrollPos(Value); }
   int DisplayLineCount() const { return (int)FDisplay.size(); }
   // Display lines that fit the text area whole.
   int VisibleLineCount() const;
@@ -66,37 +58,29 @@ class TMemo : public TWinControl {
   std::string DisplayLine(int Index) const;
 
   // Selection and caret.
-  TMemoPos CaretPos() const { return FCaret; }
-  TMemoPos SelAnchor() const { return FAnchor; }
-  bool HasSelection() const { return !(FCaret == FAnchor); }
-  std::string SelText() const;
-  void SelectAll();
-  // Puts the selected text on the display's clipboard.
-  void CopyToClipboard();
-
-  // Where text goes (client coordinates): inside the border, beside the scroll bars.
-  TRect TextRect() const;
-  // The scroll bars, where a caller or test needs to find their parts; empty bounds when off.
-  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
-  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
+  TMemoPos CaretPos() const { return FSelection.Caret; }
+  TMemoPos SelAnchor() const { return FSelection.Anchor; }
+  bool HasSelection() const override { return !FSelection.Empty(); }
+  std::string SelText() const override { return FSelection.Text(); }
+  void SelectAll() override;
+  void CopyToClipboard() override { FSelection.CopyToClipboard(); }
 
   // Fired after the user changed the text.
   TNotifyEvent OnChange;
 
-  bool WantsKey(uint32_t Key, TShiftState Shift) const override;
-  void KeyDown(uint32_t& Key, TShiftState Shift) override;
   void KeyPress(const std::string& Text) override;
-  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
-  void DoEnter() override;
-  void DoExit() override;
-  void WndProc(TMessage& Message) override;
 
  protected:
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void BoundsChanged() override;
+  void UpdateLayout() override { Reflow(); }
+  void ScrollLines(int Delta) override { SetScrollPos(FScrollPos + Delta); }
+  int PageStep() const override { return PageLines(); }
+  void SelectAtPoint(TPoint ClientPoint, bool Extend) override { MoveCaret(PosAtPoint(ClientPoint), Extend); }
+  void SelectionSettled() override { FSelection.OfferAsPrimary(); }
+  // A read-only memo has no caret: its keys move the view. Any other edits and moves the caret.
+  bool HandleKey(uint32_t Key, TShiftState Shift) override;
+  // The bottom of the last line that shows whole.
+  int VisibleTextBottom() const override;
 
  private:
   // A display line: a part of one line of Lines.
@@ -110,7 +94,6 @@ class TMemo : public TWinControl {
   void Reflow();
   void WrapLine(int Index);
   void UpdateScrollBars();
-  void PlaceScrollBars();
   int LineHeight() const;
   int PageLines() const;
 
@@ -124,14 +107,11 @@ class TMemo : public TWinControl {
   TMemoPos PosAt(int DisplayIndex, int X) const;
   TMemoPos PosAtPoint(TPoint ClientPoint) const;
 
-  void ScrollLines(int Delta);
-  void ScrollPixels(int Delta);
   void EnsureCaretVisible();
   void MoveCaret(TMemoPos P, bool Extend);
-  // The user is done changing the selection: a non-empty one goes to the display's primary
-  // selection. Not called on every move of a drag, which would flood the desktop's owners.
-  void SelectionSettled();
   void ClampPositions();
+  // The text from one place to a later one, lines joined with CR LF.
+  std::string TextBetween(TMemoPos From, TMemoPos To) const;
 
   // Editing; each ends with one re-flow and OnChange.
   void ReplaceSelection(const std::string& Text);
@@ -140,27 +120,13 @@ class TMemo : public TWinControl {
   void DeleteForward();
   void UserChanged();
 
-  void StopRepeat();
-
-  static constexpr int HorzStep = 8;  // pixels an arrow or key scrolls sideways
-
   std::unique_ptr<TStringList> FLines;
   std::shared_ptr<TFontInstance> FMetrics;  // the font as resolved at the last re-flow
   std::vector<TDisplayLine> FDisplay;
   bool FReadOnly = false;
-  TScrollStyle FScrollBars = ssNone;
-  bool FWordWrap = true;
   TAlignment FAlignment = taLeftJustify;
-  int FTopLine = 0;
-  int FLeftOffset = 0;
   int FWidestLine = 0;
   int FTabWidth = 40;
-  TMemoPos FCaret;
-  TMemoPos FAnchor;
-  bool FSelecting = false;
+  TTextSelection<TMemoPos> FSelection{[this](TMemoPos From, TMemoPos To) { return TextBetween(From, To); }};
   bool FEditing = false;  // a change of our own is under way: re-flow once at its end
-  TScrollBarPart FVertBar{sbVertical};
-  TScrollBarPart FHorzBar{sbHorizontal};
-  TScrollBarPart* FBarPressed = nullptr;
-  bool FRepeatTimer = false;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "toolkit/controls/Application.h"
 #include "toolkit/core/Utf8.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/FontEngine.h"
@@ -12,14 +11,7 @@
 
 namespace {
 
-constexpr int Border = 2;             // the sunken edit border
-constexpr int MarginX = 2;            // between the border (or bar) and the text, as in TMemo
-constexpr int MarginTop = 1;
-constexpr int TabWidth = 48;          // the rich edit's default stops: every half inch at 96 dpi
-constexpr int HorzStep = 8;           // pixels an arrow scrolls sideways
-constexpr int WheelLines = 3;         // lines a wheel notch scrolls
-constexpr uint32_t KeyInsert = 0x2D;  // the platform's VK_INSERT
-constexpr uint32_t RepeatTimerId = 1;
+constexpr int TabWidth = 48;  // the rich edit's default stops: every half inch at 96 dpi
 
 bool IsBlank(uint32_t C) { return C == ' ' || C == '\t'; }
 
@@ -33,35 +25,24 @@ void AppendWithCrLf(std::string& Out, const std::string& Text, size_t From, size
 
 }  // namespace
 
-TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
-  FWidth = 185;
-  FHeight = 89;
-  FTabStop = true;
-  FColor = clWindow;
+TRichEdit::TRichEdit(TComponent* AOwner) : TScrollingTextView(AOwner) {
   FFont.OnChange = [this](TObject*) {
     Reflow(true);
     Invalidate();
   };
-  FVertBar.OnScroll = [this](int Position) {
-    const TScrollBarHit Part = FVertBar.PressedPart();
-    if (Part == shLineUp || Part == shLineDown) {
-      // The bar stepped one pixel from where we are; an arrow's step is one display line.
-      ScrollLines(Part == shLineDown ? 1 : -1);
-      FVertBar.SetPosition(FScrollY);
-      return;
-    }
-    SetScrollPos(Position);
-  };
-  FHorzBar.OnScroll = [this](int Position) {
-    FScrollX = Position;
-    Invalidate();
-  };
-  FHorzBar.SetLineStep(HorzStep);
   Reflow(true);
 }
 
-TRichEdit::~TRichEdit() { StopRepeat(); }
+void TRichEdit::VertBarScrolled(int Position) {
+  const TScrollBarHit Part = FVertBar.PressedPart();
+  if (Part == shLineUp || Part == shLineDown) {
+    // The bar stepped one pixel from where we are; an arrow's step is one display line.
+    ScrollLines(Part == shLineDown ? 1 : -1);
+    FVertBar.SetPosition(FScrollPos);
+    return;
+  }
+  SetScrollPos(Position);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Content
@@ -80,8 +61,8 @@ void TRichEdit::SetDocument(const TRichDocument& Document) {
     }
     FTexts.push_back(std::move(T));
   }
-  FScrollY = FScrollX = 0;
-  FCaret = FAnchor = {};
+  FScrollPos = FLeftOffset = 0;
+  FSelection.Caret = FSelection.Anchor = {};
   FSelecting = false;
   Reflow(true);
   Invalidate();
@@ -96,46 +77,8 @@ std::string TRichEdit::PlainText() const {
   return Out;
 }
 
-void TRichEdit::SetScrollBars(TScrollStyle Value) {
-  if (Value == FScrollBars) return;
-  FScrollBars = Value;
-  Reflow(false);
-  Invalidate();
-}
-
-void TRichEdit::SetWordWrap(bool Value) {
-  if (Value == FWordWrap) return;
-  FWordWrap = Value;
-  FScrollX = 0;
-  Reflow(false);
-  Invalidate();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Layout
-
-TRect TRichEdit::TextRect() const {
-  TRect R{Border, Border, FWidth - Border, FHeight - Border};
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) R.Right -= TScrollBarPart::Thickness;
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) R.Bottom -= TScrollBarPart::Thickness;
-  R = {R.Left + MarginX, R.Top + MarginTop, R.Right - MarginX, R.Bottom};
-  if (R.Right < R.Left) R.Right = R.Left;
-  if (R.Bottom < R.Top) R.Bottom = R.Top;
-  return R;
-}
-
-void TRichEdit::PlaceScrollBars() {
-  TRect In{Border, Border, FWidth - Border, FHeight - Border};
-  if (In.Right < In.Left) In.Right = In.Left;
-  if (In.Bottom < In.Top) In.Bottom = In.Top;
-  const bool V = FScrollBars == ssVertical || FScrollBars == ssBoth;
-  const bool H = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-  const int T = TScrollBarPart::Thickness;
-  FVertBar.SetBounds(V ? TRect{std::max(In.Left, In.Right - T), In.Top, In.Right, std::max(In.Top, In.Bottom - (H ? T : 0))}
-                       : TRect{});
-  FHorzBar.SetBounds(H ? TRect{In.Left, std::max(In.Top, In.Bottom - T), std::max(In.Left, In.Right - (V ? T : 0)), In.Bottom}
-                       : TRect{});
-}
 
 std::shared_ptr<TFontInstance> TRichEdit::FontOf(const TRichFormat& Format) const {
   // Sizes are points at 96 dpi; the reader keeps half-points within what word processors offer.
@@ -151,13 +94,13 @@ TColor TRichEdit::RunColor(const TRichFormat& Format) const {
 
 void TRichEdit::Reflow(bool Force) {
   PlaceScrollBars();
-  const int Max = FWordWrap ? std::max(1, TextRect().Width()) : INT_MAX;
+  const int Max = WordWrap() ? std::max(1, TextRect().Width()) : INT_MAX;
   if (Force || Max != FLaidOutWidth) LayOut();
   UpdateScrollBars();
 }
 
 void TRichEdit::LayOut() {
-  FLaidOutWidth = FWordWrap ? std::max(1, TextRect().Width()) : INT_MAX;
+  FLaidOutWidth = WordWrap() ? std::max(1, TextRect().Width()) : INT_MAX;
   ++FLayoutCount;
   FLines.clear();
   FFragments.clear();
@@ -275,20 +218,7 @@ void TRichEdit::LayOutParagraph(int P, int MaxWidth) {
   }
 }
 
-void TRichEdit::UpdateScrollBars() {
-  const TRect R = TextRect();
-  FVertBar.SetRange(FContentHeight, R.Height());
-  FScrollY = std::clamp(FScrollY, 0, FVertBar.MaxPosition());
-  FVertBar.SetPosition(FScrollY);
-  FHorzBar.SetRange(FWordWrap ? 0 : FContentWidth + 1, R.Width());
-  FScrollX = std::clamp(FScrollX, 0, FHorzBar.MaxPosition());
-  FHorzBar.SetPosition(FScrollX);
-}
-
-void TRichEdit::BoundsChanged() {
-  TWinControl::BoundsChanged();
-  Reflow(false);
-}
+void TRichEdit::UpdateScrollBars() { FitScrollBars(FContentHeight, TextRect().Height(), FContentWidth); }
 
 TRect TRichEdit::LineBounds(int Index) const {
   if (Index < 0 || Index >= LineCount()) return {};
@@ -331,21 +261,13 @@ TRichPos TRichEdit::PosInLine(int Index, int X) const {
 TRichPos TRichEdit::PosAtPoint(TPoint P) const {
   if (FLines.empty()) return {};
   const TRect R = TextRect();
-  return PosInLine(LineAtY(P.Y - R.Top + FScrollY), P.X - R.Left + FScrollX);
+  return PosInLine(LineAtY(P.Y - R.Top + FScrollPos), P.X - R.Left + FLeftOffset);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
-void TRichEdit::SetScrollPos(int Value) {
-  Value = std::clamp(Value, 0, FVertBar.MaxPosition());
-  if (Value == FScrollY) return;
-  FScrollY = Value;
-  FVertBar.SetPosition(Value);
-  Invalidate();
-}
-
-int TRichEdit::TopLine() const { return FLines.empty() ? 0 : LineAtY(FScrollY); }
+int TRichEdit::TopLine() const { return FLines.empty() ? 0 : LineAtY(FScrollPos); }
 
 void TRichEdit::SetTopLine(int Value) {
   if (FLines.empty()) return;
@@ -356,19 +278,10 @@ void TRichEdit::ScrollLines(int Delta) {
   if (FLines.empty() || Delta == 0) return;
   int Top = TopLine();
   // A line cut by the top edge is the first step up: it comes into view whole.
-  if (Delta < 0 && FScrollY > FLines[Top].Top) ++Top;
+  if (Delta < 0 && FScrollPos > FLines[Top].Top) ++Top;
   SetTopLine(int(std::clamp<int64_t>(int64_t(Top) + Delta, 0, LineCount() - 1)));
 }
 
-void TRichEdit::ScrollPixelsX(int Delta) {
-  const int Value = std::clamp(FScrollX + Delta, 0, FHorzBar.MaxPosition());
-  if (Value == FScrollX) return;
-  FScrollX = Value;
-  FHorzBar.SetPosition(Value);
-  Invalidate();
-}
-
-void TRichEdit::MouseWheel(TShiftState, int Delta, TPoint) { ScrollLines(-WheelLines * Delta); }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
@@ -384,9 +297,9 @@ void TRichEdit::SetSelection(TRichPos Anchor, TRichPos Caret) {
   };
   Clamp(Anchor);
   Clamp(Caret);
-  if (Anchor == FAnchor && Caret == FCaret) return;
-  FAnchor = Anchor;
-  FCaret = Caret;
+  if (Anchor == FSelection.Anchor && Caret == FSelection.Caret) return;
+  FSelection.Anchor = Anchor;
+  FSelection.Caret = Caret;
   Invalidate();
 }
 
@@ -395,8 +308,7 @@ void TRichEdit::SelectAll() {
   SetSelection({}, {(int)FTexts.size() - 1, FTexts.back().Text.size()});
 }
 
-std::string TRichEdit::SelText() const {
-  const TRichPos A = SelStart(), B = SelEnd();
+std::string TRichEdit::TextBetween(TRichPos A, TRichPos B) const {
   std::string Out;
   for (int P = A.Paragraph; P <= B.Paragraph && P < (int)FTexts.size(); ++P) {
     const std::string& Text = FTexts[P].Text;
@@ -408,159 +320,9 @@ std::string TRichEdit::SelText() const {
   return Out;
 }
 
-void TRichEdit::CopyToClipboard() {
-  if (HasSelection() && Application) Application->Display().SetClipboardText(SelText());
-}
-
-void TRichEdit::SelectionSettled() {
-  if (HasSelection() && Application) Application->Display().SetPrimarySelectionText(SelText());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Keyboard
-
-bool TRichEdit::WantsKey(uint32_t Key, TShiftState) const {
-  switch (Key) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-    case VK_END:
-    case VK_RETURN:
-    case VK_ESCAPE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void TRichEdit::KeyDown(uint32_t& Key, TShiftState Shift) {
-  auto Token = AliveToken();
-  TWinControl::KeyDown(Key, Shift);
-  if (Token.expired() || Key == 0) return;
-  if (Shift & ssCtrl) {
-    if (Key == 'A') {
-      SelectAll();
-      SelectionSettled();
-      Key = 0;
-      return;
-    }
-    if (Key == 'C' || Key == KeyInsert) {
-      CopyToClipboard();
-      Key = 0;
-      return;
-    }
-  }
-  // There is no caret: the keys move the view.
-  const int Page = std::max(1, TextRect().Height());
-  switch (Key) {
-    case VK_UP: ScrollLines(-1); break;
-    case VK_DOWN: ScrollLines(1); break;
-    case VK_PRIOR: SetScrollPos(FScrollY - Page); break;
-    case VK_NEXT: SetScrollPos(FScrollY + Page); break;
-    case VK_HOME:
-      SetScrollPos(0);
-      ScrollPixelsX(-FScrollX);
-      break;
-    case VK_END: SetScrollPos(FVertBar.MaxPosition()); break;
-    case VK_LEFT: ScrollPixelsX(-HorzStep); break;
-    case VK_RIGHT: ScrollPixelsX(HorzStep); break;
-    case VK_RETURN:
-    case VK_ESCAPE: break;  // kept from the form, and nothing to do in a view
-    default: return;
-  }
-  Key = 0;
-}
-
-void TRichEdit::DoEnter() {
-  Invalidate();
-  TWinControl::DoEnter();
-}
-
-void TRichEdit::DoExit() {
-  FSelecting = false;
-  Invalidate();
-  TWinControl::DoExit();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Mouse
-
-void TRichEdit::StopRepeat() {
-  if (FRepeatTimer && Application) Application->KillTimer(Handle(), RepeatTimerId);
-  FRepeatTimer = false;
-}
-
-void TRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  auto Token = AliveToken();
-  if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
-  if (Token.expired()) return;
-  if (Button == mbLeft) {
-    const TPoint P{X, Y};
-    TScrollBarPart* Bar = nullptr;
-    for (TScrollBarPart* B : {&FVertBar, &FHorzBar})
-      if (B->BoundsRect().Contains(P)) Bar = B;
-    if (Bar) {
-      Bar->MouseDown(P);
-      if (Bar->Tracking()) {
-        FBarPressed = Bar;
-        if (Bar->PressedPart() != shThumb && Application)
-          FRepeatTimer = Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatDelay);
-      }
-      Invalidate();
-    } else {
-      const TRichPos At = PosAtPoint(P);
-      SetSelection(Shift & ssShift ? FAnchor : At, At);
-      FSelecting = true;
-    }
-  }
-  TWinControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TRichEdit::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FBarPressed) {
-    FBarPressed->MouseMove({X, Y});
-    Invalidate();
-  } else if (FSelecting) {
-    // Dragging past the text scrolls a line at a time toward the mouse.
-    const TRect R = TextRect();
-    if (Y < R.Top) ScrollLines(-1);
-    else if (Y >= R.Bottom) ScrollLines(1);
-    SetSelection(FAnchor, PosAtPoint({X, Y}));
-  }
-  TWinControl::MouseMove(Shift, X, Y);
-}
-
-void TRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    if (FBarPressed) {
-      FBarPressed->MouseUp();
-      FBarPressed = nullptr;
-      StopRepeat();
-      Invalidate();
-    }
-    if (FSelecting) {
-      FSelecting = false;
-      SelectionSettled();
-    }
-  }
-  TWinControl::MouseUp(Button, Shift, X, Y);
-}
-
-void TRichEdit::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_TIMER && Message.WParam == RepeatTimerId) {
-    if (FBarPressed && FBarPressed->RepeatStep()) {
-      if (Application) Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatInterval);
-      Invalidate();
-    } else {
-      StopRepeat();
-    }
-    return;
-  }
-  TWinControl::WndProc(Message);
+void TRichEdit::SelectAtPoint(TPoint P, bool Extend) {
+  const TRichPos At = PosAtPoint(P);
+  SetSelection(Extend ? FSelection.Anchor : At, At);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,20 +330,20 @@ void TRichEdit::WndProc(TMessage& Message) {
 
 void TRichEdit::Paint() {
   TCanvas& C = Canvas();
-  PaintScrollingFrame(C, ClientRect(), FColor, FVertBar, FHorzBar);
+  PaintFrame(C);
 
   const TRect R = TextRect();
   if (R.IsEmpty() || FLines.empty()) return;
   C.Save();
   C.IntersectClip(R);
-  for (int I = LineAtY(FScrollY); I < LineCount() && FLines[I].Top < FScrollY + R.Height(); ++I)
-    PaintLine(C, FLines[I], R.Left - FScrollX, R.Top + FLines[I].Top - FScrollY);
+  for (int I = LineAtY(FScrollPos); I < LineCount() && FLines[I].Top < FScrollPos + R.Height(); ++I)
+    PaintLine(C, FLines[I], R.Left - FLeftOffset, R.Top + FLines[I].Top - FScrollPos);
   // The caret shows where the keyboard is (where the last click put the selection's end).
   if (Focused() && FEnabled) {
     const TRect At = CaretRect();
     C.Brush().Style = bsSolid;
     C.Brush().Color = clWindowText;
-    C.FillRect(At.Offset(R.Left - FScrollX, R.Top - FScrollY));
+    C.FillRect(At.Offset(R.Left - FLeftOffset, R.Top - FScrollPos));
   }
   C.Restore();
 }
@@ -591,9 +353,9 @@ TRect TRichEdit::CaretRect() const {
   int Index = -1;
   for (int I = 0; I < LineCount(); ++I) {
     const TLine& L = FLines[I];
-    if (L.Paragraph != FCaret.Paragraph || FCaret.Offset < L.Start) continue;
+    if (L.Paragraph != FSelection.Caret.Paragraph || FSelection.Caret.Offset < L.Start) continue;
     Index = I;
-    if (FCaret.Offset < L.End) break;
+    if (FSelection.Caret.Offset < L.End) break;
   }
   if (Index < 0) return {};
   const TLine& L = FLines[Index];
@@ -602,14 +364,14 @@ TRect TRichEdit::CaretRect() const {
   for (size_t I = L.FirstFragment; I < L.FirstFragment + L.FragmentCount; ++I) {
     const TFragment& F = FFragments[I];
     X = F.X;
-    if (FCaret.Offset <= F.Start) break;
+    if (FSelection.Caret.Offset <= F.Start) break;
     if (F.Tab) {
       X = F.X + F.Width;
       continue;
     }
     TFontInstance& Font = *FRunFonts[L.Paragraph][F.Run];
-    for (size_t K = F.Start; K < F.Start + F.Length && K < FCaret.Offset;) X += Font.Glyph(NextCodePoint(T.Text, K)).Advance;
-    if (FCaret.Offset <= F.Start + F.Length) break;
+    for (size_t K = F.Start; K < F.Start + F.Length && K < FSelection.Caret.Offset;) X += Font.Glyph(NextCodePoint(T.Text, K)).Advance;
+    if (FSelection.Caret.Offset <= F.Start + F.Length) break;
   }
   return Bounds(X, L.Top, 1, L.Height);
 }

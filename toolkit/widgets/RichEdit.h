@@ -5,11 +5,10 @@
 // tallest font on it, runs share one baseline, tabs go to stops every half inch. The layout is
 // made once for a width and kept; painting only draws the lines in sight.
 //
-// The view scrolls vertically in pixels, a line at a time for arrows and wheel, a page for the
-// page keys and the track. With ssVertical the bar is always there and looks disabled while the
-// content fits, as the platform's rich edit shows it. Like TMemo it keeps the keys a multi-line
-// edit keeps (arrows, page keys, Home/End, Enter, Escape), so the form's default and cancel
-// buttons do not react to them while the view has the focus.
+// The field, its scroll bars, the wheel and the keys it keeps from the form come from
+// TScrollingTextView. The view scrolls vertically in pixels, a line at a time for arrows and
+// wheel, a page for the page keys and the track. With ssVertical the bar is always there and
+// looks disabled while the content fits, as the platform's rich edit shows it.
 //
 // The view does not edit: there is never a caret. The mouse selects text and Ctrl+C copies it as
 // plain text; Ctrl+A selects everything. A selection the user has finished making (the button
@@ -21,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/WinControl.h"
+#include "toolkit/controls/ScrollingTextView.h"
+#include "toolkit/controls/TextSelection.h"
 #include "toolkit/widgets/RtfReader.h"
-#include "toolkit/controls/ScrollBarPart.h"
 
 class TFontInstance;
 
@@ -35,11 +34,10 @@ struct TRichPos {
   friend auto operator<=>(const TRichPos&, const TRichPos&) = default;
 };
 
-class TRichEdit : public TWinControl {
+class TRichEdit : public TScrollingTextView {
  public:
-  T_CLASS(TRichEdit, TWinControl)
+  T_CLASS(TRichEdit, TScrollingTextView)
   explicit TRichEdit(TComponent* AOwner);
-  ~TRichEdit() override;
 
   // Replaces the content with the document read from RTF text (plain text is taken as it is);
   // scrolls back to the top and drops the selection.
@@ -53,14 +51,8 @@ class TRichEdit : public TWinControl {
   // Kept for the program's settings; the view never edits, whatever the value.
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
-  TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle Value);
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value);
 
   // Layout, in content pixels (line 0 starts at y = 0).
-  // Where text goes (client coordinates): inside the border and margin, beside the scroll bars.
-  TRect TextRect() const;
   int ContentHeight() const { return FContentHeight; }
   int ContentWidth() const { return FContentWidth; }
   int LineCount() const { return (int)FLines.size(); }
@@ -73,44 +65,34 @@ class TRichEdit : public TWinControl {
 
   // Scrolling. ScrollPos is the content y at the top of the text area; TopLine is the display
   // line there.
-  int ScrollPos() const { return FScrollY; }
-  void SetScrollPos(int Value);
-  int MaxScrollPos() const { return FVertBar.MaxPosition(); }
   int TopLine() const;
   void SetTopLine(int Value);
-  // Horizontal scrolling in pixels, without WordWrap.
-  int LeftOffset() const { return FScrollX; }
-  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
-  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
 
   // Selection.
-  TRichPos SelStart() const { return std::min(FCaret, FAnchor); }
-  TRichPos SelEnd() const { return std::max(FCaret, FAnchor); }
-  bool HasSelection() const { return FCaret != FAnchor; }
+  TRichPos SelStart() const { return FSelection.Start(); }
+  TRichPos SelEnd() const { return FSelection.End(); }
+  bool HasSelection() const override { return !FSelection.Empty(); }
   // The selected text, with CR LF between paragraphs.
-  std::string SelText() const;
-  void SelectAll();
+  std::string SelText() const override { return FSelection.Text(); }
+  void SelectAll() override;
   void SetSelection(TRichPos Anchor, TRichPos Caret);
-  // Puts the selected text on the display's clipboard.
-  void CopyToClipboard();
+  void CopyToClipboard() override { FSelection.CopyToClipboard(); }
   // The place nearest to a point (client coordinates).
   TRichPos PosAtPoint(TPoint ClientPoint) const;
   // Where the caret is drawn, in the laid-out text's coordinates (empty without text).
   TRect CaretRect() const;
 
-  bool WantsKey(uint32_t Key, TShiftState Shift) const override;
-  void KeyDown(uint32_t& Key, TShiftState Shift) override;
-  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
-  void DoEnter() override;
-  void DoExit() override;
-  void WndProc(TMessage& Message) override;
-
  protected:
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void BoundsChanged() override;
+  void UpdateLayout() override { Reflow(false); }
+  // A line at a time, whatever the line's height.
+  void ScrollLines(int Delta) override;
+  // A page is the text area's height.
+  int PageStep() const override { return std::max(1, TextRect().Height()); }
+  void SelectAtPoint(TPoint ClientPoint, bool Extend) override;
+  void SelectionSettled() override { FSelection.OfferAsPrimary(); }
+  // The bar's arrows step a display line, not the bar's pixel.
+  void VertBarScrolled(int Position) override;
 
  private:
   // A piece of one run on one display line, drawn in one go; a tab is a piece of its own.
@@ -139,7 +121,6 @@ class TRichEdit : public TWinControl {
   void Reflow(bool Force);
   void LayOut();
   void LayOutParagraph(int Index, int MaxWidth);
-  void PlaceScrollBars();
   void UpdateScrollBars();
   std::shared_ptr<TFontInstance> FontOf(const TRichFormat& Format) const;
   TColor RunColor(const TRichFormat& Format) const;
@@ -147,12 +128,8 @@ class TRichEdit : public TWinControl {
   int LineAtY(int Y) const;
   TRichPos PosInLine(int Index, int X) const;
 
-  // The user is done changing the selection: a non-empty one goes to the display's primary
-  // selection. Not called on every move of a drag, which would flood the desktop's owners.
-  void SelectionSettled();
-  void ScrollLines(int Delta);
-  void ScrollPixelsX(int Delta);
-  void StopRepeat();
+  // The text from one place to a later one, with CR LF between paragraphs.
+  std::string TextBetween(TRichPos From, TRichPos To) const;
   void PaintLine(TCanvas& Canvas, const TLine& Line, int X0, int Y0);
 
   TRichDocument FDocument;
@@ -167,14 +144,5 @@ class TRichEdit : public TWinControl {
   int FLayoutCount = 0;
 
   bool FReadOnly = false;
-  TScrollStyle FScrollBars = ssNone;
-  bool FWordWrap = true;
-  int FScrollY = 0;
-  int FScrollX = 0;
-  TRichPos FCaret, FAnchor;
-  bool FSelecting = false;
-  TScrollBarPart FVertBar{sbVertical};
-  TScrollBarPart FHorzBar{sbHorizontal};
-  TScrollBarPart* FBarPressed = nullptr;
-  bool FRepeatTimer = false;
+  TTextSelection<TRichPos> FSelection{[this](TRichPos From, TRichPos To) { return TextBetween(From, To); }};
 };

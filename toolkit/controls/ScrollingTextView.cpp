@@ -1,0 +1,266 @@
+#include "toolkit/controls/ScrollingTextView.h"
+
+#include <algorithm>
+
+#include "toolkit/controls/Application.h"
+
+namespace {
+
+constexpr int Border = 2;             // the sunken edit border
+constexpr int MarginX = 2;            // between the border (or bar) and the text
+constexpr int MarginTop = 1;
+constexpr int WheelLines = 3;         // lines a wheel notch scrolls
+constexpr uint32_t KeyInsert = 0x2D;  // the platform's VK_INSERT
+constexpr uint32_t RepeatTimerId = 1;
+
+bool HasVertBar(TScrollStyle S) { return S == ssVertical || S == ssBoth; }
+bool HasHorzBar(TScrollStyle S) { return S == ssHorizontal || S == ssBoth; }
+
+}  // namespace
+
+TScrollingTextView::TScrollingTextView(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
+  FWidth = 185;
+  FHeight = 89;
+  FTabStop = true;
+  FColor = clWindow;
+  FVertBar.OnScroll = [this](int Position) { VertBarScrolled(Position); };
+  FHorzBar.OnScroll = [this](int Position) {
+    FLeftOffset = Position;
+    Invalidate();
+  };
+  FHorzBar.SetLineStep(HorzStep);
+}
+
+TScrollingTextView::~TScrollingTextView() { StopRepeat(); }
+
+void TScrollingTextView::SetScrollBars(TScrollStyle Value) {
+  if (Value == FScrollBars) return;
+  FScrollBars = Value;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TScrollingTextView::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  FLeftOffset = 0;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TScrollingTextView::BoundsChanged() {
+  TWinControl::BoundsChanged();
+  UpdateLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The field and its bars
+
+TRect TScrollingTextView::TextRect() const {
+  TRect R{Border, Border, FWidth - Border, FHeight - Border};
+  if (HasVertBar(FScrollBars)) R.Right -= TScrollBarPart::Thickness;
+  if (HasHorzBar(FScrollBars)) R.Bottom -= TScrollBarPart::Thickness;
+  R = {R.Left + MarginX, R.Top + MarginTop, R.Right - MarginX, R.Bottom};
+  if (R.Right < R.Left) R.Right = R.Left;
+  if (R.Bottom < R.Top) R.Bottom = R.Top;
+  return R;
+}
+
+void TScrollingTextView::PlaceScrollBars() {
+  TRect In{Border, Border, FWidth - Border, FHeight - Border};
+  const bool V = HasVertBar(FScrollBars), H = HasHorzBar(FScrollBars);
+  const int T = TScrollBarPart::Thickness;
+  if (!FBarsInsideBorder) {
+    FVertBar.SetBounds(V ? TRect{In.Right - T, In.Top, In.Right, In.Bottom - (H ? T : 0)} : TRect{});
+    FHorzBar.SetBounds(H ? TRect{In.Left, In.Bottom - T, In.Right - (V ? T : 0), In.Bottom} : TRect{});
+    return;
+  }
+  if (In.Right < In.Left) In.Right = In.Left;
+  if (In.Bottom < In.Top) In.Bottom = In.Top;
+  FVertBar.SetBounds(V ? TRect{std::max(In.Left, In.Right - T), In.Top, In.Right, std::max(In.Top, In.Bottom - (H ? T : 0))}
+                       : TRect{});
+  FHorzBar.SetBounds(H ? TRect{In.Left, std::max(In.Top, In.Bottom - T), std::max(In.Left, In.Right - (V ? T : 0)), In.Bottom}
+                       : TRect{});
+}
+
+void TScrollingTextView::FitScrollBars(int VertRange, int VertPage, int ContentWidth) {
+  FVertBar.SetRange(VertRange, VertPage);
+  FScrollPos = std::clamp(FScrollPos, 0, FVertBar.MaxPosition());
+  FVertBar.SetPosition(FScrollPos);
+  FHorzBar.SetRange(FWordWrap ? 0 : ContentWidth + 1, TextRect().Width());
+  FLeftOffset = std::clamp(FLeftOffset, 0, FHorzBar.MaxPosition());
+  FHorzBar.SetPosition(FLeftOffset);
+}
+
+void TScrollingTextView::PaintFrame(TCanvas& C) { PaintScrollingFrame(C, ClientRect(), FColor, FVertBar, FHorzBar); }
+
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
+void TScrollingTextView::SetScrollPos(int Value) {
+  Value = std::clamp(Value, 0, FVertBar.MaxPosition());
+  if (Value == FScrollPos) return;
+  FScrollPos = Value;
+  FVertBar.SetPosition(Value);
+  Invalidate();
+}
+
+void TScrollingTextView::ScrollSideways(int Delta) {
+  const int Value = std::clamp(FLeftOffset + Delta, 0, FHorzBar.MaxPosition());
+  if (Value == FLeftOffset) return;
+  FLeftOffset = Value;
+  FHorzBar.SetPosition(Value);
+  Invalidate();
+}
+
+void TScrollingTextView::MouseWheel(TShiftState, int Delta, TPoint) { ScrollLines(-WheelLines * Delta); }
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and focus
+
+bool TScrollingTextView::WantsKey(uint32_t Key, TShiftState) const {
+  switch (Key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+    case VK_RETURN:
+    case VK_ESCAPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TScrollingTextView::KeyDown(uint32_t& Key, TShiftState Shift) {
+  auto Token = AliveToken();
+  TWinControl::KeyDown(Key, Shift);
+  if (Token.expired() || Key == 0) return;
+  if (Shift & ssCtrl) {
+    if (Key == 'A') {
+      SelectAll();
+      SelectionSettled();
+      Key = 0;
+      return;
+    }
+    if (Key == 'C' || Key == KeyInsert) {
+      CopyToClipboard();
+      Key = 0;
+      return;
+    }
+  }
+  if (HandleKey(Key, Shift)) Key = 0;
+}
+
+bool TScrollingTextView::HandleKey(uint32_t Key, TShiftState) { return ScrollByKey(Key); }
+
+bool TScrollingTextView::ScrollByKey(uint32_t Key) {
+  switch (Key) {
+    case VK_UP: ScrollLines(-1); break;
+    case VK_DOWN: ScrollLines(1); break;
+    case VK_PRIOR: SetScrollPos(FScrollPos - PageStep()); break;
+    case VK_NEXT: SetScrollPos(FScrollPos + PageStep()); break;
+    case VK_HOME:
+      SetScrollPos(0);
+      ScrollSideways(-FLeftOffset);
+      break;
+    case VK_END: SetScrollPos(FVertBar.MaxPosition()); break;
+    case VK_LEFT: ScrollSideways(-HorzStep); break;
+    case VK_RIGHT: ScrollSideways(HorzStep); break;
+    case VK_RETURN:
+    case VK_ESCAPE: break;  // kept from the form, and nothing to do in a view
+    default: return false;
+  }
+  return true;
+}
+
+void TScrollingTextView::DoEnter() {
+  Invalidate();
+  TWinControl::DoEnter();
+}
+
+void TScrollingTextView::DoExit() {
+  FSelecting = false;
+  Invalidate();
+  TWinControl::DoExit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TScrollingTextView::StopRepeat() {
+  if (FRepeatTimer && Application) Application->KillTimer(Handle(), RepeatTimerId);
+  FRepeatTimer = false;
+}
+
+void TScrollingTextView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  auto Token = AliveToken();
+  if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  if (Token.expired()) return;
+  if (Button == mbLeft) {
+    const TPoint P{X, Y};
+    TScrollBarPart* Bar = nullptr;
+    for (TScrollBarPart* B : {&FVertBar, &FHorzBar})
+      if (B->BoundsRect().Contains(P)) Bar = B;
+    if (Bar) {
+      Bar->MouseDown(P);
+      if (Bar->Tracking()) {
+        FBarPressed = Bar;
+        if (Bar->PressedPart() != shThumb && Application)
+          FRepeatTimer = Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatDelay);
+      }
+      Invalidate();
+    } else {
+      SelectAtPoint(P, Shift & ssShift);
+      FSelecting = true;
+    }
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TScrollingTextView::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FBarPressed) {
+    FBarPressed->MouseMove({X, Y});
+    Invalidate();
+  } else if (FSelecting) {
+    // Dragging past the text scrolls a line at a time toward the mouse.
+    if (Y < TextRect().Top) ScrollLines(-1);
+    else if (Y >= VisibleTextBottom()) ScrollLines(1);
+    SelectAtPoint({X, Y}, true);
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TScrollingTextView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (FBarPressed) {
+      FBarPressed->MouseUp();
+      FBarPressed = nullptr;
+      StopRepeat();
+      Invalidate();
+    }
+    if (FSelecting) {
+      FSelecting = false;
+      SelectionSettled();
+    }
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TScrollingTextView::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == RepeatTimerId) {
+    if (FBarPressed && FBarPressed->RepeatStep()) {
+      if (Application) Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatInterval);
+      Invalidate();
+    } else {
+      StopRepeat();
+    }
+    return;
+  }
+  TWinControl::WndProc(Message);
+}

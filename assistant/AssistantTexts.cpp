@@ -1,3 +1,4 @@
+// The assistant's texts, made from its settings.
 #include "assistant/AssistantTexts.h"
 
 #include "assistant/RtfText.h"

@@ -1,3 +1,4 @@
+// The instructions window: its Start button, and the assistant's building of the window.
 #include "assistant/HelpForm.h"
 
 #include <cmath>

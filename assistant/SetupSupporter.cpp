@@ -1,3 +1,7 @@
+// The assistant's life and its deferred set-up: creation, the idle handler that builds the
+// header and the windows once, the header text, and the timer, which shows the help window once
+// and then drives the calibration cycle. The help window is built in HelpForm, the support
+// windows in SupportWindows; the calibration passes run in Calibration.
 #include "assistant/SetupSupporter.h"
 
 #include "assistant/AssistantTexts.h"

@@ -9,39 +9,88 @@
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Menus.h"
 
-void TSetupSupporter::BuildTechForm() {
-  TForm* Main = Application->MainForm();
-  auto* Tech = new TTechForm(Main);
-  FTechForm = Tech;
-  Tech->SetName("TechForm");
-  Tech->SetCaption("Technical Support");
-  Tech->SetFormStyle(fsStayOnTop);
-  Tech->SetPosition(poDefaultPosOnly);
+#include <string>
+#include <utility>
 
-  auto* Memo = new TMemo(Tech);
-  Tech->TechMemo = Memo;
-  Memo->SetName("TechMemo");
+namespace {
+
+// Both windows are the same kind of window: a stay-on-top form that the system places, holding a
+// read-only memo over a Close button. The pieces below build what the two have in common. Each
+// window's builder calls them in its own order, because the two are not built alike: the
+// installed-cards window is shown before its controls exist, its memo has a font of its own and
+// its Close button is placed from the window's width beforehand, while the support window's
+// button is centred after the window is fitted to its controls.
+
+const int CloseButtonWidth = 73;
+
+void SetUpMemoWindow(TForm* Window, const char* Name, const std::string& Caption) {
+  Window->SetName(Name);
+  Window->SetCaption(Caption);
+  Window->SetFormStyle(fsStayOnTop);
+  Window->SetPosition(poDefaultPosOnly);
+}
+
+// A face for the memo other than the default one; set before the memo gets its parent.
+struct TMemoFace {
+  const char* Name;
+  int Size;
+  TFontStyles Style;
+};
+
+TMemo* AddMemo(TForm* Window, const char* Name, const TMemoFace* Face = nullptr) {
+  auto* Memo = new TMemo(Window);
+  Memo->SetName(Name);
   Memo->SetBounds(8, 8, 305, 89);
+  if (Face) {
+    Memo->Font().SetName(Face->Name);
+    Memo->Font().SetSize(Face->Size);
+    Memo->Font().SetStyle(Face->Style);
+  }
   Memo->SetReadOnly(true);
   Memo->SetScrollBars(ssVertical);
-  Memo->SetParent(Tech);
-  Memo->SetText(SupportText(CompanyName, CallHow));
+  Memo->SetParent(Window);
+  return Memo;
+}
 
-  auto* Close = new TButton(Tech);
-  Tech->CloseButton = Close;
+TButton* AddCloseButton(TForm* Window, int Left, TNotifyEvent OnClick) {
+  auto* Close = new TButton(Window);
   Close->SetName("CloseButton");
-  Close->SetBounds(165, 105, 73, 25);
+  Close->SetBounds(Left, 105, CloseButtonWidth, 25);
   Close->SetCancel(true);
   Close->SetCaption("Close");
-  Close->OnClick = [this](TObject* Sender) { CloseButtonClick(Sender); };
-  Close->SetParent(Tech);
+  Close->OnClick = std::move(OnClick);
+  Close->SetParent(Window);
   Close->SetTabOrder(0);
+  return Close;
+}
 
-  Tech->SetAutoSize(true);
-  Tech->SetAutoSize(false);
+enum class TClosePlacement { AsBuilt, CentredAfterFit };
+
+// Fits the window to its two controls (auto-size on and at once off again), then lets the memo
+// grow with the window and keeps the button at the bottom.
+void FitAndAnchor(TForm* Window, TMemo* Memo, TButton* Close, TClosePlacement Placement) {
+  Window->SetAutoSize(true);
+  Window->SetAutoSize(false);
   Memo->SetAnchors({akLeft, akTop, akRight, akBottom});
-  Close->SetLeft((Tech->ClientWidth() - Close->Width()) / 2);
+  if (Placement == TClosePlacement::CentredAfterFit)
+    Close->SetLeft((Window->ClientWidth() - Close->Width()) / 2);
   Close->SetAnchors({akBottom});
+}
+
+}  // namespace
+
+void TSetupSupporter::BuildTechForm() {
+  auto* Tech = new TTechForm(Application->MainForm());
+  FTechForm = Tech;
+  SetUpMemoWindow(Tech, "TechForm", "Technical Support");
+
+  Tech->TechMemo = AddMemo(Tech, "TechMemo");
+  Tech->TechMemo->SetText(SupportText(CompanyName, CallHow));
+
+  Tech->CloseButton =
+      AddCloseButton(Tech, 165, [this](TObject* Sender) { CloseButtonClick(Sender); });
+
+  FitAndAnchor(Tech, Tech->TechMemo, Tech->CloseButton, TClosePlacement::CentredAfterFit);
 }
 
 bool TSetupSupporter::ListInstalledCards() {
@@ -62,37 +111,19 @@ bool TSetupSupporter::ListInstalledCards() {
 
   auto* Cards = new TPCIForm(Main);
   FPCIForm = Cards;
-  Cards->SetName("PCIForm");
-  Cards->SetCaption(FCardName + " Cards installed");
-  Cards->SetFormStyle(fsStayOnTop);
-  Cards->SetPosition(poDefaultPosOnly);
+  SetUpMemoWindow(Cards, "PCIForm", FCardName + " Cards installed");
+  // The installed-cards window opens on its own, before it has any controls.
   Cards->SetVisible(true);
 
-  auto* Memo = new TMemo(Cards);
+  const TMemoFace CardListFace{"Tahoma", 10, {fsBold}};
+  TMemo* Memo = AddMemo(Cards, "PCIMemo", &CardListFace);
   Cards->PCIMemo = Memo;
-  Memo->SetName("PCIMemo");
-  Memo->SetBounds(8, 8, 305, 89);
-  Memo->Font().SetName("Tahoma");
-  Memo->Font().SetSize(10);
-  Memo->Font().SetStyle({fsBold});
-  Memo->SetReadOnly(true);
-  Memo->SetScrollBars(ssVertical);
-  Memo->SetParent(Cards);
 
-  auto* Close = new TButton(Cards);
-  Cards->CloseButton = Close;
-  Close->SetName("CloseButton");
-  Close->SetBounds((Cards->Width() - 73) / 2, 105, 73, 25);
-  Close->SetCancel(true);
-  Close->SetCaption("Close");
-  Close->OnClick = [this](TObject* Sender) { CloseButtonClick(Sender); };
-  Close->SetParent(Cards);
-  Close->SetTabOrder(0);
+  // Centred on the new window's outer width, and left where the fit moves it.
+  Cards->CloseButton = AddCloseButton(Cards, (Cards->Width() - CloseButtonWidth) / 2,
+                                      [this](TObject* Sender) { CloseButtonClick(Sender); });
 
-  Cards->SetAutoSize(true);
-  Cards->SetAutoSize(false);
-  Memo->SetAnchors({akLeft, akTop, akRight, akBottom});
-  Close->SetAnchors({akBottom});
+  FitAndAnchor(Cards, Memo, Cards->CloseButton, TClosePlacement::AsBuilt);
 
   BindDriver();
   // Without the driver's entry point there is nothing to ask: that counts as no card.

@@ -1,3 +1,6 @@
+// The ring itself: its construction and settings, its three looks made from the photograph at
+// its first paint, painting, and which rings are linked to it. Mouse and popup behaviour, the
+// menu entry and the popup window live in HighlightBehaviour, HighlightMenu and HighlightPopup.
 #include "boardview/BoardHighlight.h"
 
 #include "boardview/BlendRing.h"

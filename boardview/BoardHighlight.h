@@ -153,9 +153,3 @@ inline void TBoardHighlight::ForEachLinked(F&& Action) {
     if (C && IsLinkedTo(C)) Action(static_cast<TBoardHighlight*>(C));
   }
 }
-
-// Title with every ampersand removed.
-std::string StripAmpersands(const std::string& Text);
-// An identifier made from Text: leading characters that are neither letters nor underscores go,
-// then every character that is not a letter, digit or underscore. Letters are ASCII only.
-std::string MakeIdent(const std::string& Text);

@@ -2,6 +2,7 @@
 // its linked highlights.
 #include "boardview/BoardHighlight.h"
 #include "boardview/PopupForm.h"
+#include "boardview/TitleText.h"
 #include "toolkit/controls/Screen.h"
 
 void TBoardHighlight::CMMouseEnter(TMessage& Message) {
@@ -22,7 +23,7 @@ void TBoardHighlight::CMMouseLeave(TMessage& Message) {
     P = {P.X - FPopup->Left(), P.Y - FPopup->Top()};
     if (PtInRect(Rect(0, 0, FPopup->Width(), FPopup->Height()), P)) {
       // The mouse went into the popup: it stays, and closes itself when the mouse leaves it.
-      FPopup->FCloseOnLeave = true;
+      FPopup->SetCloseOnLeave(true);
       PinLinked();
     } else {
       FPopup->Close();

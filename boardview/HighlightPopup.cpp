@@ -23,7 +23,7 @@ void TBoardHighlight::ShowPopup() {
   }
   auto* Popup = new TPopupForm(this);
   FPopup = Popup;
-  Popup->FHighlight = this;
+  Popup->SetHighlight(this);
   Popup->SetAutoScroll(false);
   Popup->SetBorderStyle(bsSizeToolWin);
   Popup->SetFormStyle(fsStayOnTop);
@@ -134,7 +134,7 @@ void TBoardHighlight::ShowPopup() {
 
 void TBoardHighlight::PopupClose(TObject*, TCloseAction&) {
   SetMenuCheck(false);
-  if (FPopup) FPopup->FCloseOnLeave = false;
+  if (FPopup) FPopup->SetCloseOnLeave(false);
   ClearHover();
   ForEachLinked([](TBoardHighlight* H) { H->ClearHover(); });
 }

@@ -13,8 +13,16 @@ class TPopupForm : public TForm {
   explicit TPopupForm(TComponent* AOwner) : TForm(AOwner) {}
 
   TStatusBar* PopupStatus = nullptr;       // owned by the popup as a component
-  TBoardHighlight* FHighlight = nullptr;   // the ring that built it; not owned
-  bool FCloseOnLeave = false;
+
+  // The ring that built the popup and follows its activation.
+  void SetHighlight(TBoardHighlight* Value) { FHighlight = Value; }
+  // Set when the mouse came in from the ring: leaving the window then closes it.
+  bool CloseOnLeave() const { return FCloseOnLeave; }
+  void SetCloseOnLeave(bool Value) { FCloseOnLeave = Value; }
 
   void WndProc(TMessage& Message) override;
+
+ private:
+  TBoardHighlight* FHighlight = nullptr;   // the ring that built it; not owned
+  bool FCloseOnLeave = false;
 };

@@ -1,6 +1,5 @@
-#include <string>
-
-#include "boardview/BoardHighlight.h"
+// The plain title and the identifier derived from a ring's title.
+#include "boardview/TitleText.h"
 
 std::string StripAmpersands(const std::string& Text) {
   std::string R;

@@ -5,7 +5,9 @@
 // Only GetNumCards is called by the setup program; the other signatures follow the driver's
 // naming (card index, port or offset, value) and are declared so the table is complete.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 extern "C" {
 
@@ -84,6 +86,60 @@ extern TRelInPortDWord RelInPortDWord;
 extern TRelOutPortDWord RelOutPortDWord;
 
 }  // extern "C"
+
+// The binding table: each export's name with the variable that holds its address, in lookup
+// order. BindDriver walks it; tests walk it to read and reset the variables. The address is
+// passed as void*: POSIX guarantees that dlsym's void* converts to a function pointer and back.
+struct TDriverEntryPoint {
+  const char* Name;
+  void* (*Address)();                // the variable's current value
+  void (*Assign)(void* Address);     // stores a looked-up address (or null) in the variable
+};
+
+namespace DriverEntryPointAccess {
+
+template <auto& Variable>
+void* Address() {
+  return reinterpret_cast<void*>(Variable);
+}
+
+template <auto& Variable>
+void Assign(void* Address) {
+  Variable = reinterpret_cast<std::remove_reference_t<decltype(Variable)>>(Address);
+}
+
+}  // namespace DriverEntryPointAccess
+
+// The name comes from the variable itself, so a name and its variable cannot drift apart.
+#define LLNEXDRV_ENTRY_POINT(Variable)                                            \
+  TDriverEntryPoint {                                                             \
+    #Variable, &DriverEntryPointAccess::Address<Variable>,                        \
+        &DriverEntryPointAccess::Assign<Variable>                                 \
+  }
+
+inline constexpr std::array DriverEntryPoints{
+    LLNEXDRV_ENTRY_POINT(GetNumCards),    LLNEXDRV_ENTRY_POINT(QueryCardInfo),
+    LLNEXDRV_ENTRY_POINT(QueryBARBase),   LLNEXDRV_ENTRY_POINT(WaitForIRQ),
+    LLNEXDRV_ENTRY_POINT(COSWaitForIRQ),  LLNEXDRV_ENTRY_POINT(WDGHandleIRQ),
+    LLNEXDRV_ENTRY_POINT(AbortRequest),   LLNEXDRV_ENTRY_POINT(CloseCard),
+    LLNEXDRV_ENTRY_POINT(WDGInit),        LLNEXDRV_ENTRY_POINT(WDGSetTimeout),
+    LLNEXDRV_ENTRY_POINT(WDGSetResetDuration), LLNEXDRV_ENTRY_POINT(WDGPet),
+    LLNEXDRV_ENTRY_POINT(WDGReadTemp),    LLNEXDRV_ENTRY_POINT(WDGReadStatus),
+    LLNEXDRV_ENTRY_POINT(WDGStart),       LLNEXDRV_ENTRY_POINT(WDGStop),
+    LLNEXDRV_ENTRY_POINT(EmergencyReboot), LLNEXDRV_ENTRY_POINT(InPortB),
+    LLNEXDRV_ENTRY_POINT(OutPortB),       LLNEXDRV_ENTRY_POINT(InPort),
+    LLNEXDRV_ENTRY_POINT(OutPort),        LLNEXDRV_ENTRY_POINT(InPortL),
+    LLNEXDRV_ENTRY_POINT(OutPortL),       LLNEXDRV_ENTRY_POINT(InPortDWord),
+    LLNEXDRV_ENTRY_POINT(OutPortDWord),   LLNEXDRV_ENTRY_POINT(RelInPortB),
+    LLNEXDRV_ENTRY_POINT(RelOutPortB),    LLNEXDRV_ENTRY_POINT(RelInPort),
+    LLNEXDRV_ENTRY_POINT(RelOutPort),     LLNEXDRV_ENTRY_POINT(RelInPortL),
+    LLNEXDRV_ENTRY_POINT(RelOutPortL),    LLNEXDRV_ENTRY_POINT(RelInPortDWord),
+    LLNEXDRV_ENTRY_POINT(RelOutPortDWord),
+};
+
+#undef LLNEXDRV_ENTRY_POINT
+
+static_assert(DriverEntryPoints.size() == 33, "the driver exports 33 entry points");
 
 // True once the library was loaded and every one of the 33 exports was found.
 extern bool DriverLoaded;

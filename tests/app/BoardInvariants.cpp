@@ -65,7 +65,7 @@ void TBoardInvariants::CheckGroup(const TGroup& G, std::vector<std::string>& Out
     if (!Under || std::find(G.Rings.begin(), G.Rings.end(), Under) == G.Rings.end())
       Say("the popup is open and not pinned, but the mouse is on none of the group's rings");
   }
-  if (P && P->FCloseOnLeave && !Pinned) Say("the popup would close on leaving while not open and pinned");
+  if (P && P->CloseOnLeave() && !Pinned) Say("the popup would close on leaving while not open and pinned");
   if (TMenuItem* Entry = G.Rings.front()->FindMenuEntry(); Entry && Entry->Checked() != Pinned)
     Say(Pinned ? "the menu entry has no check mark while the popup is open and pinned"
                : "the menu entry has a check mark while the popup is not open and pinned");

@@ -4,6 +4,9 @@
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
+#include <string>
+#include <tuple>
+
 namespace {
 
 class AssistantTest : public AssistantBoardTest {};
@@ -68,6 +71,74 @@ TEST_F(AssistantTest, HelpWindowIsBuiltAsDescribed) {
   EXPECT_TRUE(H->StartButton->Cancel());
   EXPECT_EQ(H->StartButton->Caption(), "Start");
   EXPECT_EQ(H->StartButton->TabOrder(), 0);
+}
+
+// The support window and the installed-cards window are the same kind of window, a memo over a
+// Close button, and differ where they are built differently: the installed-cards window is
+// visible at once, its memo has a face of its own, and its button is placed before the window is
+// fitted to its controls instead of being centred after it.
+TEST_F(AssistantTest, SupportAndInstalledCardsWindowsAreBuiltAsDescribed) {
+  Sup->OnGetCardString = [](TObject*, int32_t) { return std::string("card"); };
+  HookIdle();
+  Settle();
+  ASSERT_NE(Sup->TechForm(), nullptr);
+  ASSERT_NE(Sup->PCIForm(), nullptr);
+  const TMemo PlainMemo(nullptr);  // the face a memo has unless it is given another
+  struct TWindowCase {
+    TForm* Window;
+    TMemo* Memo;
+    TButton* Close;
+    std::string Name, Caption, MemoName;
+    bool Visible;
+    std::string FaceName;
+    int FaceSize;
+    TFontStyles FaceStyle;
+    int CloseLeft;
+  };
+  const TWindowCase Cases[] = {
+      {Sup->TechForm(), Sup->TechForm()->TechMemo, Sup->TechForm()->CloseButton, "TechForm",
+       "Technical Support", "TechMemo", false, PlainMemo.Font().Name(), PlainMemo.Font().Size(),
+       PlainMemo.Font().Style(), 116},
+      {Sup->PCIForm(), Sup->PCIForm()->PCIMemo, Sup->PCIForm()->CloseButton, "PCIForm",
+       "QX-4410 Cards installed", "PCIMemo", true, "Tahoma", 10, {fsBold}, 115},
+  };
+  for (const TWindowCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    TForm* W = K.Window;
+    EXPECT_EQ(W->Name(), K.Name);
+    EXPECT_EQ(W->Caption(), K.Caption);
+    EXPECT_EQ(W->Owner(), Main);
+    EXPECT_EQ(W->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(W->Position(), poDefaultPosOnly);
+    EXPECT_EQ(W->Visible(), K.Visible);
+    EXPECT_EQ(W->ClientWidth(), 305);
+    EXPECT_EQ(W->ClientHeight(), 122);
+
+    ASSERT_NE(K.Memo, nullptr);
+    EXPECT_EQ(K.Memo->Name(), K.MemoName);
+    EXPECT_EQ(K.Memo->Owner(), W);
+    EXPECT_EQ(K.Memo->Parent(), W);
+    EXPECT_EQ(K.Memo->BoundsRect(), Rect(0, 0, 305, 89));
+    EXPECT_TRUE(K.Memo->ReadOnly());
+    EXPECT_EQ(K.Memo->ScrollBars(), ssVertical);
+    EXPECT_EQ(K.Memo->Anchors(), TAnchors({akLeft, akTop, akRight, akBottom}));
+    EXPECT_EQ(K.Memo->Font().Name(), K.FaceName);
+    EXPECT_EQ(K.Memo->Font().Size(), K.FaceSize);
+    EXPECT_EQ(K.Memo->Font().Style(), K.FaceStyle);
+
+    ASSERT_NE(K.Close, nullptr);
+    EXPECT_EQ(K.Close->Name(), "CloseButton");
+    EXPECT_EQ(K.Close->Owner(), W);
+    EXPECT_EQ(K.Close->Parent(), W);
+    EXPECT_EQ(K.Close->BoundsRect(), Rect(K.CloseLeft, 97, K.CloseLeft + 73, 122));
+    EXPECT_TRUE(K.Close->Cancel());
+    EXPECT_EQ(K.Close->Caption(), "Close");
+    EXPECT_EQ(K.Close->TabOrder(), 0);
+    EXPECT_EQ(K.Close->Anchors(), TAnchors({akBottom}));
+  }
+  // The plain face must differ from the installed-cards face, or the first case proves nothing.
+  EXPECT_NE(std::make_tuple(PlainMemo.Font().Name(), PlainMemo.Font().Size(), PlainMemo.Font().Style()),
+            std::make_tuple(std::string("Tahoma"), 10, TFontStyles{fsBold}));
 }
 
 TEST_F(AssistantTest, StartHidesTheHelpAndTheTourOpensTheFirstRingsPopupPinned) {

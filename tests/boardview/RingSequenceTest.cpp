@@ -1,6 +1,7 @@
 // The ring's numbered sequences: what each user action sends, in order, and the flags and looks
 // that follow. A and B are linked; C stands alone and starts the tour.
 #include "BoardFixture.h"
+#include "boardview/TitleText.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(RingSequenceTest, MouseFromTheRingIntoThePopupPinsItUntilTheMouseLeavesTh
           {"TPopupForm", ENTER, 0}},
          "mouse from A into the popup");
   EXPECT_TRUE(Popup->Visible());
-  EXPECT_TRUE(Popup->FCloseOnLeave);
+  EXPECT_TRUE(Popup->CloseOnLeave());
   ExpectFlags(A, true, true, true);
   ExpectFlags(B, true, true, false);
   ExpectLooksFollowFlags();
@@ -97,7 +98,7 @@ TEST_F(RingSequenceTest, MouseFromTheRingIntoThePopupPinsItUntilTheMouseLeavesTh
           {"MainForm", ENTER, 0}},
          "mouse out of the popup");
   EXPECT_FALSE(Popup->Visible());
-  EXPECT_FALSE(Popup->FCloseOnLeave);
+  EXPECT_FALSE(Popup->CloseOnLeave());
   ExpectFlags(A, false, false, true);
   ExpectFlags(B, false, false, false);
   ExpectLooksFollowFlags();

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "DriverVariant.h"
@@ -55,38 +54,18 @@ namespace {
 
 const TOpenCall ExpectedOpen{"NEXDRV.dll", RTLD_NOW | RTLD_LOCAL};
 
-// The test's own list of the 33 exports in lookup order, each with its variable.
-struct TSlot {
-  const char* Name;
-  void* (*Get)();
-  void (*Set)(void*);
+// The 33 exports of the driver, in the order they are looked up, written out here rather than
+// taken from the binding: the binding's table is checked against this list, and the other cases
+// walk the binding's table to read and reset its variables.
+const std::vector<std::string> ExportNames = {
+    "GetNumCards",   "QueryCardInfo", "QueryBARBase",        "WaitForIRQ",   "COSWaitForIRQ",
+    "WDGHandleIRQ",  "AbortRequest",  "CloseCard",           "WDGInit",      "WDGSetTimeout",
+    "WDGSetResetDuration", "WDGPet",  "WDGReadTemp",         "WDGReadStatus", "WDGStart",
+    "WDGStop",       "EmergencyReboot", "InPortB",           "OutPortB",     "InPort",
+    "OutPort",       "InPortL",       "OutPortL",            "InPortDWord",  "OutPortDWord",
+    "RelInPortB",    "RelOutPortB",   "RelInPort",           "RelOutPort",   "RelInPortL",
+    "RelOutPortL",   "RelInPortDWord", "RelOutPortDWord",
 };
-
-template <auto& Variable>
-void* GetSlot() { return reinterpret_cast<void*>(Variable); }
-
-template <auto& Variable>
-void SetSlot(void* Address) {
-  Variable = reinterpret_cast<std::remove_reference_t<decltype(Variable)>>(Address);
-}
-
-#define SLOT(Name) TSlot{#Name, &GetSlot<Name>, &SetSlot<Name>}
-
-const std::vector<TSlot> Slots = {
-    SLOT(GetNumCards),    SLOT(QueryCardInfo),   SLOT(QueryBARBase),
-    SLOT(WaitForIRQ),     SLOT(COSWaitForIRQ),   SLOT(WDGHandleIRQ),
-    SLOT(AbortRequest),   SLOT(CloseCard),       SLOT(WDGInit),
-    SLOT(WDGSetTimeout),  SLOT(WDGSetResetDuration), SLOT(WDGPet),
-    SLOT(WDGReadTemp),    SLOT(WDGReadStatus),   SLOT(WDGStart),
-    SLOT(WDGStop),        SLOT(EmergencyReboot), SLOT(InPortB),
-    SLOT(OutPortB),       SLOT(InPort),          SLOT(OutPort),
-    SLOT(InPortL),        SLOT(OutPortL),        SLOT(InPortDWord),
-    SLOT(OutPortDWord),   SLOT(RelInPortB),      SLOT(RelOutPortB),
-    SLOT(RelInPort),      SLOT(RelOutPort),      SLOT(RelInPortL),
-    SLOT(RelOutPortL),    SLOT(RelInPortDWord),  SLOT(RelOutPortDWord),
-};
-
-#undef SLOT
 
 int32_t FakeGetNumCards() { return 77; }
 void FakeRelOutPortDWord(int32_t, uint32_t, uint32_t) {}
@@ -95,31 +74,38 @@ void FakeRelOutPortDWord(int32_t, uint32_t, uint32_t) {}
 std::vector<void*> ExportedAddresses() {
   std::vector<void*> Result;
   void* Library = RealDlopen()("NEXDRV.dll", RTLD_NOW | RTLD_NOLOAD);
-  for (const TSlot& Slot : Slots) Result.push_back(Library ? dlsym(Library, Slot.Name) : nullptr);
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints)
+    Result.push_back(Library ? dlsym(Library, Entry.Name) : nullptr);
   if (Library) RealDlclose()(Library);
   return Result;
 }
 
 std::vector<void*> BoundAddresses() {
   std::vector<void*> Result;
-  for (const TSlot& Slot : Slots) Result.push_back(Slot.Get());
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints) Result.push_back(Entry.Address());
   return Result;
 }
 
 std::vector<std::string> UnboundNames() {
   std::vector<std::string> Result;
-  for (const TSlot& Slot : Slots)
-    if (!Slot.Get()) Result.push_back(Slot.Name);
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints)
+    if (!Entry.Address()) Result.push_back(Entry.Name);
   return Result;
 }
 
 void ClearAll() {
-  for (const TSlot& Slot : Slots) Slot.Set(nullptr);
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints) Entry.Assign(nullptr);
 }
 
 void ExpectProgramStartState() {
   EXPECT_FALSE(DriverLoaded);
-  EXPECT_EQ(UnboundNames().size(), Slots.size()) << "every entry point is null at program start";
+  EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size()) << "every entry point is null at program start";
+}
+
+TEST(DriverEntryPointTable, LooksUpTheDriversExportsInOrder) {
+  std::vector<std::string> Names;
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints) Names.push_back(Entry.Name);
+  EXPECT_EQ(Names, ExportNames);
 }
 
 TEST(CompleteLibrary, BindsEveryEntryPointToItsExport) {
@@ -157,7 +143,7 @@ TEST(CompleteLibrary, SecondCallNeitherLoadsNorLooksUp) {
   OpenCalls.clear();
   BindDriver();
   EXPECT_TRUE(OpenCalls.empty()) << "the library was loaded again";
-  EXPECT_EQ(UnboundNames().size(), Slots.size()) << "a bound driver was looked up again";
+  EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size()) << "a bound driver was looked up again";
   EXPECT_TRUE(DriverLoaded);
 }
 
@@ -196,7 +182,7 @@ TEST(GetNumCardsOnlyLibrary, BindsGetNumCardsAlone) {
   EXPECT_FALSE(DriverLoaded);
   ASSERT_NE(GetNumCards, nullptr);
   EXPECT_EQ(GetNumCards(), 4);
-  EXPECT_EQ(UnboundNames().size(), Slots.size() - 1);
+  EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size() - 1);
   EXPECT_EQ(BoundAddresses(), ExportedAddresses());
   EXPECT_EQ(OpenCalls, std::vector<TOpenCall>{ExpectedOpen});
 }
@@ -207,7 +193,7 @@ TEST(NoLibrary, LeavesEverythingUnbound) {
   BindDriver();
   BindDriver();
   EXPECT_FALSE(DriverLoaded);
-  EXPECT_EQ(UnboundNames().size(), Slots.size());
+  EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size());
   EXPECT_EQ(OpenCalls, (std::vector<TOpenCall>{ExpectedOpen, ExpectedOpen}))
       << "each call tries to load the library by its bare name";
 }
@@ -220,7 +206,7 @@ TEST(NoLibrary, FailedLoadKeepsEveryVariableAsItWas) {
   EXPECT_FALSE(DriverLoaded);
   EXPECT_EQ(GetNumCards, &FakeGetNumCards);
   EXPECT_EQ(RelOutPortDWord, &FakeRelOutPortDWord);
-  EXPECT_EQ(UnboundNames().size(), Slots.size() - 2);
+  EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size() - 2);
 }
 
 }  // namespace

@@ -147,13 +147,18 @@ const TBitmap& TBoardHighlight::CurrentLook() const {
   return *FIdleBitmap;
 }
 
-void TBoardHighlight::Paint() {
+void TBoardHighlight::LayOut() {
+  // Before its first paint the ring makes its looks and lists itself in the menu; in a designer
+  // the looks follow every change.
   if (InState(csDesigning)) {
     RenderStateBitmaps();
   } else if (!FPrepared) {
-    Prepare();  // should it fail, the next paint tries again
+    Prepare();  // should it fail, the next layout step tries again
     FPrepared = true;
   }
+}
+
+void TBoardHighlight::Paint() {
   TBitmap& Look = const_cast<TBitmap&>(CurrentLook());
   // Where a look equals what lay beneath, what lies beneath now shows through: the board, or a
   // ring that was in front of this one when its looks were made.

@@ -1,6 +1,6 @@
-// TBoardHighlight: the coloured ring that marks one spot of the board photograph. At its first
-// paint it copies the photograph beneath it and renders three looks (idle, hot, hot-active);
-// afterwards painting is one block copy of the look its hover and active flags choose.
+// TBoardHighlight: the coloured ring that marks one spot of the board photograph. Before its
+// first paint it has its parent paint what lies beneath it and renders three looks (idle, hot,
+// hot-active) over that; painting then only copies the look its hover and active flags choose.
 // Rings with the same Title and kind on one board are linked: they light up, open one shared
 // popup and close it together. Each ring lists itself in the main menu under its kind.
 #pragma once
@@ -90,13 +90,15 @@ class TBoardHighlight : public TGraphicControl {
   const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
   // The look the flags choose now.
   const TBitmap& CurrentLook() const;
-  // Renders the three looks afresh from what lies beneath the ring (its first paint does this):
+  // Renders the three looks afresh from what lies beneath the ring (done before its first paint):
   // the parent paints that into the ring's own bitmap; nothing is read back from a screen.
   void RenderStateBitmaps();
 
   void WndProc(TMessage& Message) override;
 
  protected:
+  // Before the first paint: the looks and the menu entry.
+  void LayOut() override;
   void Paint() override;
   // The panel, the main menu: plain references that a free notification clears when they go.
   void Notification(TComponent* Component, bool Inserting) override;

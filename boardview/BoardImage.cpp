@@ -138,19 +138,24 @@ TRect TBoardImage::DrawingRect() const {
   return Bounds(0, 0, PW, PH);
 }
 
-void TBoardImage::Paint() {
+void TBoardImage::LayOut() {
+  // The place the description gave is recorded before the first centring, once.
   if (!FPlaced) {
     FDesignLeft = FLeft;
     FDesignTop = FTop;
     FPlaced = true;
   }
+  // Before every paint; a place equal to the present one changes nothing.
   if (FCenterOnForm && !InState(csDesigning) && FParent) {
     SetLeft((FParent->Width() - FWidth) / 2);
     SetTop((FParent->Height() - FHeight) / 2);
   }
+  if (InState(csDesigning) && FScale) SetHeight(int(std::nearbyint(FWidth * FAspect)));
+}
+
+void TBoardImage::Paint() {
   TCanvas& C = Canvas();
   if (InState(csDesigning)) {
-    if (FScale) SetHeight(int(std::nearbyint(FWidth * FAspect)));
     C.Pen().Style = psDash;
     C.Brush().Style = bsClear;
     C.Rectangle(0, 0, FWidth, FHeight);

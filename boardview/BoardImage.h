@@ -1,5 +1,5 @@
 // TBoardImage: shows the photograph of the board and is the parent of the highlight rings over
-// it. It keeps itself centred on its window, remembers at its first paint where the window's
+// it. It keeps itself centred on its window, remembers before its first paint where the window's
 // description placed it (the popups are placed from that), holds the main menu the rings list
 // themselves in and the ring the guided tour starts with, and answers WM_STARTTOUR.
 #pragma once
@@ -69,6 +69,8 @@ class TBoardImage : public TCustomPanel {
   void WndProc(TMessage& Message) override;
 
  protected:
+  // Records the described place once, then centres the control on its window, before every paint.
+  void LayOut() override;
   void Paint() override;
   void Notification(TComponent* Component, bool Inserting) override;
 

@@ -1,5 +1,5 @@
-// What a ring paints: three looks made at its first paint from the pixels beneath it, and one
-// block copy of the look its flags choose at every paint.
+// What a ring paints: three looks made before its first paint from what lies beneath it, and a
+// copy of the look its flags choose at every paint.
 #include <vector>
 
 #include "BoardFixture.h"
@@ -52,33 +52,56 @@ int PixelsDiffering(const TBitmap& Expected, const TBitmap& Actual) {
   return Different;
 }
 
-TEST_F(RingRenderTest, AFirstPaintInPiecesOverLeftoverPixelsMakesTheLooksFromTheWholeBackground) {
+// The ring's area on the main window's surface, as the last paint left it.
+std::unique_ptr<TBitmap> OnSurface(TForm& Main, const TBoardHighlight* Ring) {
+  const TRect Area = Ring->VisibleSurfaceRect();
+  auto Shown = std::make_unique<TBitmap>(Area.Width(), Area.Height());
+  for (int Y = 0; Y < Area.Height(); ++Y)
+    for (int X = 0; X < Area.Width(); ++X) Shown->SetPixel(X, Y, Main.Surface()->GetPixel(Area.Left + X, Area.Top + Y));
+  return Shown;
+}
+
+TEST_F(RingRenderTest, PaintingAloneMakesNoLooksAndListsNoEntry) {
+  Settle();
+  auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
+  const TRect Whole = R->VisibleSurfaceRect();
+  Main->PaintTree(Whole);
+  EXPECT_FALSE(R->Prepared()) << "the looks are the layout step's to make, not the paint's";
+  EXPECT_EQ(R->FindMenuEntry(), nullptr);
+  Main->LayOutTree();
+  EXPECT_TRUE(R->Prepared());
+  EXPECT_NE(R->FindMenuEntry(), nullptr);
+}
+
+TEST_F(RingRenderTest, APaintInPiecesOverLeftoverPixelsShowsTheLooksMadeFromTheWholeBackground) {
   Settle();
   auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
   ASSERT_FALSE(R->Prepared());
-  // One paint of the ring in two pieces, as a window painted in bands paints it, into a target
-  // that holds other pixels (the band buffer's leftovers): neither piece nor the leftovers may
-  // end up in the looks.
+  // The layout step, then one paint of the ring in two pieces, as a window painted in bands
+  // paints it, into a target that holds other pixels (the band buffer's leftovers): neither
+  // piece nor the leftovers may end up in the looks or on the screen.
   const TRect Whole = R->VisibleSurfaceRect();
   for (int Y = Whole.Top; Y < Whole.Bottom; ++Y)
     for (int X = Whole.Left; X < Whole.Right; ++X) Main->Surface()->SetPixel(X, Y, clBlack);
+  Main->LayOutTree();
+  ASSERT_TRUE(R->Prepared());
   const int Cut = Whole.Top + 34;
-  Main->PaintTree(*Main->Surface(), {Whole.Left, Whole.Top, Whole.Right, Cut});
-  ASSERT_TRUE(R->Prepared()) << "the first paint makes the looks, whatever part of the ring it covers";
-  Main->PaintTree(*Main->Surface(), {Whole.Left, Cut, Whole.Right, Whole.Bottom});
-  EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(R, {}), R->IdleBitmap()), 0);
+  Main->PaintTree({Whole.Left, Whole.Top, Whole.Right, Cut});
+  Main->PaintTree({Whole.Left, Cut, Whole.Right, Whole.Bottom});
+  const auto Expected = ExpectedIdleLook(R, {});
+  EXPECT_EQ(PixelsDiffering(*Expected, R->IdleBitmap()), 0);
+  EXPECT_EQ(PixelsDiffering(*Expected, *OnSurface(*Main, R)), 0) << "what the two pieces show";
   ExpectLooksFollowFlags();
 }
 
 TEST_F(RingRenderTest, ARingOverARingIsMadeOverTheLowerRingsIdleLook) {
   Settle();
-  // Painted first, Low lies beneath High where they overlap; High is painted first in rows.
+  // Listed first, Low lies beneath High where they overlap.
   auto* Low = MakeRing("Low", 200, 300, 80, 80, "Low", nullptr);
   auto* High = MakeRing("High", 230, 250, 80, 80, "High", nullptr);
-  const TRect HighArea = High->VisibleSurfaceRect();
-  Main->PaintTree(*Main->Surface(), {HighArea.Left, HighArea.Top, HighArea.Right, HighArea.Top + 20});
+  Main->LayOutTree();
   ASSERT_TRUE(High->Prepared());
-  EXPECT_TRUE(Low->Prepared()) << "the lower ring's look is needed beneath the upper one";
+  ASSERT_TRUE(Low->Prepared());
   EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(Low, {}), Low->IdleBitmap()), 0);
   EXPECT_EQ(PixelsDiffering(*ExpectedIdleLook(High, {Low}), High->IdleBitmap()), 0);
   Settle();

@@ -175,16 +175,42 @@ TEST(Canvas, FillRectAndFrameRectRespectOriginAndClip) {
   EXPECT_EQ(G.GetPixel(1, 1), clBlack);
 }
 
-TEST(Canvas, SaveAndRestoreBringBackOriginAndClip) {
+TEST(Canvas, ASavedStateComesBackWholeAtTheEndOfItsScope) {
   TBitmap B(10, 10);
   TCanvas& C = B.Canvas();
-  C.Save();
-  C.SetOrigin({5, 5});
-  C.IntersectClip({0, 0, 2, 2});
-  EXPECT_EQ(C.ClipRect(), (TRect{0, 0, 2, 2}));
-  C.Restore();
+  C.Pen() = {clRed, 1, psSolid};
+  C.Brush() = {clLime, bsSolid};
+  C.Font().SetName("Tahoma");
+  C.Font().SetColor(clBlue);
+  {
+    TCanvasSave Saved(C);
+    C.SetOrigin({5, 5});
+    C.IntersectClip({0, 0, 2, 2});
+    C.Pen() = {clWhite, 3, psDash};
+    C.Brush() = {clBlack, bsClear};
+    C.Font().SetName("Verdana");
+    C.Font().SetColor(clYellow);
+    C.Font().SetStyle({fsBold});
+    EXPECT_EQ(C.ClipRect(), (TRect{0, 0, 2, 2}));
+    {
+      TCanvasSave Inner(C);  // nested scopes unwind in order
+      C.SetOrigin({1, 1});
+    }
+    EXPECT_EQ(C.Origin(), (TPoint{5, 5}));
+  }
   EXPECT_EQ(C.Origin(), (TPoint{0, 0}));
   EXPECT_EQ(C.ClipRect(), (TRect{0, 0, 10, 10}));
+  EXPECT_EQ(C.Pen().Color, clRed);
+  EXPECT_EQ(C.Pen().Width, 1);
+  EXPECT_EQ(C.Pen().Style, psSolid);
+  EXPECT_EQ(C.Brush().Color, clLime);
+  EXPECT_EQ(C.Brush().Style, bsSolid);
+  EXPECT_EQ(C.Font().Name(), "Tahoma");
+  EXPECT_EQ(C.Font().Color(), clBlue);
+  EXPECT_FALSE(C.Font().Bold());
+  // What is drawn afterwards uses the brought-back brush, unclipped.
+  C.FillRect({0, 0, 10, 10});
+  EXPECT_EQ(B.GetPixel(9, 9), clLime);
 }
 
 // The dash patterns counted along one figure: the outline of a rectangle is walked clockwise

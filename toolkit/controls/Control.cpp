@@ -184,21 +184,36 @@ TRect TControl::PaintableSurfaceRect() const {
   return VisibleSurfaceRect();
 }
 
-void TControl::AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const {
-  TForm* F = GetParentForm();
-  TBitmap* Target = F ? F->PaintTarget() : nullptr;
+namespace {
+// Points Canvas at Form's paint target with its origin at Control and its clip on Clip (surface
+// coordinates). The target may hold only a band of the surface, its top-left pixel at the surface
+// point At.
+void AimAtControl(TCanvas& Canvas, const TForm* Form, const TControl& Control, const TRect& Clip) {
+  TBitmap* Target = Form ? Form->PaintTarget() : nullptr;
   if (Canvas.Target() != Target) Canvas.SetTarget(Target);
   if (!Target) return;
-  // The clip is worked out on the surface, then the origin moves to the control's place; the
-  // place is read afresh each time, as a control may move while it paints. The target may hold
-  // only a band of the surface, its top-left pixel at the surface point At.
-  const TPoint At = F->PaintTargetOrigin();
+  const TPoint At = Form->PaintTargetOrigin();
   Canvas.SetOrigin({-At.X, -At.Y});
   Canvas.ResetClip();
-  const TRect Paintable = PaintableSurfaceRect();
-  Canvas.IntersectClip(Painting ? PaintClip.Intersect(Paintable) : Paintable);
-  const TPoint O = SurfaceOrigin();
+  Canvas.IntersectClip(Clip);
+  const TPoint O = Control.SurfaceOrigin();
   Canvas.SetOrigin({O.X - At.X, O.Y - At.Y});
+}
+}  // namespace
+
+TControl::TPaintScope::TPaintScope(TControl& Control, const TRect& Clip)
+    : FControl(Control), FOuter(Control.FPaintCanvas) {
+  AimAtControl(FCanvas, Control.GetParentForm(), Control, Clip.Intersect(Control.PaintableSurfaceRect()));
+  Control.FPaintCanvas = &FCanvas;
+}
+
+TControl::TPaintScope::~TPaintScope() { FControl.FPaintCanvas = FOuter; }
+
+TCanvas& TControl::CurrentCanvas(std::unique_ptr<TCanvas>& Own) const {
+  if (FPaintCanvas) return *FPaintCanvas;
+  if (!Own) Own = std::make_unique<TCanvas>();
+  AimAtControl(*Own, GetParentForm(), *this, PaintableSurfaceRect());
+  return *Own;
 }
 
 void TControl::Invalidate() {

@@ -3,6 +3,7 @@
 // Non-windowed controls (TGraphicControl) paint on their parent's surface; windowed controls
 // (TWinControl) hold children and can take the keyboard focus.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "toolkit/controls/ControlTypes.h"
@@ -142,9 +143,31 @@ class TControl : public TComponent {
   virtual void BoundsChanged() {}
   virtual void VisibleChanged();
   void InvalidateRect(const TRect& R);  // client coordinates
-  // Points Canvas at the form's surface, with its origin at this control and its clip on the
-  // control's visible part (and, while painting, on what is being painted).
-  void AimCanvas(TCanvas& Canvas, bool Painting, const TRect& PaintClip) const;
+  // The control's part of the layout step that its form runs before it paints: whatever the
+  // control changes in the model before it is drawn (its own place, what it prepares from what
+  // lies beneath it) happens here, parents before their children, in paint order. Paint itself
+  // only draws. The default changes nothing.
+  virtual void LayOut() {}
+
+  // A paint of this control: for its length, Canvas() is a canvas made for it, on the form's
+  // paint target, its origin at the control and its clip on the control's paintable part and on
+  // Clip (surface coordinates).
+  class TPaintScope {
+   public:
+    TPaintScope(TControl& Control, const TRect& Clip);
+    ~TPaintScope();
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
+
+   private:
+    TControl& FControl;
+    TCanvas FCanvas;
+    TCanvas* FOuter;
+  };
+  // What Canvas() gives: the paint's canvas during a paint; otherwise Own, pointed at the form's
+  // surface with its origin at this control and clipped to the control's visible part (for
+  // measuring text, or drawing straight away).
+  TCanvas& CurrentCanvas(std::unique_ptr<TCanvas>& Own) const;
   // Tells the parent that the control changed in a way alignment depends on.
   void RequestAlign();
 
@@ -168,4 +191,5 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  TCanvas* FPaintCanvas = nullptr;  // the canvas of the paint under way, not owned
 };

@@ -403,15 +403,13 @@ TForm::TPaintTargetScope::~TPaintTargetScope() {
 
 void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
   TPaintTargetScope Scope(*this, Target, Origin, false);
-  auto Token = AliveToken();
   if (FMenu && Area.Top < MenuBarHeight()) {
     TCanvas C(&Target);
     C.IntersectClip(Area.Intersect({0, 0, FSurfaceWidth, MenuBarHeight()}).Offset(-Origin.X, -Origin.Y));
     C.SetOrigin({-Origin.X, -Origin.Y});
     FMenu->PaintBar(C, {0, 0, FSurfaceWidth, MenuBarHeight()});
   }
-  if (Token.expired()) return;
-  PaintTree(Target, Area);
+  PaintTree(Area);
 }
 
 void TForm::PaintBands(const TRect& Area) {
@@ -429,12 +427,10 @@ void TForm::PaintBands(const TRect& Area) {
       if (Buffer) Buffer->Give();
     }
   } GiveBack{Own ? nullptr : &Buffer};
-  auto Token = AliveToken();
   for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
     Bottom = std::min(Area.Bottom, Top + Band->Height());
     const TRect Strip{Area.Left, Top, Area.Right, Bottom};
     PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
-    if (Token.expired()) return;
     Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
   }
   FFrameShown = true;
@@ -447,19 +443,15 @@ void TForm::PaintDamage() {
   // With no picture kept anywhere (only a display says so), what the window cannot show yet is
   // painted when it is exposed.
   if (!Keep && (!FNativeKnown || !Application->Display().CanPresent(Handle()))) return;
-  auto Token = AliveToken();
+  // What the layout step changes damages what it changes, and is painted in this same pass.
+  LayOutForPaint();
   TDamageRegion Presented;
-  // Painting can move controls (one centres itself), which damages more: paint until settled.
-  for (int Round = 0; Round < 8 && !FDamage.IsEmpty(); ++Round) {
-    UpdateScrollBars();
-    for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) {
-      if (Keep) {
-        Presented.Add(D);
-        PaintArea(*FSurface, {0, 0}, D);
-      } else {
-        PaintBands(D);
-      }
-      if (Token.expired()) return;
+  for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) {
+    if (Keep) {
+      Presented.Add(D);
+      PaintArea(*FSurface, {0, 0}, D);
+    } else {
+      PaintBands(D);
     }
   }
   if (!Keep || !Application || !FNativeKnown) return;
@@ -467,14 +459,21 @@ void TForm::PaintDamage() {
   if (!Presented.IsEmpty() && Application->Display().CanPresent(Handle())) FFrameShown = true;
 }
 
+void TForm::LayOutForPaint() {
+  LayOutTree();
+  // The bars follow where the children now reach.
+  UpdateScrollBars();
+}
+
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
   ResizeSurface();
-  UpdateScrollBars();
   auto Result = std::make_unique<TBitmap>();
   if (FSurface) {
+    UpdateScrollBars();
     PaintDamage();
     Result->Assign(*FSurface);
   } else {
+    LayOutForPaint();
     Result->SetSize(FSurfaceWidth, FSurfaceHeight);
     PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
   }

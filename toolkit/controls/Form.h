@@ -175,6 +175,8 @@ class TForm : public TWinControl {
   void PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area);
   // Paints Area a band at a time through the band buffer, presenting each band.
   void PaintBands(const TRect& Area);
+  // The layout step before a paint: every control's LayOut, then the scroll bars.
+  void LayOutForPaint();
 
  private:
   friend class TApplication;

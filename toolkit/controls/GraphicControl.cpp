@@ -8,20 +8,10 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
 
 TGraphicControl::~TGraphicControl() = default;
 
-TCanvas& TGraphicControl::Canvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
-  AimCanvas(*FCanvas, FPainting, FPaintClip);
-  return *FCanvas;
-}
+TCanvas& TGraphicControl::Canvas() { return CurrentCanvas(FCanvas); }
 
-void TGraphicControl::PaintControl(TBitmap&, const TRect& Clip) {
-  TRect Vis = PaintableSurfaceRect().Intersect(Clip);
-  if (Vis.IsEmpty()) return;
-  struct TPaintingFlag {
-    bool& Flag;
-    ~TPaintingFlag() { Flag = false; }
-  } Guard{FPainting};
-  FPainting = true;
-  FPaintClip = Clip;
+void TGraphicControl::PaintControl(const TRect& Clip) {
+  if (PaintableSurfaceRect().Intersect(Clip).IsEmpty()) return;
+  TPaintScope Scope(*this, Clip);
   Paint();
 }

@@ -15,12 +15,12 @@ class TGraphicControl : public TControl {
   // paint, to what is being painted).
   TCanvas& Canvas();
   // Called by the parent's paint with the clip of the paint (surface coordinates).
-  void PaintControl(TBitmap& Surface, const TRect& Clip);
+  void PaintControl(const TRect& Clip);
 
  protected:
+  // Draws the control on Canvas(), which the paint made for it. Changes nothing else: what the
+  // control needs to change before it is drawn belongs in LayOut.
   virtual void Paint() {}
-  bool FPainting = false;
-  TRect FPaintClip;
 
  private:
   std::unique_ptr<TCanvas> FCanvas;

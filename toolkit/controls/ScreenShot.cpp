@@ -141,11 +141,10 @@ void DrawWindowFrame(TBitmap& Target, const TForm& Form, bool Active) {
   const int TextLeft = Bar.Left + 3;
   const std::string Text = FitText(Font, Form.Caption(), ButtonsLeft - 4 - TextLeft);
   const int TextHeight = TextExtent(Font, "Xg").cy;
-  C.Save();
+  TCanvasSave Saved(C);
   C.IntersectClip({TextLeft, Bar.Top, ButtonsLeft - 2, Bar.Bottom});
   C.Brush().Style = bsClear;
   C.TextOut(TextLeft, Bar.Top + (Bar.Height() - TextHeight + 1) / 2, Text);
-  C.Restore();
 }
 
 std::unique_ptr<TBitmap> CaptureForm(TForm& Form, bool WithFrame) {

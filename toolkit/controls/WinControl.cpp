@@ -218,11 +218,7 @@ void TWinControl::CollectTabStops(std::vector<TWinControl*>& Out) const {
   }
 }
 
-TCanvas& TWinControl::Canvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
-  AimCanvas(*FCanvas, FPainting, FPaintClip);
-  return *FCanvas;
-}
+TCanvas& TWinControl::Canvas() { return CurrentCanvas(FCanvas); }
 
 void TWinControl::EraseBackground() {
   TCanvas& C = Canvas();
@@ -233,33 +229,31 @@ void TWinControl::EraseBackground() {
 
 void TWinControl::Paint() {}
 
-void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
+void TWinControl::LayOutTree() {
   if (!FVisible) return;
-  TRect Vis = PaintableSurfaceRect().Intersect(Clip);
-  if (Vis.IsEmpty()) return;
-  struct TPaintingFlag {
-    bool& Flag;
-    ~TPaintingFlag() { Flag = false; }
-  } Guard{FPainting};
-  auto Token = AliveToken();
-  FPainting = true;
-  FPaintClip = Clip;
+  LayOut();
+  // Children in paint order; the lists are read afresh at each index, since laying a child out
+  // may change them (a ring brought to the front moves to the end).
+  for (size_t I = 0; I < FControls.size(); ++I)
+    if (FControls[I]->Visible()) FControls[I]->LayOut();
+  for (size_t I = 0; I < FWinControls.size(); ++I) FWinControls[I]->LayOutTree();
+}
+
+void TWinControl::PaintFace(const TRect& Clip) {
+  TPaintScope Scope(*this, Clip);
   // A control that does not paint its whole area itself gets its background erased first.
   if (!HasStyle(csOpaque)) EraseBackground();
   Paint();
-  if (Token.expired()) return;
-  // Paint may have moved the control (a control that centres itself does); children follow.
-  Vis = PaintableSurfaceRect().Intersect(Clip);
+}
+
+void TWinControl::PaintTree(const TRect& Clip) {
+  if (!FVisible) return;
+  const TRect Vis = PaintableSurfaceRect().Intersect(Clip);
   if (Vis.IsEmpty()) return;
-  for (size_t I = 0; I < FControls.size(); ++I) {
-    auto* G = dynamic_cast<TGraphicControl*>(FControls[I]);
-    if (G && G->Visible()) G->PaintControl(Surface, Vis);
-    if (Token.expired()) return;
-  }
-  for (size_t I = 0; I < FWinControls.size(); ++I) {
-    FWinControls[I]->PaintTree(Surface, Vis);
-    if (Token.expired()) return;
-  }
+  PaintFace(Clip);
+  for (TControl* C : FControls)
+    if (auto* G = dynamic_cast<TGraphicControl*>(C); G && G->Visible()) G->PaintControl(Vis);
+  for (TWinControl* W : FWinControls) W->PaintTree(Vis);
 }
 
 void TWinControl::PaintBeneath(const TControl& Child, TBitmap& Into) {
@@ -269,31 +263,14 @@ void TWinControl::PaintBeneath(const TControl& Child, TBitmap& Into) {
   const TRect Area = Bounds(At.X, At.Y, Child.Width(), Child.Height());
   if (Area.IsEmpty()) return;
   TForm::TPaintTargetScope Scope(*F, Into, At, true);
-  // This control may be in the middle of its own paint (the child asks from inside it): its
-  // painting state comes back afterwards.
-  struct TPaintingState {
-    TWinControl& Control;
-    bool Painting;
-    TRect Clip;
-    ~TPaintingState() {
-      Control.FPainting = Painting;
-      Control.FPaintClip = Clip;
-    }
-  } Saved{*this, FPainting, FPaintClip};
-  auto Token = AliveToken();
-  FPainting = true;
-  FPaintClip = Area;
-  if (!HasStyle(csOpaque)) EraseBackground();
-  Paint();
-  if (Token.expired()) return;
+  PaintFace(Area);
   // Children paint in list order, the non-windowed ones first: those before Child lie beneath it.
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
     if (C == &Child) break;
     if (!C->Visible()) continue;
-    if (auto* G = dynamic_cast<TGraphicControl*>(C)) G->PaintControl(Into, Area);
-    else if (auto* W = dynamic_cast<TWinControl*>(C)) W->PaintTree(Into, Area);
-    if (Token.expired()) return;
+    if (auto* G = dynamic_cast<TGraphicControl*>(C)) G->PaintControl(Area);
+    else if (auto* W = dynamic_cast<TWinControl*>(C)) W->PaintTree(Area);
   }
 }
 

@@ -64,11 +64,14 @@ class TWinControl : public TControl {
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
 
-  // The canvas to draw with inside Paint: it draws on the form's surface at this control's
-  // place, clipped to what is being painted.
+  // The canvas to draw with inside Paint: made for the paint, it draws on the form's paint
+  // target at this control's place, clipped to the control and to what is being painted.
   TCanvas& Canvas();
-  // Paints this control and its children into Surface, clipped to Clip (surface coordinates).
-  void PaintTree(TBitmap& Surface, const TRect& Clip);
+  // The layout step for this control and its children, in paint order: each one's LayOut.
+  void LayOutTree();
+  // Paints this control and its children on the form's paint target, clipped to Clip (surface
+  // coordinates). Painting changes nothing in the model.
+  void PaintTree(const TRect& Clip);
   // Paints into Into, at Child's size, what lies beneath Child: this control's background and
   // face, then every child that paints before Child, each as it looks now. This is how a control
   // that blends over its background gets it whole, whatever part of the window is being painted
@@ -82,21 +85,23 @@ class TWinControl : public TControl {
  protected:
   // Fills the control with its Color before Paint, unless it is marked csOpaque.
   virtual void EraseBackground();
-  // Draws the control's own face over the erased background. The default draws nothing.
+  // Draws the control's own face over the erased background, on Canvas(). The default draws
+  // nothing. Changes nothing else: what the control changes before it is drawn belongs in LayOut.
   virtual void Paint();
   virtual void ResizeChildren(int OldClientWidth, int OldClientHeight);
   // Fits the control to its children: they move together so that the smallest Left and Top
   // become 0, and the client area takes the size of their bounding box.
   virtual void FitToChildren();
   bool FTabStop = false;
-  bool FPainting = false;
-  TRect FPaintClip;  // surface coordinates, while painting
 
  private:
   friend class TControl;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;
+  // Erases the background unless the control is opaque, then runs Paint, with a canvas made
+  // for this paint.
+  void PaintFace(const TRect& Clip);
   std::unique_ptr<TCanvas> FCanvas;
   HWND FHandle = 0;
   bool FAligning = false;

@@ -34,13 +34,20 @@ void TCanvas::IntersectClip(const TRect& R) {
 
 void TCanvas::ResetClip() { FHasClip = false; }
 
-void TCanvas::Save() { FStack.push_back({FOrigin, FClip, FHasClip}); }
+void TCanvas::Save() {
+  FStack.push_back({FPen, FBrush, std::make_unique<TFont>(), FOrigin, FClip, FHasClip});
+  FStack.back().Font->Assign(FFont);
+}
 
 void TCanvas::Restore() {
   if (FStack.empty()) return;
-  FOrigin = FStack.back().Origin;
-  FClip = FStack.back().Clip;
-  FHasClip = FStack.back().HasClip;
+  const TState& S = FStack.back();
+  FPen = S.Pen;
+  FBrush = S.Brush;
+  FFont.Assign(*S.Font);
+  FOrigin = S.Origin;
+  FClip = S.Clip;
+  FHasClip = S.HasClip;
   FStack.pop_back();
 }
 

@@ -2,6 +2,7 @@
 // bitmap) and a clip rectangle, with a save/restore stack, so that a control's canvas can draw
 // on its form's surface at the control's place and nowhere else.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class TCanvas : public TObject {
   // Restricts drawing further to R (canvas coordinates).
   void IntersectClip(const TRect& R);
   void ResetClip();
+  // Save pushes the pen, brush, font, origin and clip; Restore brings back the last pushed.
+  // TCanvasSave does the pair for a scope.
   void Save();
   void Restore();
 
@@ -80,6 +83,9 @@ class TCanvas : public TObject {
 
  private:
   struct TState {
+    TPen Pen;
+    TBrush Brush;
+    std::unique_ptr<TFont> Font;  // a font is no value to copy: it tells of its changes
     TPoint Origin;
     TRect Clip;
     bool HasClip;
@@ -100,6 +106,19 @@ class TCanvas : public TObject {
   // carried on by strokes that belong to one figure.
   void Stroke(TPoint From, TPoint To, int& Step);
   void FillSquare(int X, int Y);  // a pen-wide square in the pen's colour
+};
+
+// Saves a canvas's pen, brush, font, origin and clip for a scope, and restores them at its end,
+// whatever way the scope is left.
+class TCanvasSave {
+ public:
+  explicit TCanvasSave(TCanvas& Canvas) : FCanvas(Canvas) { FCanvas.Save(); }
+  ~TCanvasSave() { FCanvas.Restore(); }
+  TCanvasSave(const TCanvasSave&) = delete;
+  TCanvasSave& operator=(const TCanvasSave&) = delete;
+
+ private:
+  TCanvas& FCanvas;
 };
 
 // Block transfer of a W x H rectangle from Src at (XSrc, YSrc) to Dest at (X, Y). Only SRCCOPY.

@@ -113,19 +113,20 @@ void TButton::Paint() {
   const bool Down = Pressed();
   const TRect Face = DrawButtonFace(C, R, Down ? bfPressed : ShowsDefaultFrame() ? bfDefault : bfNormal);
 
-  C.Save();
-  C.IntersectClip(Face);
-  C.Font().Assign(FFont);
-  C.Brush().Style = bsClear;
-  const TSize S = MnemonicTextExtent(FFont, FText);
-  int X = R.Left + (R.Width() - S.cx) / 2, Y = R.Top + (R.Height() - S.cy) / 2;
-  if (Down) {
-    ++X;
-    ++Y;
+  {
+    TCanvasSave Clipped(C);
+    C.IntersectClip(Face);
+    C.Font().Assign(FFont);
+    C.Brush().Style = bsClear;
+    const TSize S = MnemonicTextExtent(FFont, FText);
+    int X = R.Left + (R.Width() - S.cx) / 2, Y = R.Top + (R.Height() - S.cy) / 2;
+    if (Down) {
+      ++X;
+      ++Y;
+    }
+    if (FEnabled) DrawMnemonicText(C, X, Y, FText, true);
+    else DrawEmbossedText(C, X, Y, FText, true);
   }
-  if (FEnabled) DrawMnemonicText(C, X, Y, FText, true);
-  else DrawEmbossedText(C, X, Y, FText, true);
-  C.Restore();
 
   if (Focused()) DrawFocusRect(C, {R.Left + 4, R.Top + 4, R.Right - 4, R.Bottom - 4});
 }

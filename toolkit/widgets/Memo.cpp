@@ -213,7 +213,7 @@ void TMemo::Paint() {
   PaintFrame(C);
 
   const TRect R = TextRect();
-  C.Save();
+  TCanvasSave Saved(C);
   C.IntersectClip(R);
   C.Font().Assign(FFont);
   const TColor TextColor = FEnabled ? FFont.Color() : clGrayText;
@@ -277,5 +277,4 @@ void TMemo::Paint() {
       C.FillRect(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - FScrollPos) * LH, 1, LH));
     }
   }
-  C.Restore();
 }

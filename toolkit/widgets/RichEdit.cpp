@@ -95,11 +95,11 @@ TColor TRichEdit::RunColor(const TRichFormat& Format) const {
 void TRichEdit::Reflow(bool Force) {
   PlaceScrollBars();
   const int Max = WordWrap() ? std::max(1, TextRect().Width()) : INT_MAX;
-  if (Force || Max != FLaidOutWidth) LayOut();
+  if (Force || Max != FLaidOutWidth) LayOutLines();
   UpdateScrollBars();
 }
 
-void TRichEdit::LayOut() {
+void TRichEdit::LayOutLines() {
   FLaidOutWidth = WordWrap() ? std::max(1, TextRect().Width()) : INT_MAX;
   ++FLayoutCount;
   FLines.clear();
@@ -334,7 +334,7 @@ void TRichEdit::Paint() {
 
   const TRect R = TextRect();
   if (R.IsEmpty() || FLines.empty()) return;
-  C.Save();
+  TCanvasSave Saved(C);
   C.IntersectClip(R);
   for (int I = LineAtY(FScrollPos); I < LineCount() && FLines[I].Top < FScrollPos + R.Height(); ++I)
     PaintLine(C, FLines[I], R.Left - FLeftOffset, R.Top + FLines[I].Top - FScrollPos);
@@ -345,7 +345,6 @@ void TRichEdit::Paint() {
     C.Brush().Color = clWindowText;
     C.FillRect(At.Offset(R.Left - FLeftOffset, R.Top - FScrollPos));
   }
-  C.Restore();
 }
 
 TRect TRichEdit::CaretRect() const {

@@ -119,7 +119,7 @@ class TRichEdit : public TScrollingTextView {
   // Resolves the fonts and lays the document out for the present width, when either changed;
   // then fits the scroll bars to the present size.
   void Reflow(bool Force);
-  void LayOut();
+  void LayOutLines();
   void LayOutParagraph(int Index, int MaxWidth);
   void UpdateScrollBars();
   std::shared_ptr<TFontInstance> FontOf(const TRichFormat& Format) const;

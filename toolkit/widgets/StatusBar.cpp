@@ -169,7 +169,7 @@ void TStatusBar::Paint() {
     else if (Bevel == pbRaised) DrawFrameEdge(C, R, clBtnHighlight, clBtnShadow);
     else R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
     if (Text.empty()) return;
-    C.Save();
+    TCanvasSave Saved(C);
     C.IntersectClip(R);
     const int W = F.TextWidth(Text);
     int X = R.Left + TextIndent - 1;
@@ -177,7 +177,6 @@ void TStatusBar::Paint() {
     else if (Alignment == taCenter) X = R.Left + (R.Width() - W) / 2;
     C.Brush().Style = bsClear;
     C.TextOut(X, R.Top + (R.Height() - F.Height()) / 2, Text);
-    C.Restore();
   };
   if (FSimplePanel) {
     DrawPanel(PanelRect(0), FSimpleText, pbLowered, taLeftJustify);

@@ -184,34 +184,39 @@ bool TBoardImage::SecondPress(TPoint P) {
   return Second;
 }
 
-void TBoardImage::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) {
-    const TPoint P{int16_t(Message.LParam & 0xFFFF), int16_t((uint32_t(Message.LParam) >> 16) & 0xFFFF)};
+void TBoardImage::MouseInput(TMouseInput& Input) {
+  if (Input.Action == maPress) {
     // Any other press in between breaks a pair of left presses.
-    if (Message.Msg == WM_RBUTTONDOWN) FFirstPressKept = false;
-    else if (SecondPress(P)) {
+    if (Input.Button != mbLeft) {
+      FFirstPressKept = false;
+    } else if (SecondPress(Input.Local)) {
       // As the platform delivers a double click: no click of its own, the handler before the
       // press.
       auto Token = AliveToken();
+      Input.Handled = true;
       if (HasStyle(csCaptureMouse)) SetMouseCapture(true);
       if (OnDblClick) OnDblClick(this);
       if (Token.expired()) return;
-      MouseDown(mbLeft, TShiftState(Message.WParam | ssDouble), P.X, P.Y);
+      MouseDown(mbLeft, Input.Shift | ssDouble, Input.Local.X, Input.Local.Y);
       return;
     }
   }
-  if (Message.Msg == WM_RBUTTONUP) {
+  if (Input.Action == maRelease && Input.Button == mbRight) {
     auto Token = AliveToken();
-    TCustomPanel::WndProc(Message);
+    TCustomPanel::MouseInput(Input);
     if (Token.expired()) return;
     // After the release, as the platform's context-menu message comes: the menu opens at the
     // cursor.
     if (TPopupMenu* Menu = FPopupMenu.Get(); Menu && Menu->AutoPopup()) {
-      const TPoint At = ClientToScreen({int16_t(Message.LParam & 0xFFFF), int16_t((uint32_t(Message.LParam) >> 16) & 0xFFFF)});
+      const TPoint At = ClientToScreen(Input.Local);
       Menu->Popup(At.X, At.Y);
     }
     return;
   }
+  TCustomPanel::MouseInput(Input);
+}
+
+void TBoardImage::WndProc(TMessage& Message) {
   if (Message.Msg == WM_STARTTOUR) {
     // The tour acts as a mouse entry, a click and a mouse exit on the First ring, each called
     // directly with the very message this control received.

@@ -67,6 +67,9 @@ class TBoardImage : public TCustomPanel {
   // The rectangle the picture is drawn into.
   TRect DrawingRect() const;
   void WndProc(TMessage& Message) override;
+  // Presses and releases as the class library handles them, and besides: two quick left presses
+  // make a double click, and a right click opens the popup menu.
+  void MouseInput(TMouseInput& Input) override;
 
  protected:
   // Records the described place once, then centres the control on its window, before every paint.

@@ -35,10 +35,10 @@ class TPressProbe : public TGraphicControl {
  public:
   T_CLASS(TPressProbe, TGraphicControl)
   TPressProbe(TComponent* Owner, Log* L) : TGraphicControl(Owner), FLog(L) {}
-  void WndProc(TMessage& M) override {
-    if (M.Msg == WM_LBUTTONDOWN) FLog->push_back("probe:down");
-    if (M.Msg == WM_LBUTTONUP) FLog->push_back("probe:up");
-    TGraphicControl::WndProc(M);
+  void MouseInput(TMouseInput& In) override {
+    if (In.Action == maPress && In.Button == mbLeft) FLog->push_back("probe:down");
+    if (In.Action == maRelease && In.Button == mbLeft) FLog->push_back("probe:up");
+    TGraphicControl::MouseInput(In);
   }
   Log* FLog;
 };

@@ -344,16 +344,18 @@ void TApplication::DoMouseIdle() {
   if ((Control && !Capture) || (Capture && Control == Capture)) Control->Perform(CM_MOUSEENTER, 0, 0);
 }
 
-static int32_t MakeLParam(TPoint P) { return int32_t((uint32_t(uint16_t(P.Y)) << 16) | uint16_t(P.X)); }
-
-void TApplication::MouseMoved(TPoint ScreenPos, TShiftState Shift) {
-  TControl* T = MouseTarget(ScreenPos);
-  if (!T) return;
-  T->Perform(WM_MOUSEMOVE, Shift, MakeLParam(T->ScreenToClient(ScreenPos)));
+void TApplication::DeliverMouse(TMouseInput Input) {
+  TControl* Target = MouseTarget(Input.ScreenPos);
+  // A wheel turn that a control does not use goes on to its parent, and so on up to the form.
+  for (TControl* C = Target; C && !Input.Handled; C = Input.Action == maWheel ? C->Parent() : nullptr) {
+    Input.Local = C->ScreenToClient(Input.ScreenPos);
+    auto Token = C->AliveToken();
+    C->MouseInput(Input);
+    if (Token.expired()) return;
+  }
 }
 
 void TApplication::MouseButton(const TInputEvent& E, bool Down) {
-  uint32_t Msg = E.Button == 3 ? (Down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (Down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
   if (E.Button != 1 && E.Button != 3) return;
   if (Down && !FCapture.Get()) {
     TForm* F = Screen ? Screen->FormAtPos(E.ScreenPos) : nullptr;
@@ -370,9 +372,12 @@ void TApplication::MouseButton(const TInputEvent& E, bool Down) {
       return;
     }
   }
-  TControl* T = MouseTarget(E.ScreenPos);
-  if (!T) return;
-  T->Perform(Msg, E.Shift, MakeLParam(T->ScreenToClient(E.ScreenPos)));
+  TMouseInput Input;
+  Input.Action = Down ? maPress : maRelease;
+  Input.Button = E.Button == 3 ? mbRight : mbLeft;
+  Input.Shift = E.Shift;
+  Input.ScreenPos = E.ScreenPos;
+  DeliverMouse(Input);
 }
 
 void TApplication::KeyInput(const TInputEvent& E, bool Down) {
@@ -388,12 +393,10 @@ void TApplication::SetTrackingMenu(TMenuBarBase* Menu) { FTrackingMenu = Menu; }
 void TApplication::DispatchInput(const TInputEvent& E) {
   if (TMenuBarBase* Menu = FTrackingMenu.Get(); Menu && Menu->TrackInput(E)) return;
   switch (E.Kind) {
-    case ikMouseMove: MouseMoved(E.ScreenPos, E.Shift); break;
+    case ikMouseMove: DeliverMouse({maMove, mbLeft, E.Shift, {}, E.ScreenPos, 0, false}); break;
     case ikButtonDown: MouseButton(E, true); break;
     case ikButtonUp: MouseButton(E, false); break;
-    case ikWheel:
-      if (TControl* T = MouseTarget(E.ScreenPos)) T->MouseWheel(E.Shift, E.Delta, E.ScreenPos);
-      break;
+    case ikWheel: DeliverMouse({maWheel, mbLeft, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
     case ikKeyDown: KeyInput(E, true); break;
     case ikKeyUp: KeyInput(E, false); break;
     case ikCloseRequest:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/MouseInput.h"
 #include "toolkit/controls/MessageBoxService.h"
 #include "toolkit/controls/MessageLog.h"
 #include "toolkit/core/Component.h"
@@ -157,8 +158,11 @@ class TApplication : public TComponent {
   void ActivateByDesktop(TForm* Form);
   void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
+  // A press or release: it activates the window it lands on and may be the menu bar's.
   void MouseButton(const TInputEvent& E, bool Down);
-  void MouseMoved(TPoint ScreenPos, TShiftState Shift);
+  // The one dispatch of mouse input: the target is the control holding the capture or the one
+  // under the cursor; an unused wheel turn goes on up the parents.
+  void DeliverMouse(TMouseInput Input);
   void KeyInput(const TInputEvent& E, bool Down);
   // The control that receives mouse input at P (screen), honouring capture and modal state.
   TControl* MouseTarget(TPoint P) const;

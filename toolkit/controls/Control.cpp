@@ -68,10 +68,6 @@ TPoint TControl::ClientOrigin() const {
   return {P.X + FLeft - S.X, P.Y + FTop - S.Y};
 }
 
-void TControl::MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) {
-  if (FParent) static_cast<TControl*>(FParent)->MouseWheel(Shift, Delta, ScreenPos);
-}
-
 TPoint TControl::ClientToScreen(TPoint P) const {
   TPoint O = ClientOrigin();
   return {P.X + O.X, P.Y + O.Y};
@@ -278,40 +274,38 @@ void TControl::Perform(TMessage& Message) {
   if (Log && !Token.expired()) Log->Leave(this);
 }
 
-static int16_t LowWord(int32_t L) { return int16_t(L & 0xFFFF); }
-static int16_t HighWord(int32_t L) { return int16_t((uint32_t(L) >> 16) & 0xFFFF); }
-
-void TControl::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-      TMouseButton B = Message.Msg == WM_LBUTTONDOWN ? mbLeft : mbRight;
+void TControl::MouseInput(TMouseInput& Input) {
+  const int X = Input.Local.X, Y = Input.Local.Y;
+  switch (Input.Action) {
+    case maPress:
       if (HasStyle(csCaptureMouse)) SetMouseCapture(true);
-      if (B == mbLeft && HasStyle(csClickEvents)) FClicked = true;
-      MouseDown(B, Message.WParam, LowWord(Message.LParam), HighWord(Message.LParam));
+      if (Input.Button == mbLeft && HasStyle(csClickEvents)) FClicked = true;
+      Input.Handled = true;
+      MouseDown(Input.Button, Input.Shift, X, Y);
       return;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-      TMouseButton B = Message.Msg == WM_LBUTTONUP ? mbLeft : mbRight;
+    case maRelease: {
       auto Token = AliveToken();
       if (MouseCapture()) SetMouseCapture(false);
-      int X = LowWord(Message.LParam), Y = HighWord(Message.LParam);
-      MouseUp(B, Message.WParam, X, Y);
+      Input.Handled = true;
+      MouseUp(Input.Button, Input.Shift, X, Y);
       if (Token.expired()) return;
-      if (B == mbLeft && FClicked) {
+      if (Input.Button == mbLeft && FClicked) {
         FClicked = false;
         if (ClientRect().Contains({X, Y})) Click();
       }
       return;
     }
-    case WM_MOUSEMOVE:
-      MouseMove(Message.WParam, LowWord(Message.LParam), HighWord(Message.LParam));
+    case maMove:
+      Input.Handled = true;
+      MouseMove(Input.Shift, X, Y);
       return;
-    default:
-      DefaultHandler(Message);
+    case maWheel:
+      Input.Handled = MouseWheel(Input.Shift, Input.WheelDelta, Input.ScreenPos);
+      return;
   }
 }
+
+void TControl::WndProc(TMessage& Message) { DefaultHandler(Message); }
 
 void TControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {

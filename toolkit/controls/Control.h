@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/MouseInput.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Events.h"
 #include "toolkit/core/Messages.h"
@@ -107,12 +108,18 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
-  // Mouse input, as the platform delivers it (client coordinates).
+  // The one way mouse input reaches a control. The default does what the class library does
+  // with a press, a release and a move (mouse capture and click tracking around MouseDown,
+  // MouseUp, MouseMove and Click) and hands a wheel turn to MouseWheel; Handled says whether the
+  // control used it.
+  virtual void MouseInput(TMouseInput& Input);
+  // The hooks MouseInput calls (client coordinates).
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  // A control that does not use the wheel hands it to its parent.
-  virtual void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos);
+  // A wheel turned over the control: true when the control used it. The default uses none, and
+  // the dispatch hands the turn on to the parent.
+  virtual bool MouseWheel(TShiftState /*Shift*/, int /*Delta*/, TPoint /*ScreenPos*/) { return false; }
   virtual void Click();
 
   TNotifyEvent OnClick;

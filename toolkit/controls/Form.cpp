@@ -621,13 +621,14 @@ void TForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
+bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
   // Shift turns the wheel sideways, as browsers and file managers do.
   const bool Sideways = (Shift & ssShift) || !VertScrollBarShown();
   const TScrollBarPart& Bar = Sideways ? FHorzBar : FVertBar;
-  if (Bar.BoundsRect().IsEmpty()) return;
+  if (Bar.BoundsRect().IsEmpty()) return false;
   const int Step = -3 * ScrollLine * Delta;
   ScrollTo(Sideways ? TPoint{FScrollOffset.X + Step, FScrollOffset.Y} : TPoint{FScrollOffset.X, FScrollOffset.Y + Step});
+  return true;
 }
 
 void TForm::FitToChildren() { TWinControl::FitToChildren(); }

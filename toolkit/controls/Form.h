@@ -166,7 +166,7 @@ class TForm : public TWinControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // A wheel turned over the form or a control that does not use it scrolls the view.
-  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
+  bool MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
   // Places the form as its Position says, when it is shown.
   void ApplyPosition();
   void ResizeSurface();

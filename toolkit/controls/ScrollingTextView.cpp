@@ -114,7 +114,10 @@ void TScrollingTextView::ScrollSideways(int Delta) {
   Invalidate();
 }
 
-void TScrollingTextView::MouseWheel(TShiftState, int Delta, TPoint) { ScrollLines(-WheelLines * Delta); }
+bool TScrollingTextView::MouseWheel(TShiftState, int Delta, TPoint) {
+  ScrollLines(-WheelLines * Delta);
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard and focus

@@ -51,7 +51,7 @@ class TScrollingTextView : public TWinControl {
 
   bool WantsKey(uint32_t Key, TShiftState Shift) const override;
   void KeyDown(uint32_t& Key, TShiftState Shift) override;
-  void MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
+  bool MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
   void DoEnter() override;
   void DoExit() override;
   void WndProc(TMessage& Message) override;

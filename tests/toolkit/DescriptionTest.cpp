@@ -126,8 +126,7 @@ class TTestMenuBar : public TMenuBarBase {
   explicit TTestMenuBar(TComponent* Owner) : TMenuBarBase(Owner) {}
   void PaintBar(TCanvas&, const TRect&) override {}
   bool BarMouseDown(TPoint) override { return false; }
-  bool FormKeyDown(uint32_t, TShiftState) override { return false; }
-  bool FormKeyUp(uint32_t, TShiftState) override { return false; }
+  void KeyInput(TKeyInput&) override {}
 };
 
 class TTestForm : public TForm {

@@ -383,8 +383,8 @@ void TApplication::MouseButton(const TInputEvent& E, bool Down) {
 void TApplication::KeyInput(const TInputEvent& E, bool Down) {
   TForm* F = FModalStack.empty() ? ActiveForm() : FModalStack.back();
   if (!F || !F->Visible()) return;
-  if (Down) F->FormKeyDown(E.Key, E.Shift, E.Text);
-  else F->FormKeyUp(E.Key, E.Shift);
+  TKeyInput Input{Down, E.Key, E.Shift, Down ? E.Text : std::string(), false};
+  F->KeyInput(Input);
 }
 
 TMenuBarBase* TApplication::TrackingMenu() const { return FTrackingMenu.Get(); }

@@ -321,47 +321,48 @@ static TButtonBase* FindButton(const TWinControl* Parent, bool Default) {
 TButtonBase* TForm::DefaultButton() const { return FindButton(this, true); }
 TButtonBase* TForm::CancelButton() const { return FindButton(this, false); }
 
-void TForm::FormKeyDown(uint32_t Key, TShiftState Shift, const std::string& Text) {
+void TForm::KeyInput(TKeyInput& Input) {
   auto Token = AliveToken();
-  if (FMenu && FMenu->FormKeyDown(Key, Shift)) return;
-  if (Token.expired()) return;
+  if (FMenu) FMenu->KeyInput(Input);
+  if (Input.Handled || Token.expired()) return;
   TWinControl* Focus = FFocusedControl.Get();
   if (Focus && Focus->GetParentForm() != this) Focus = nullptr;
-  if (Focus && Focus->WantsKey(Key, Shift)) {
-    uint32_t K = Key;
-    Focus->KeyDown(K, Shift);
-    if (!Text.empty() && !(Shift & (ssAlt | ssCtrl))) Focus->KeyPress(Text);
+  const TShiftState Shift = Input.Shift;
+  const bool Types = !Input.Text.empty() && !(Shift & (ssAlt | ssCtrl));
+  uint32_t K = Input.Key;
+  if (!Input.Down) {
+    if (Focus) Focus->KeyUp(K, Shift);
+    Input.Handled = Focus != nullptr;
     return;
   }
-  if (Key == VK_F4 && (Shift & ssAlt)) {
+  Input.Handled = true;
+  // A key the focused control asks for reaches it before the window's dialog keys.
+  if (Focus && Focus->WantsKey(K, Shift)) {
+    Focus->KeyDown(K, Shift);
+    if (Types) Focus->KeyPress(Input.Text);
+    return;
+  }
+  if (K == VK_F4 && (Shift & ssAlt)) {
     Close();
     return;
   }
-  if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
+  if (K == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
     SelectNext(!(Shift & ssShift));
     return;
   }
-  if (Key == VK_RETURN || Key == VK_ESCAPE) {
-    TButtonBase* B = Key == VK_RETURN ? DefaultButton() : CancelButton();
-    if (B) {
+  if (K == VK_RETURN || K == VK_ESCAPE) {
+    if (TButtonBase* B = K == VK_RETURN ? DefaultButton() : CancelButton()) {
       B->Click();
       return;
     }
   }
-  if (Focus) {
-    uint32_t K = Key;
-    Focus->KeyDown(K, Shift);
-    if (!Token.expired() && K && !Text.empty() && !(Shift & (ssAlt | ssCtrl))) Focus->KeyPress(Text);
+  if (!Focus) {
+    Input.Handled = false;
+    return;
   }
-}
-
-void TForm::FormKeyUp(uint32_t Key, TShiftState Shift) {
-  if (FMenu && FMenu->FormKeyUp(Key, Shift)) return;
-  TWinControl* Focus = FFocusedControl.Get();
-  if (Focus && Focus->GetParentForm() == this) {
-    uint32_t K = Key;
-    Focus->KeyUp(K, Shift);
-  }
+  Focus->KeyDown(K, Shift);
+  // A key the control's KeyDown used up types nothing.
+  if (!Token.expired() && K && Types) Focus->KeyPress(Input.Text);
 }
 
 void TForm::InvalidateSurface(const TRect& R) {

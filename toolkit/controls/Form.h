@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/controls/DamageRegion.h"
+#include "toolkit/controls/KeyInput.h"
 #include "toolkit/controls/ScrollBarPart.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -95,8 +96,8 @@ class TForm : public TWinControl {
   TButtonBase* CancelButton() const;
 
   // Keys reach the form when it is active.
-  void FormKeyDown(uint32_t Key, TShiftState Shift, const std::string& Text);
-  void FormKeyUp(uint32_t Key, TShiftState Shift);
+  // A key on this window, from the dispatch: the menu bar, the focused control, dialog keys.
+  void KeyInput(TKeyInput& Input);
 
   // Surface and damage.
   // The kept surface: null before the first paint and where the display keeps none.

@@ -4,6 +4,7 @@
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Types.h"
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/KeyInput.h"
 
 class TCanvas;
 class TForm;
@@ -22,10 +23,9 @@ class TMenuBarBase : public TComponent {
   virtual void PaintBar(TCanvas& Canvas, const TRect& R) = 0;
   // A button went down at P (bar coordinates). Returns true when the menu took it.
   virtual bool BarMouseDown(TPoint P) = 0;
-  // A key went down or up while the form is active; true when the menu used it
+  // A key went down or up while the form is active; Handled is set when the menu used it
   // (Alt, F10, Alt+mnemonic, and every key while the menu is open).
-  virtual bool FormKeyDown(uint32_t Key, TShiftState Shift) = 0;
-  virtual bool FormKeyUp(uint32_t Key, TShiftState Shift) = 0;
+  virtual void KeyInput(TKeyInput& Input) = 0;
   // While the menu is the application's tracking menu (a drop-down open, or the bar entered from
   // the keyboard) every input event comes here first; true when the menu kept it.
   virtual bool TrackInput(const TInputEvent& /*Event*/) { return false; }

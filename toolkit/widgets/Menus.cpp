@@ -114,6 +114,7 @@ void TMainMenu::ItemsChanged(const TMenuItem* Changed) {
 
 void TMainMenu::PaintBar(TCanvas& Canvas, const TRect& R) { FBar->Paint(Canvas, R); }
 bool TMainMenu::BarMouseDown(TPoint P) { return FBar->MouseDown(P); }
-bool TMainMenu::FormKeyDown(uint32_t Key, TShiftState Shift) { return FBar->KeyDown(Key, Shift); }
-bool TMainMenu::FormKeyUp(uint32_t Key, TShiftState Shift) { return FBar->KeyUp(Key, Shift); }
+void TMainMenu::KeyInput(TKeyInput& Input) {
+  Input.Handled = Input.Down ? FBar->KeyDown(Input.Key, Input.Shift) : FBar->KeyUp(Input.Key, Input.Shift);
+}
 bool TMainMenu::TrackInput(const TInputEvent& Event) { return FBar->TrackInput(Event); }

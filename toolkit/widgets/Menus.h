@@ -93,8 +93,7 @@ class TMainMenu : public TMenuBarBase {
 
   void PaintBar(TCanvas& Canvas, const TRect& R) override;
   bool BarMouseDown(TPoint P) override;
-  bool FormKeyDown(uint32_t Key, TShiftState Shift) override;
-  bool FormKeyUp(uint32_t Key, TShiftState Shift) override;
+  void KeyInput(TKeyInput& Input) override;
   bool TrackInput(const TInputEvent& Event) override;
 
  private:

@@ -12,8 +12,7 @@ class TPopupMenu::TTracker : public TMenuBarBase {
   explicit TTracker(TPopupMenu& Menu) : TMenuBarBase(nullptr), FMenu(Menu) {}
   void PaintBar(TCanvas&, const TRect&) override {}
   bool BarMouseDown(TPoint) override { return false; }
-  bool FormKeyDown(uint32_t, TShiftState) override { return false; }
-  bool FormKeyUp(uint32_t, TShiftState) override { return false; }
+  void KeyInput(TKeyInput&) override {}
   bool TrackInput(const TInputEvent& Event) override { return FMenu.TrackInput(Event); }
 
  private:

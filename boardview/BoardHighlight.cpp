@@ -116,20 +116,16 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
-  FOwnRuns.clear();
-  for (int Y = 0; Y < FHeight; ++Y) {
-    int Start = -1;
-    for (int X = 0; X <= FWidth; ++X) {
-      const bool Own = X < FWidth && (FIdleBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
-                                      FHotBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
-                                      FHotActiveBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y));
-      if (Own && Start < 0) Start = X;
-      if (!Own && Start >= 0) {
-        FOwnRuns.push_back({Y, Start, X});
-        Start = -1;
-      }
-    }
-  }
+  const size_t Count = size_t(std::max(FWidth, 0)) * size_t(std::max(FHeight, 0));
+  FOwnMask.assign(Count, 0);
+  const uint32_t* Under = Beneath.Pixels();
+  const uint32_t* Idle = FIdleBitmap->Pixels();
+  const uint32_t* Hot = FHotBitmap->Pixels();
+  const uint32_t* HotActive = FHotActiveBitmap->Pixels();
+  // Colours only: a pixel's top byte is no part of what it shows.
+  auto Differs = [](uint32_t A, uint32_t B) { return ((A ^ B) & 0x00FFFFFF) != 0; };
+  for (size_t I = 0; I < Count; ++I)
+    FOwnMask[I] = Differs(Idle[I], Under[I]) || Differs(Hot[I], Under[I]) || Differs(HotActive[I], Under[I]);
 }
 
 void TBoardHighlight::Prepare() {
@@ -144,9 +140,9 @@ void TBoardHighlight::Prepare() {
 }
 
 bool TBoardHighlight::OwnsPixel(TPoint P) const {
-  for (const TOwnRun& R : FOwnRuns)
-    if (R.Y == P.Y && P.X >= R.Left && P.X < R.Right) return true;
-  return false;
+  if (P.X < 0 || P.Y < 0 || P.X >= FWidth || P.Y >= FHeight) return false;
+  const size_t At = size_t(P.Y) * size_t(FWidth) + size_t(P.X);
+  return At < FOwnMask.size() && FOwnMask[At];
 }
 
 const TBitmap& TBoardHighlight::CurrentLook() const {
@@ -167,10 +163,9 @@ void TBoardHighlight::LayOut() {
 }
 
 void TBoardHighlight::Paint() {
-  TBitmap& Look = const_cast<TBitmap&>(CurrentLook());
   // Where a look equals what lay beneath, what lies beneath now shows through: the board, or a
   // ring that was in front of this one when its looks were made.
-  for (const TOwnRun& R : FOwnRuns) BitBlt(Canvas(), R.Left, R.Y, R.Right - R.Left, 1, Look.Canvas(), R.Left, R.Y, SRCCOPY);
+  MaskedCopy(Canvas(), 0, 0, CurrentLook(), FOwnMask);
 }
 
 TWinControl* TBoardHighlight::BoardParent() const {

@@ -213,6 +213,37 @@ TEST(Canvas, ASavedStateComesBackWholeAtTheEndOfItsScope) {
   EXPECT_EQ(B.GetPixel(9, 9), clLime);
 }
 
+// A masked copy writes the source's pixels where the mask is set and nowhere else, at the
+// canvas's origin and inside its clip.
+TEST(Canvas, AMaskedCopyWritesOnlyTheMaskedPixelsInsideTheClip) {
+  TBitmap Source(4, 3);
+  for (int Y = 0; Y < 3; ++Y)
+    for (int X = 0; X < 4; ++X) Source.SetPixel(X, Y, RGB(uint8_t(10 * X), uint8_t(10 * Y), 200));
+  const std::vector<uint8_t> Mask = {1, 0, 0, 1,  //
+                                     0, 1, 1, 0,  //
+                                     1, 1, 1, 1};
+  TBitmap Target(10, 10);
+  TCanvas& C = Target.Canvas();
+  C.Brush() = {clWhite, bsSolid};
+  C.FillRect({0, 0, 10, 10});
+  C.SetOrigin({3, 2});
+  C.IntersectClip({0, 0, 3, 10});  // the source's last column lies outside
+  MaskedCopy(C, 1, 1, Source, Mask);
+  for (int Y = 0; Y < 10; ++Y)
+    for (int X = 0; X < 10; ++X) {
+      const int SX = X - 4, SY = Y - 3;  // origin plus the copy's place
+      const bool Inside = SX >= 0 && SX < 4 && SY >= 0 && SY < 3 && X - 3 < 3;
+      const TColor Expected = Inside && Mask[size_t(SY) * 4 + SX] ? Source.GetPixel(SX, SY) : clWhite;
+      EXPECT_EQ(Target.GetPixel(X, Y), Expected) << X << "," << Y;
+    }
+  // A mask of the wrong size copies nothing rather than read past its end.
+  TBitmap Untouched(10, 10);
+  Untouched.Canvas().Brush() = {clWhite, bsSolid};
+  Untouched.Canvas().FillRect({0, 0, 10, 10});
+  MaskedCopy(Untouched.Canvas(), 0, 0, Source, std::vector<uint8_t>(5, 1));
+  EXPECT_EQ(Untouched.GetPixel(0, 0), clWhite);
+}
+
 // The dash patterns counted along one figure: the outline of a rectangle is walked clockwise
 // from its top-left corner, the last point of each side left for the next.
 std::vector<TPoint> RectanglePath(int X1, int Y1, int X2, int Y2) {

@@ -1,7 +1,7 @@
-// Painting without a kept surface, as on a real screen: each form paints its damage a band at a
-// time and presents every band. What the screen ends up showing must be exactly what a kept
-// surface holds, rings included (their looks are made from what lies beneath them, which a band
-// may cut), and exposed parts come back from the model.
+// Painting in bands, as every form paints: it paints its damage a band at a time and presents
+// every band, and keeps no picture itself. What the screen ends up showing must be exactly what
+// one whole paint of the window shows, rings included (their looks are made from what lies
+// beneath them, which a band may cut), and exposed parts come back from the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,24 +16,14 @@
 
 namespace {
 
-// A headless screen that keeps no surfaces: it assembles each window's picture from what is
-// presented, and can hold a window back as not showing yet.
+// A headless screen that can hold a window back as not showing yet. Like every display, it
+// assembles each window's picture from the bands presented to it.
 class TBandedDisplay : public THeadlessDisplay {
  public:
   TBandedDisplay(int Width = TWalkSession::ScreenWidth, int Height = TWalkSession::ScreenHeight)
       : THeadlessDisplay(Width, Height) {}
-  bool FormsKeepSurfaces() const override { return false; }
   bool CanPresent(HWND Handle) const override { return !Held.count(Handle); }
-  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint At) override {
-    THeadlessDisplay::Present(Handle, Damage, Pixels, At);
-    TBitmap& Picture = Shown[Handle];
-    if (Picture.Width() < Damage.Right || Picture.Height() < Damage.Bottom)
-      Picture.SetSize(std::max(Picture.Width(), Damage.Right), std::max(Picture.Height(), Damage.Bottom));
-    for (int Y = Damage.Top; Y < Damage.Bottom; ++Y)
-      for (int X = Damage.Left; X < Damage.Right; ++X)
-        Picture.Pixels()[size_t(Y) * Picture.Width() + X] = Pixels.Pixels()[size_t(Y - At.Y) * Pixels.Width() + (X - At.X)];
-  }
-  std::map<HWND, TBitmap> Shown;
+  const TBitmap& Shown(HWND Handle) { return *Picture(Handle); }
   std::set<HWND> Held;
 };
 
@@ -62,12 +52,12 @@ std::string MenuListing(TMainForm& Main) {
 
 TPoint CentreOf(const TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
 
-// The main window and the first ring's popup as a kept surface has them: on first show, and with
-// the mouse resting on the first ring.
-struct TKeptPictures {
+// The main window and the first ring's popup as one whole paint of each shows them: on first
+// show, and with the mouse resting on the first ring.
+struct TWholePictures {
   std::unique_ptr<TBitmap> Main, MainHovered, Popup;
   std::string Menus;
-  TKeptPictures() {
+  TWholePictures() {
     TWalkSession S;
     Main = CaptureForm(*S.Main, false);
     Menus = MenuListing(*S.Main);
@@ -78,8 +68,8 @@ struct TKeptPictures {
   }
 };
 
-const TKeptPictures& Kept() {
-  static const TKeptPictures Pictures;
+const TWholePictures& Kept() {
+  static const TWholePictures Pictures;
   return Pictures;
 }
 
@@ -90,14 +80,13 @@ std::vector<TRect> PresentedOn(const THeadlessDisplay& D, HWND Handle) {
   return R;
 }
 
-TEST(BandedPaintTest, TheScreenShowsExactlyWhatAKeptSurfaceHolds) {
-  const TKeptPictures& Expected = Kept();
+TEST(BandedPaintTest, TheScreenShowsExactlyWhatOneWholePaintShows) {
+  const TWholePictures& Expected = Kept();
   ASSERT_TRUE(Expected.Popup) << "the first ring opens no popup";
   auto D = std::make_unique<TBandedDisplay>();
   TBandedDisplay* Screen = D.get();
   TWalkSession S(std::move(D));
-  EXPECT_EQ(S.Main->Surface(), nullptr) << "a screen that keeps the picture needs no surface on our side";
-  EXPECT_EQ(Difference(*Expected.Main, Screen->Shown[S.Main->Handle()]), "");
+  EXPECT_EQ(Difference(*Expected.Main, Screen->Shown(S.Main->Handle())), "");
   // The bands really were bands: the first paint came in several pieces.
   EXPECT_GT(PresentedOn(*Screen, S.Main->Handle()).size(), 1u);
   // The rings list themselves in the menus as they do after one paint of the whole board, though
@@ -107,9 +96,9 @@ TEST(BandedPaintTest, TheScreenShowsExactlyWhatAKeptSurfaceHolds) {
   TBoardHighlight* Ring = S.Rings().front();
   Screen->MoveMouse(CentreOf(Ring).X, CentreOf(Ring).Y);
   S.Settle();
-  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[S.Main->Handle()]), "");
+  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown(S.Main->Handle())), "");
   ASSERT_TRUE(Ring->Popup() && Ring->Popup()->Visible());
-  EXPECT_EQ(Difference(*Expected.Popup, Screen->Shown[Ring->Popup()->Handle()]), "");
+  EXPECT_EQ(Difference(*Expected.Popup, Screen->Shown(Ring->Popup()->Handle())), "");
   // A screenshot paints afresh and agrees.
   EXPECT_EQ(Difference(*Expected.MainHovered, *CaptureForm(*S.Main, false)), "");
 }
@@ -120,20 +109,20 @@ TEST(BandedPaintTest, AnExposedPartIsPaintedAgainAndNothingElse) {
   TWalkSession S(std::move(D));
   const HWND Main = S.Main->Handle();
   TBitmap Before;
-  Before.Assign(Screen->Shown[Main]);
+  Before.Assign(Screen->Shown(Main));
   // Lost: a block across the board's edge and some of its rings.
   const TRect Lost = Bounds(300, 200, 500, 260);
   for (int Y = Lost.Top; Y < Lost.Bottom; ++Y)
-    for (int X = Lost.Left; X < Lost.Right; ++X) Screen->Shown[Main].SetPixel(X, Y, clFuchsia);
+    for (int X = Lost.Left; X < Lost.Right; ++X) Screen->Picture(Main)->SetPixel(X, Y, clFuchsia);
   Screen->ClearPresented();
   Screen->Expose(Main, Lost);
   S.Settle();
   for (const TRect& R : PresentedOn(*Screen, Main)) EXPECT_EQ(R.Intersect(Lost), R) << "presented outside what was lost";
-  EXPECT_EQ(Difference(Before, Screen->Shown[Main]), "");
+  EXPECT_EQ(Difference(Before, Screen->Shown(Main)), "");
 }
 
 TEST(BandedPaintTest, AWindowThatCannotShowYetKeepsItsDamageUntilItCan) {
-  const TKeptPictures& Expected = Kept();
+  const TWholePictures& Expected = Kept();
   auto D = std::make_unique<TBandedDisplay>();
   TBandedDisplay* Screen = D.get();
   TWalkSession S(std::move(D));
@@ -148,7 +137,7 @@ TEST(BandedPaintTest, AWindowThatCannotShowYetKeepsItsDamageUntilItCan) {
   Screen->Held.clear();
   S.Settle();
   EXPECT_FALSE(S.Main->HasDamage());
-  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown[Main]), "");
+  EXPECT_EQ(Difference(*Expected.MainHovered, Screen->Shown(Main)), "");
 }
 
 struct TScreenCase {
@@ -166,7 +155,7 @@ TEST_P(BandedScreenTest, TheIdleBoardIsExactWhereverTheBandsFall) {
   TBoardImage* Board = S.Main->BoardImage1;
   ASSERT_NE(Board->Picture().Graphic(), nullptr);
   const auto Expected = IdleBoard(*Board->Picture().Graphic());
-  const TBitmap& Shown = Screen->Shown[S.Main->Handle()];
+  const TBitmap& Shown = Screen->Shown(S.Main->Handle());
   const TPoint At = Board->SurfaceOrigin();
   const TRect Seen = Board->VisibleSurfaceRect();
   ASSERT_FALSE(Seen.IsEmpty());

@@ -52,20 +52,33 @@ int PixelsDiffering(const TBitmap& Expected, const TBitmap& Actual) {
   return Different;
 }
 
-// The ring's area on the main window's surface, as the last paint left it.
-std::unique_ptr<TBitmap> OnSurface(TForm& Main, const TBoardHighlight* Ring) {
+// The ring's area in Target, which holds the main window's surface.
+std::unique_ptr<TBitmap> RingArea(const TBitmap& Target, const TBoardHighlight* Ring) {
   const TRect Area = Ring->VisibleSurfaceRect();
   auto Shown = std::make_unique<TBitmap>(Area.Width(), Area.Height());
   for (int Y = 0; Y < Area.Height(); ++Y)
-    for (int X = 0; X < Area.Width(); ++X) Shown->SetPixel(X, Y, Main.Surface()->GetPixel(Area.Left + X, Area.Top + Y));
+    for (int X = 0; X < Area.Width(); ++X) Shown->SetPixel(X, Y, Target.GetPixel(Area.Left + X, Area.Top + Y));
   return Shown;
+}
+
+// A target the size of the main window's surface, full of other pixels (a band buffer's
+// leftovers), into which the tests paint the window in pieces.
+std::unique_ptr<TBitmap> LeftoverTarget(const TForm& Main) {
+  const TPoint O = Main.ClientOnSurface();
+  auto Target = std::make_unique<TBitmap>(Main.ClientWidth(), Main.ClientHeight() + O.Y);
+  Target->Canvas().Brush() = {clBlack, bsSolid};
+  Target->Canvas().FillRect({0, 0, Target->Width(), Target->Height()});
+  return Target;
 }
 
 TEST_F(RingRenderTest, PaintingAloneMakesNoLooksAndListsNoEntry) {
   Settle();
   auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
-  const TRect Whole = R->VisibleSurfaceRect();
-  Main->PaintTree(Whole);
+  const auto Target = LeftoverTarget(*Main);
+  {
+    TForm::TPaintTargetScope Scope(*Main, *Target, {0, 0}, false);
+    Main->PaintTree(R->VisibleSurfaceRect());
+  }
   EXPECT_FALSE(R->Prepared()) << "the looks are the layout step's to make, not the paint's";
   EXPECT_EQ(R->FindMenuEntry(), nullptr);
   Main->LayOutTree();
@@ -77,20 +90,22 @@ TEST_F(RingRenderTest, APaintInPiecesOverLeftoverPixelsShowsTheLooksMadeFromTheW
   Settle();
   auto* R = MakeRing("Late", 40, 300, 90, 70, "Late", nullptr);
   ASSERT_FALSE(R->Prepared());
-  // The layout step, then one paint of the ring in two pieces, as a window painted in bands
-  // paints it, into a target that holds other pixels (the band buffer's leftovers): neither
-  // piece nor the leftovers may end up in the looks or on the screen.
-  const TRect Whole = R->VisibleSurfaceRect();
-  for (int Y = Whole.Top; Y < Whole.Bottom; ++Y)
-    for (int X = Whole.Left; X < Whole.Right; ++X) Main->Surface()->SetPixel(X, Y, clBlack);
+  // The layout step, then one paint of the ring in two pieces, as a band boundary cuts it, into a
+  // target that holds other pixels: neither piece nor the leftovers may end up in the looks or
+  // in what the paint shows.
   Main->LayOutTree();
   ASSERT_TRUE(R->Prepared());
+  const auto Target = LeftoverTarget(*Main);
+  const TRect Whole = R->VisibleSurfaceRect();
   const int Cut = Whole.Top + 34;
-  Main->PaintTree({Whole.Left, Whole.Top, Whole.Right, Cut});
-  Main->PaintTree({Whole.Left, Cut, Whole.Right, Whole.Bottom});
+  {
+    TForm::TPaintTargetScope Scope(*Main, *Target, {0, 0}, false);
+    Main->PaintTree({Whole.Left, Whole.Top, Whole.Right, Cut});
+    Main->PaintTree({Whole.Left, Cut, Whole.Right, Whole.Bottom});
+  }
   const auto Expected = ExpectedIdleLook(R, {});
   EXPECT_EQ(PixelsDiffering(*Expected, R->IdleBitmap()), 0);
-  EXPECT_EQ(PixelsDiffering(*Expected, *OnSurface(*Main, R)), 0) << "what the two pieces show";
+  EXPECT_EQ(PixelsDiffering(*Expected, *RingArea(*Target, R)), 0) << "what the two pieces show";
   ExpectLooksFollowFlags();
 }
 

@@ -22,7 +22,6 @@ namespace {
 class TLateMapDisplay : public THeadlessDisplay {
  public:
   using THeadlessDisplay::THeadlessDisplay;
-  bool FormsKeepSurfaces() const override { return false; }
   bool CanPresent(HWND Handle) const override { return !Held.count(Handle); }
   std::set<HWND> Held;
 };

@@ -370,7 +370,7 @@ void TForm::InvalidateSurface(const TRect& R) {
   FDamage.Add(R);
 }
 
-bool TForm::KeepsSurface() const { return !Application || Application->Display().FormsKeepSurfaces(); }
+TBitmap* TForm::Surface() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
 
 void TForm::ResizeSurface() {
   const int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
@@ -380,12 +380,6 @@ void TForm::ResizeSurface() {
     FDamage.Clear();
     FDamage.Add({0, 0, W, H});
   }
-  if (!KeepsSurface()) {
-    FSurface.reset();
-    return;
-  }
-  if (!FSurface) FSurface = std::make_unique<TBitmap>();
-  FSurface->SetSize(W, H);
 }
 
 TForm::TPaintTargetScope::TPaintTargetScope(TForm& Form, TBitmap& Target, TPoint Origin, bool Unclipped)
@@ -438,26 +432,13 @@ void TForm::PaintBands(const TRect& Area) {
 }
 
 void TForm::PaintDamage() {
-  if (!FVisible || FDamage.IsEmpty()) return;
+  if (!FVisible || FDamage.IsEmpty() || !Application) return;
   ResizeSurface();
-  const bool Keep = KeepsSurface();
-  // With no picture kept anywhere (only a display says so), what the window cannot show yet is
-  // painted when it is exposed.
-  if (!Keep && (!FNativeKnown || !Application->Display().CanPresent(Handle()))) return;
+  // What the window cannot show yet is painted when it is exposed.
+  if (!FNativeKnown || !Application->Display().CanPresent(Handle())) return;
   // What the layout step changes damages what it changes, and is painted in this same pass.
   LayOutForPaint();
-  TDamageRegion Presented;
-  for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) {
-    if (Keep) {
-      Presented.Add(D);
-      PaintArea(*FSurface, {0, 0}, D);
-    } else {
-      PaintBands(D);
-    }
-  }
-  if (!Keep || !Application || !FNativeKnown) return;
-  for (const TRect& D : Presented.Rects()) Application->Display().Present(Handle(), D, *FSurface, {0, 0});
-  if (!Presented.IsEmpty() && Application->Display().CanPresent(Handle())) FFrameShown = true;
+  for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) PaintBands(D);
 }
 
 void TForm::LayOutForPaint() {
@@ -468,16 +449,9 @@ void TForm::LayOutForPaint() {
 
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
   ResizeSurface();
-  auto Result = std::make_unique<TBitmap>();
-  if (FSurface) {
-    UpdateScrollBars();
-    PaintDamage();
-    Result->Assign(*FSurface);
-  } else {
-    LayOutForPaint();
-    Result->SetSize(FSurfaceWidth, FSurfaceHeight);
-    PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
-  }
+  LayOutForPaint();
+  auto Result = std::make_unique<TBitmap>(FSurfaceWidth, FSurfaceHeight);
+  PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
   return Result;
 }
 

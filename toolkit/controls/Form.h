@@ -1,8 +1,8 @@
 // TForm: a top-level window. Its bounds are the outer frame in screen coordinates; the client
 // area lies inside the fixed non-client metrics. Its surface is its menu bar and client area in
-// 32-bit pixels. Where the display wants it (in memory, for tests and screenshots), a visible
-// form keeps the whole surface; on a real screen it paints its damage a band at a time through
-// one small buffer and presents each band, as the server keeps the window's picture.
+// 32-bit pixels, which the form keeps no copy of: it paints its damage a band at a time through
+// one small buffer and presents each band, and the display keeps the window's picture (the X
+// server on a real screen, memory on the headless display).
 #pragma once
 #include <memory>
 #include <vector>
@@ -100,13 +100,12 @@ class TForm : public TWinControl {
   void KeyInput(TKeyInput& Input);
 
   // Surface and damage.
-  // The kept surface: null before the first paint and where the display keeps none.
-  TBitmap* Surface() { return FSurface.get(); }
-  // Whether this form keeps its whole surface between paints (the display decides).
-  bool KeepsSurface() const;
-  // What controls paint into right now, and the surface point of its top-left pixel: the kept
-  // surface at 0,0, or during a banded paint the band buffer at the band's top-left.
-  TBitmap* PaintTarget() const { return FPaintTarget ? FPaintTarget : FSurface.get(); }
+  // The form's picture as the display shows it, where the display keeps one in memory (the
+  // headless display does); null on a real screen. The form itself keeps none.
+  TBitmap* Surface() const;
+  // What controls paint into right now, and the surface point of its top-left pixel: during a
+  // paint the band buffer at the band's top-left; null outside a paint.
+  TBitmap* PaintTarget() const { return FPaintTarget; }
   TPoint PaintTargetOrigin() const { return FPaintTarget ? FPaintTargetOrigin : TPoint{}; }
   // True while controls paint what lies beneath another control into its own bitmap: then each
   // paints the whole of its area, also where a parent or the window's edge cuts it off, so that
@@ -134,8 +133,7 @@ class TForm : public TWinControl {
   void PaintDamage();
   // Whether a painted frame of this form has reached the screen since it was last shown.
   bool FrameShown() const { return FFrameShown; }
-  // The whole surface as it looks now: a copy of the kept surface brought up to date, or, where
-  // none is kept, everything painted afresh.
+  // The whole surface as it looks now, laid out and painted afresh into a bitmap of its own.
   std::unique_ptr<TBitmap> PaintedSurface();
   // Where the client area starts on the surface (below the menu bar).
   TPoint ClientOnSurface() const { return {0, MenuBarHeight()}; }
@@ -199,7 +197,6 @@ class TForm : public TWinControl {
   TRect FNormalBounds;
   TWeakRef<TWinControl> FActiveControl;
   TWeakRef<TWinControl> FFocusedControl;
-  std::unique_ptr<TBitmap> FSurface;
   int FSurfaceWidth = -1, FSurfaceHeight = -1;
   TBitmap* FPaintTarget = nullptr;
   TPoint FPaintTargetOrigin;

@@ -1,5 +1,5 @@
-// Painting a window in bands, where the screen keeps the window's picture and a whole surface on
-// our side would only cost memory: one buffer that every form paints through a band at a time.
+// Painting a window in bands: the display keeps the window's picture, and a whole surface on our
+// side would only cost memory, so every form paints through one buffer a band at a time.
 // A band may cut any control: none reads back what was painted (a control that blends over what
 // lies beneath it has that painted into a bitmap of its own).
 #pragma once

@@ -83,12 +83,13 @@ class TDisplay {
   virtual void WindowActivated(HWND Handle) = 0;
   virtual void WindowRaised(HWND Handle) = 0;
   // Damage (surface coordinates) has been painted; Pixels holds it, its top-left pixel being
-  // the surface's point PixelsAt (a kept whole surface has it at 0,0, a band below its top).
+  // the surface's point PixelsAt (a band of the surface, painted through the band buffer). Forms
+  // keep no picture of their own: the display keeps what it shows, or asks for exposed parts
+  // again (ikExpose with Bounds).
   virtual void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) = 0;
-  // Whether forms keep their whole surface between paints. A back end that says no keeps what
-  // it needs itself or asks for exposed parts again (ikExpose with Bounds); forms then paint
-  // through a small band, which saves a maximised window's worth of memory.
-  virtual bool FormsKeepSurfaces() const { return true; }
+  // The picture of Handle's surface as the display shows it, where the display keeps it in
+  // memory itself (the headless one); null where the screen keeps it.
+  virtual TBitmap* Picture(HWND /*Handle*/) { return nullptr; }
   // Whether what is presented to Handle's window now would reach the screen. When it would be
   // lost (a window not yet mapped, with no picture kept), the form keeps its damage and paints
   // once the window is exposed.

@@ -19,6 +19,9 @@ THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) : FMonitors(s
 void THeadlessDisplay::WindowUpdated(const TNativeWindow& Window) {
   FWindows[Window.Handle] = Window;
   FMapped[Window.Handle] = true;
+  TBitmap& Shown = FPictures[Window.Handle];
+  const int W = std::max(0, Window.ClientOnSurface.Right), H = std::max(0, Window.ClientOnSurface.Bottom);
+  if (Shown.Width() != W || Shown.Height() != H) Shown.SetSize(W, H);
 }
 
 void THeadlessDisplay::WindowHidden(HWND Handle) { FMapped[Handle] = false; }
@@ -26,6 +29,7 @@ void THeadlessDisplay::WindowHidden(HWND Handle) { FMapped[Handle] = false; }
 void THeadlessDisplay::WindowDestroyed(HWND Handle) {
   FWindows.erase(Handle);
   FMapped.erase(Handle);
+  FPictures.erase(Handle);
 }
 
 bool THeadlessDisplay::IsMapped(HWND Handle) const {
@@ -33,7 +37,22 @@ bool THeadlessDisplay::IsMapped(HWND Handle) const {
   return It != FMapped.end() && It->second;
 }
 
-void THeadlessDisplay::Present(HWND Handle, const TRect& Damage, const TBitmap&, TPoint) { FPresented.push_back({Handle, Damage}); }
+void THeadlessDisplay::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {
+  FPresented.push_back({Handle, Damage});
+  auto It = FPictures.find(Handle);
+  if (It == FPictures.end()) return;
+  TBitmap& Shown = It->second;
+  const TRect Area = Damage.Intersect({0, 0, Shown.Width(), Shown.Height()})
+                         .Intersect(Bounds(PixelsAt.X, PixelsAt.Y, Pixels.Width(), Pixels.Height()));
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+    std::copy_n(Pixels.Pixels() + size_t(Y - PixelsAt.Y) * Pixels.Width() + (Area.Left - PixelsAt.X), Area.Width(),
+                Shown.Pixels() + size_t(Y) * Shown.Width() + Area.Left);
+}
+
+TBitmap* THeadlessDisplay::Picture(HWND Handle) {
+  auto It = FPictures.find(Handle);
+  return It == FPictures.end() ? nullptr : &It->second;
+}
 
 bool THeadlessDisplay::PollInput(TInputEvent& Event) {
   if (FInput.empty()) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/display/Display.h"
+#include "toolkit/graphics/Bitmap.h"
 
 class THeadlessDisplay : public TDisplay {
  public:
@@ -28,7 +29,9 @@ class THeadlessDisplay : public TDisplay {
   void WindowDestroyed(HWND Handle) override;
   void WindowActivated(HWND Handle) override { FActivations.push_back(Handle); }
   void WindowRaised(HWND) override {}
+  // Keeps what is presented: the window's picture, as a screen would show it.
   void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override;
+  TBitmap* Picture(HWND Handle) override;
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;
@@ -74,6 +77,8 @@ class THeadlessDisplay : public TDisplay {
   std::deque<TInputEvent> FInput;
   std::map<HWND, TNativeWindow> FWindows;
   std::map<HWND, bool> FMapped;
+  // Each window's picture, its surface's size; what was never presented is black, as on a screen.
+  std::map<HWND, TBitmap> FPictures;
   std::vector<std::pair<HWND, TRect>> FPresented;
   std::vector<HWND> FActivations;
   std::string FClipboard;

@@ -37,7 +37,6 @@ class TX11Display : public TDisplay {
   void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override;
   // Forms paint through bands: a window's picture lives in the server, or, on a scaled or
   // byte-swapped screen, in the window's own converted image.
-  bool FormsKeepSurfaces() const override { return false; }
   bool CanPresent(HWND Handle) const override;
 
   bool PollInput(TInputEvent& Event) override;

@@ -1,15 +1,25 @@
-// The assistant's life and its deferred set-up: creation, the idle handler that builds the
-// header and the windows once, the header text, and the timer, which shows the help window once
-// and then drives the calibration cycle. The help window is built in HelpForm, the support
-// windows in SupportWindows; the calibration passes run in Calibration.
+// TSetupSupporter, the whole of it: creation, the idle handler that builds the header and the
+// windows once (the help window, the technical-support window and the installed-cards window with
+// its File menu command), the header text, the timer, which shows the help window once and then
+// drives the calibration cycle, and the calibration passes themselves.
 #include "assistant/SetupSupporter.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
 
 #include "assistant/AssistantTexts.h"
 #include "assistant/HelpForm.h"
 #include "assistant/SupportForms.h"
+#include "driver/LLNEXDRV.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Label.h"
+#include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/Menus.h"
+#include "toolkit/widgets/RichEdit.h"
 
 constexpr uint32_t HelpAndCalibrationTimer = 1;
 constexpr uint32_t TimerPeriodMs = 100;
@@ -84,6 +94,205 @@ void TSetupSupporter::SetHeaderText(bool CardsFound) {
   if (FHeaderLabel) FHeaderLabel->SetCaption(HeaderText(FCardName, bSeries, CardsFound));
 }
 
+void TSetupSupporter::BuildHelpForm() {
+  TForm* Main = Application->MainForm();
+  auto* Help = new THelpForm(Main);
+  FHelpForm = Help;
+  Help->SetName("HelpForm");
+  Help->SetCaption("Instructions for Settings utility");
+  Help->SetFormStyle(fsStayOnTop);
+  Help->SetPosition(poMainFormCenter);
+
+  auto* Label = new TLabel(Help);
+  Help->HelpLabel = Label;
+  Label->SetName("HelpLabel");
+  Label->SetAlign(alTop);
+  Label->SetAlignment(taCenter);
+  Label->SetCaption("How to use this program");
+  Label->Font().SetSize(12);
+  Label->Font().SetName("Verdana");
+  Label->Font().SetStyle({fsBold});
+  Label->SetParent(Help);
+
+  auto* Rich = new TRichEdit(Help);
+  Help->HelpRich = Rich;
+  Rich->SetName("HelpRich");
+  Rich->SetBounds(0, 24, 305, 73);
+  Rich->SetReadOnly(true);
+  Rich->SetScrollBars(ssVertical);
+  Rich->SetParent(Help);
+  Rich->SetColor(14540253);
+  Rich->LoadFromRtf(HelpDocument({CompanyName, FCardName, bSeries, MultiPort, bool(OnGetCardString)}));
+
+  auto* Start = new TButton(Help);
+  Help->StartButton = Start;
+  Start->SetName("StartButton");
+  Start->SetDefault(true);
+  Start->SetBounds(Start->Left(), 105, 173, 25);
+  Start->SetCancel(true);
+  Start->SetCaption("Start");
+  Start->SetTabOrder(0);
+  Start->OnClick = [Help](TObject* Sender) { Help->StartButtonClick(Sender); };
+  Start->SetParent(Help);
+  Start->SetTabOrder(0);
+
+  Help->SetClientWidth(Rich->Width());
+  Help->SetAutoSize(true);
+  Help->SetAutoSize(false);
+  Help->SetClientHeight(Help->ClientHeight() + 8);
+  Rich->SetAnchors({akLeft, akTop, akRight, akBottom});
+  Start->SetLeft((Help->ClientWidth() - Start->Width()) / 2);
+  Start->SetAnchors({akBottom});
+
+  // Larger screens get a larger window: by the smaller of height / 450 and width / 800, never
+  // below 1, halves rounded to even.
+  double F = std::min(double(Screen->Height()) / 450.0, double(Screen->Width()) / 800.0);
+  if (F < 1) F = 1;
+  Help->SetClientWidth(int(std::nearbyint(Help->ClientWidth() * F)));
+  Help->SetClientHeight(int(std::nearbyint(Help->ClientHeight() * F)));
+}
+
+namespace {
+
+// Both windows are the same kind of window: a stay-on-top form that the system places, holding a
+// read-only memo over a Close button. The pieces below build what the two have in common. Each
+// window's builder calls them in its own order, because the two are not built alike: the
+// installed-cards window is shown before its controls exist, its memo has a font of its own and
+// its Close button is placed from the window's width beforehand, while the support window's
+// button is centred after the window is fitted to its controls.
+
+const int CloseButtonWidth = 73;
+
+void SetUpMemoWindow(TForm* Window, const char* Name, const std::string& Caption) {
+  Window->SetName(Name);
+  Window->SetCaption(Caption);
+  Window->SetFormStyle(fsStayOnTop);
+  Window->SetPosition(poDefaultPosOnly);
+}
+
+// A face for the memo other than the default one; set before the memo gets its parent.
+struct TMemoFace {
+  const char* Name;
+  int Size;
+  TFontStyles Style;
+};
+
+TMemo* AddMemo(TForm* Window, const char* Name, const TMemoFace* Face = nullptr) {
+  auto* Memo = new TMemo(Window);
+  Memo->SetName(Name);
+  Memo->SetBounds(8, 8, 305, 89);
+  if (Face) {
+    Memo->Font().SetName(Face->Name);
+    Memo->Font().SetSize(Face->Size);
+    Memo->Font().SetStyle(Face->Style);
+  }
+  Memo->SetReadOnly(true);
+  Memo->SetScrollBars(ssVertical);
+  Memo->SetParent(Window);
+  return Memo;
+}
+
+TButton* AddCloseButton(TForm* Window, int Left, TNotifyEvent OnClick) {
+  auto* Close = new TButton(Window);
+  Close->SetName("CloseButton");
+  Close->SetBounds(Left, 105, CloseButtonWidth, 25);
+  Close->SetCancel(true);
+  Close->SetCaption("Close");
+  Close->OnClick = std::move(OnClick);
+  Close->SetParent(Window);
+  Close->SetTabOrder(0);
+  return Close;
+}
+
+enum class TClosePlacement { AsBuilt, CentredAfterFit };
+
+// Fits the window to its two controls (auto-size on and at once off again), then lets the memo
+// grow with the window and keeps the button at the bottom.
+void FitAndAnchor(TForm* Window, TMemo* Memo, TButton* Close, TClosePlacement Placement) {
+  Window->SetAutoSize(true);
+  Window->SetAutoSize(false);
+  Memo->SetAnchors({akLeft, akTop, akRight, akBottom});
+  if (Placement == TClosePlacement::CentredAfterFit)
+    Close->SetLeft((Window->ClientWidth() - Close->Width()) / 2);
+  Close->SetAnchors({akBottom});
+}
+
+}  // namespace
+
+void TSetupSupporter::BuildTechForm() {
+  auto* Tech = new TTechForm(Application->MainForm());
+  FTechForm = Tech;
+  SetUpMemoWindow(Tech, "TechForm", "Technical Support");
+
+  Tech->TechMemo = AddMemo(Tech, "TechMemo");
+  Tech->TechMemo->SetText(SupportText(CompanyName, CallHow));
+
+  Tech->CloseButton =
+      AddCloseButton(Tech, 165, [this](TObject* Sender) { CloseButtonClick(Sender); });
+
+  FitAndAnchor(Tech, Tech->TechMemo, Tech->CloseButton, TClosePlacement::CentredAfterFit);
+}
+
+bool TSetupSupporter::ListInstalledCards() {
+  TForm* Main = Application->MainForm();
+  if (auto* Menu = dynamic_cast<TMainMenu*>(Main->Menu())) {
+    TMenuItem* Root = Menu->Items();
+    for (int I = 0; I < Root->Count(); ++I) {
+      TMenuItem* File = Root->Items(I);
+      if (File->Caption() != "&File") continue;
+      auto* Command = new TMenuItem(File);
+      Command->SetName("DisplayPCI");
+      Command->SetCaption("Display " + FCardName + " Cards Installed");
+      Command->OnClick = [this](TObject* Sender) { DisplayPCIClick(Sender); };
+      File->Insert(0, Command);
+      break;
+    }
+  }
+
+  auto* Cards = new TPCIForm(Main);
+  FPCIForm = Cards;
+  SetUpMemoWindow(Cards, "PCIForm", FCardName + " Cards installed");
+  // The installed-cards window opens on its own, before it has any controls.
+  Cards->SetVisible(true);
+
+  const TMemoFace CardListFace{"Tahoma", 10, {fsBold}};
+  TMemo* Memo = AddMemo(Cards, "PCIMemo", &CardListFace);
+  Cards->PCIMemo = Memo;
+
+  // Centred on the new window's outer width, and left where the fit moves it.
+  Cards->CloseButton = AddCloseButton(Cards, (Cards->Width() - CloseButtonWidth) / 2,
+                                      [this](TObject* Sender) { CloseButtonClick(Sender); });
+
+  FitAndAnchor(Cards, Memo, Cards->CloseButton, TClosePlacement::AsBuilt);
+
+  BindDriver();
+  // Without the driver's entry point there is nothing to ask: that counts as no card.
+  const int32_t Count = GetNumCards ? GetNumCards() : 0;
+  bool Found = false;
+  if (Count > 0) {
+    Memo->Lines().Clear();
+    for (int32_t Card = 0; Card < Count; ++Card) {
+      std::string Text = OnGetCardString(this, Card);
+      if (!Text.empty()) {
+        Memo->Lines().Add(Text);
+        Found = true;
+      }
+    }
+  }
+  if (!Found) Memo->SetText("No Card Found");
+  return Found;
+}
+
+void TSetupSupporter::CloseButtonClick(TObject* Sender) {
+  auto* Control = dynamic_cast<TControl*>(Sender);
+  if (!Control) throw EInvalidCast();
+  if (TWinControl* Window = Control->Parent()) Window->Hide();
+}
+
+void TSetupSupporter::DisplayPCIClick(TObject*) {
+  if (FPCIForm) FPCIForm->ShowForm();
+}
+
 void TSetupSupporter::UpdateTimer() {
   Application->KillTimer(FTimerWindow, HelpAndCalibrationTimer);
   if (FCalibrating || FHelpPending)
@@ -125,4 +334,70 @@ void TSetupSupporter::TimerTick() {
   }
   if (FPassErrorShowing) return;
   CalibrationPass();
+}
+
+constexpr uint32_t NotAssignedBoxFlags = 0x50030;  // OK, warning, foreground, topmost
+constexpr uint32_t FailureBoxFlags = 0x50135;      // Retry/Cancel, warning, Cancel default, foreground, topmost
+
+void TSetupSupporter::AddChannelCtrls(const TChannelCtrl& Set) {
+  if (FChannelCtrls.size() >= MaxChannelCtrls)
+    throw EListError("Too many channel control sets: at most " + std::to_string(MaxChannelCtrls));
+  FChannelCtrls.push_back(Set);
+}
+
+void TSetupSupporter::SetCalibrating(bool Value) {
+  if (Value == FCalibrating) return;
+  FCalibrating = Value;
+  UpdateTimer();
+}
+
+void TSetupSupporter::CalibrationPass() {
+  auto Token = AliveToken();
+  if (FOnBeginCalib) {
+    TNotifyEvent Begin = FOnBeginCalib;
+    Begin(this);
+    if (Token.expired()) return;
+  }
+  if (!OnGetCalibString) {
+    SetCalibrating(false);
+    Application->MessageBox("Error: calibration begun, but OnGetCalibString isn't assigned.",
+                            "OnGetCalibString Not Assigned", NotAssignedBoxFlags);
+    if (!Token.expired()) EndCalibration();
+    return;
+  }
+  // By index, and the set copied: a control's handler may add a set, and the list may move.
+  for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+    if (const TChannelCtrl Set = FChannelCtrls[I]; Set.HideCtrl && *Set.HideCtrl) (*Set.HideCtrl)->Hide();
+  bool ItsAllBad = true;
+  for (int Channel = 0; Channel < Channels; ++Channel) {
+    std::string Text = OnGetCalibString(this, uint8_t(Channel), ItsAllBad);
+    if (Token.expired()) return;
+    WriteChannelLine(uint8_t(Channel), Text);
+  }
+  if (!ItsAllBad) return;
+  // The timer stops before the box opens, so no pass runs under it.
+  SetCalibrating(false);
+  int Answer = Application->MessageBox(
+      "Total A/D failure. The card may not be installed, or it may be installed at a different base address.",
+      "Total A/D failure", FailureBoxFlags);
+  if (Token.expired()) return;
+  if (Answer == IDRETRY) SetCalibrating(true);
+  else EndCalibration();
+}
+
+void TSetupSupporter::WriteChannelLine(uint8_t Channel, const std::string& Text) {
+  const std::string Line = "Channel " + std::to_string(int(Channel)) + "\t" + Text;
+  for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+    if (const TChannelCtrl Set = FChannelCtrls[I]; Set.LinesCtrl && *Set.LinesCtrl)
+      (*Set.LinesCtrl)->Lines().SetStrings(Channel, Line);
+}
+
+void TSetupSupporter::EndCalibration() {
+  if (ChangeButtons)
+    for (size_t I = 0; I < FChannelCtrls.size(); ++I)
+      if (const TChannelCtrl Set = FChannelCtrls[I]; Set.ButtonCtrl && *Set.ButtonCtrl) {
+        (*Set.ButtonCtrl)->OnClick = OnStartButtonClick;
+        (*Set.ButtonCtrl)->SetCaption("Start");
+      }
+  SetCalibrating(false);
 }

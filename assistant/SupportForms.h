@@ -1,6 +1,6 @@
 // The technical-support window and the installed-cards window: a memo and a Close button each.
-// The two are the same kind of window under their own names and field names; SupportWindows.cpp
-// builds both from the same pieces.
+// The two are the same kind of window under their own names and field names; the assistant
+// builds both from the same pieces (SetupSupporter.cpp).
 #pragma once
 #include "toolkit/controls/Form.h"
 

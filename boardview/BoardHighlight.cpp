@@ -86,15 +86,15 @@ void TBoardHighlight::SetHighlightType(THighlightType Value) {
 
 void TBoardHighlight::RenderStateBitmaps() {
   for (TBitmap* B : {FIdleBitmap.get(), FHotActiveBitmap.get(), FHotBitmap.get()}) {
-    B->SetWidth(FWidth);
-    B->SetHeight(FHeight);
+    B->SetWidth(Width());
+    B->SetHeight(Height());
   }
   // The three looks share one shape; working it out once saves two thirds of the work.
-  const TRingProfile Profile(FWidth - 1, FHeight - 1);
+  const TRingProfile Profile(Width() - 1, Height() - 1);
   // What lies beneath the ring: the board's face and every ring that paints before this one, as
   // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
   // the window this paint covers.
-  if (FParent) FParent->PaintBeneath(*this, *FIdleBitmap);
+  if (Parent()) Parent()->PaintBeneath(*this, *FIdleBitmap);
   TBitmap Beneath;
   Beneath.Assign(*FIdleBitmap);
   FHotActiveBitmap->Assign(*FIdleBitmap);
@@ -109,10 +109,10 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
   FOwnRuns.clear();
-  for (int Y = 0; Y < FHeight; ++Y) {
+  for (int Y = 0; Y < Height(); ++Y) {
     int Start = -1;
-    for (int X = 0; X <= FWidth; ++X) {
-      const bool Own = X < FWidth && (FIdleBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
+    for (int X = 0; X <= Width(); ++X) {
+      const bool Own = X < Width() && (FIdleBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
                                       FHotBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y) ||
                                       FHotActiveBitmap->GetPixel(X, Y) != Beneath.GetPixel(X, Y));
       if (Own && Start < 0) Start = X;
@@ -126,8 +126,8 @@ void TBoardHighlight::RenderStateBitmaps() {
 
 void TBoardHighlight::Prepare() {
   RenderStateBitmaps();
-  if (FParent && FParent->ClassNameIs("TBoardImage")) {
-    FMainMenu = static_cast<TBoardImage*>(FParent)->Menu();
+  if (Parent() && Parent()->ClassNameIs("TBoardImage")) {
+    FMainMenu = static_cast<TBoardImage*>(Parent())->Menu();
     if (FMainMenu) FreeNotification(FMainMenu);
     AddMenuEntries();
   } else {
@@ -161,7 +161,7 @@ void TBoardHighlight::Paint() {
 }
 
 TWinControl* TBoardHighlight::BoardParent() const {
-  return (FParent && FParent->ClassNameIs("TBoardImage")) ? FParent : nullptr;
+  return (Parent() && Parent()->ClassNameIs("TBoardImage")) ? Parent() : nullptr;
 }
 
 bool TBoardHighlight::IsLinkedTo(const TControl* Other) const {

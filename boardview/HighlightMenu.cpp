@@ -47,10 +47,10 @@ TMenuItem* TBoardHighlight::FindMenuEntry(TMenuItem** Heading) const {
 }
 
 int TBoardHighlight::GroupPlace(const std::string& Title) const {
-  if (!FParent) return -1;
+  if (!Parent()) return -1;
   const std::string Heading = HeadingOf(FHighlightType).Caption;
-  for (int I = 0; I < FParent->ControlCount(); ++I) {
-    const TControl* C = FParent->Controls(I);
+  for (int I = 0; I < Parent()->ControlCount(); ++I) {
+    const TControl* C = Parent()->Controls(I);
     if (!C->ClassNameIs("TBoardHighlight")) continue;
     auto* R = static_cast<const TBoardHighlight*>(C);
     if (R->FTitle == Title && R->HeadingCaption() == Heading) return I;

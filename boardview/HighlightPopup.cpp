@@ -60,7 +60,7 @@ void TBoardHighlight::ShowPopup() {
   Popup->SetTag(int32_t(FHighlightType));
   Popup->SetPosition(poDesigned);
 
-  TWinControl* B = FParent;
+  TWinControl* B = Parent();
   int DX = 0, DY = 0;
   if (B && B->ClassNameIs("TBoardImage")) {
     auto* Board = static_cast<TBoardImage*>(B);
@@ -150,13 +150,13 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
     return;
   }
   // One panel serves one group: a ring of another Title or kind that has it already keeps it.
-  if (FParent) {
-    for (int I = 0; I < FParent->ControlCount(); ++I) {
-      TControl* C = FParent->Controls(I);
+  if (Parent()) {
+    for (int I = 0; I < Parent()->ControlCount(); ++I) {
+      TControl* C = Parent()->Controls(I);
       if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
       auto* H = static_cast<TBoardHighlight*>(C);
       if (H->FRadioPanel == Value && (H->FTitle != FTitle || H->FHighlightType != FHighlightType)) {
-        if (FParent->InState(csDesigning) && Application)
+        if (Parent()->InState(csDesigning) && Application)
           Application->MessageBox(Value->Name() + " has already been assigned to " + H->Name() + ".",
                                   Application->Title(), MB_OK | MB_ICONERROR);
         return;
@@ -166,9 +166,9 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
   FRadioPanel = Value;
   // The panel goes with the popup window it is moved into, which the ring that built it owns.
   FreeNotification(Value);
-  if (FParent && InState(csDesigning) && !InState(csLoading) && Application) {
-    for (int I = 0; I < FParent->ControlCount(); ++I) {
-      TControl* C = FParent->Controls(I);
+  if (Parent() && InState(csDesigning) && !InState(csLoading) && Application) {
+    for (int I = 0; I < Parent()->ControlCount(); ++I) {
+      TControl* C = Parent()->Controls(I);
       if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
       auto* H = static_cast<TBoardHighlight*>(C);
       if (H->FTitle == FTitle && H->FHighlightType == FHighlightType && H->FRadioPanel != Value &&

@@ -20,7 +20,7 @@ TMemo::TMemo(TComponent* AOwner) : TScrollingTextView(AOwner) {
   FBarsInsideBorder = false;  // the memo's bars keep their thickness in a field too small for them
   FLines = std::make_unique<TStringList>();
   FLines->OnChange = [this](TObject*) { LinesChanged(); };
-  FFont.OnChange = [this](TObject*) {
+  Font().OnChange = [this](TObject*) {
     Reflow();
     Invalidate();
   };
@@ -58,7 +58,7 @@ int TMemo::Advance(uint32_t CodePoint, int X) const {
 }
 
 void TMemo::Reflow() {
-  FMetrics = TFontEngine::Instance().Resolve(FFont);
+  FMetrics = TFontEngine::Instance().Resolve(Font());
   // Tab stops every eight average character widths, the average taken as the platform takes it.
   const int Alphabet = FMetrics->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   FTabWidth = std::max(1, 8 * ((Alphabet / 26 + 1) / 2));
@@ -215,8 +215,8 @@ void TMemo::Paint() {
   const TRect R = TextRect();
   C.Save();
   C.IntersectClip(R);
-  C.Font().Assign(FFont);
-  const TColor TextColor = FEnabled ? FFont.Color() : clGrayText;
+  C.Font().Assign(Font());
+  const TColor TextColor = Enabled() ? Font().Color() : clGrayText;
   // The selection shows while the memo has the focus, as an edit control hides it otherwise.
   const bool ShowSelection = HasSelection() && Focused();
   const TMemoPos SelA = FSelection.Start(), SelB = FSelection.End();
@@ -269,7 +269,7 @@ void TMemo::Paint() {
     Flush();
   }
   // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy).
-  if (Focused() && FEnabled) {
+  if (Focused() && Enabled()) {
     const int Index = DisplayIndexOf(FSelection.Caret);
     if (Index >= FScrollPos && Index <= FScrollPos + VisibleLineCount()) {
       C.Brush().Style = bsSolid;

@@ -26,7 +26,7 @@ void AppendWithCrLf(std::string& Out, const std::string& Text, size_t From, size
 }  // namespace
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TScrollingTextView(AOwner) {
-  FFont.OnChange = [this](TObject*) {
+  Font().OnChange = [this](TObject*) {
     Reflow(true);
     Invalidate();
   };
@@ -83,13 +83,13 @@ std::string TRichEdit::PlainText() const {
 std::shared_ptr<TFontInstance> TRichEdit::FontOf(const TRichFormat& Format) const {
   // Sizes are points at 96 dpi; the reader keeps half-points within what word processors offer.
   const int Height = -(int)std::lround(Format.HalfPoints * 96.0 / 144.0);
-  const std::string& Name = Format.FontName.empty() ? FFont.Name() : Format.FontName;
+  const std::string& Name = Format.FontName.empty() ? Font().Name() : Format.FontName;
   return TFontEngine::Instance().Resolve(Name, std::min(-1, Height), Format.Bold, Format.Italic);
 }
 
 TColor TRichEdit::RunColor(const TRichFormat& Format) const {
   // "Automatic" colour is the view's own text colour.
-  return Format.Color == clWindowText ? FFont.Color() : Format.Color;
+  return Format.Color == clWindowText ? Font().Color() : Format.Color;
 }
 
 void TRichEdit::Reflow(bool Force) {
@@ -339,7 +339,7 @@ void TRichEdit::Paint() {
   for (int I = LineAtY(FScrollPos); I < LineCount() && FLines[I].Top < FScrollPos + R.Height(); ++I)
     PaintLine(C, FLines[I], R.Left - FLeftOffset, R.Top + FLines[I].Top - FScrollPos);
   // The caret shows where the keyboard is (where the last click put the selection's end).
-  if (Focused() && FEnabled) {
+  if (Focused() && Enabled()) {
     const TRect At = CaretRect();
     C.Brush().Style = bsSolid;
     C.Brush().Color = clWindowText;

@@ -21,7 +21,7 @@ bool HasHorzBar(TScrollStyle S) { return S == ssHorizontal || S == ssBoth; }
 TScrollingTextView::TScrollingTextView(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
   StoreSize(185, 89);
-  FTabStop = true;
+  SetTabStop(true);
   StoreColor(clWindow);
   FVertBar.OnScroll = [this](int Position) { VertBarScrolled(Position); };
   FHorzBar.OnScroll = [this](int Position) {
@@ -103,6 +103,11 @@ void TScrollingTextView::SetScrollPos(int Value) {
   FScrollPos = Value;
   FVertBar.SetPosition(Value);
   Invalidate();
+}
+
+void TScrollingTextView::ResetForNewContent() {
+  FScrollPos = FLeftOffset = 0;
+  FSelecting = false;
 }
 
 void TScrollingTextView::ScrollSideways(int Delta) {

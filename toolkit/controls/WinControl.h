@@ -88,12 +88,12 @@ class TWinControl : public TControl {
   // Fits the control to its children: they move together so that the smallest Left and Top
   // become 0, and the client area takes the size of their bounding box.
   virtual void FitToChildren();
-  bool FTabStop = false;
   bool FPainting = false;
   TRect FPaintClip;  // surface coordinates, while painting
 
  private:
   friend class TControl;
+  bool FTabStop = false;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;

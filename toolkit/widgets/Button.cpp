@@ -7,7 +7,7 @@
 TButton::TButton(TComponent* AOwner) : TButtonBase(AOwner) {
   SetControlStyle(csSetCaption | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
   StoreSize(75, 25);
-  FTabStop = true;
+  SetTabStop(true);
   StoreColor(clBtnFace);
 }
 

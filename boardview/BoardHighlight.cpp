@@ -94,15 +94,15 @@ void TBoardHighlight::SetHighlightType(THighlightType Value) {
 
 void TBoardHighlight::RenderStateBitmaps() {
   for (TBitmap* B : {FIdleBitmap.get(), FHotActiveBitmap.get(), FHotBitmap.get()}) {
-    B->SetWidth(FWidth);
-    B->SetHeight(FHeight);
+    B->SetWidth(Width());
+    B->SetHeight(Height());
   }
   // The three looks share one shape; working it out once saves two thirds of the work.
-  const TRingProfile Profile(FWidth - 1, FHeight - 1);
+  const TRingProfile Profile(Width() - 1, Height() - 1);
   // What lies beneath the ring: the board's face and every ring that paints before this one, as
   // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
   // the window this paint covers.
-  if (FParent) FParent->PaintBeneath(*this, *FIdleBitmap);
+  if (Parent()) Parent()->PaintBeneath(*this, *FIdleBitmap);
   TBitmap Beneath;
   Beneath.Assign(*FIdleBitmap);
   FHotActiveBitmap->Assign(*FIdleBitmap);
@@ -116,7 +116,7 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
-  const size_t Count = size_t(std::max(FWidth, 0)) * size_t(std::max(FHeight, 0));
+  const size_t Count = size_t(std::max(Width(), 0)) * size_t(std::max(Height(), 0));
   FOwnMask.assign(Count, 0);
   const uint32_t* Under = Beneath.Pixels();
   const uint32_t* Idle = FIdleBitmap->Pixels();
@@ -130,8 +130,8 @@ void TBoardHighlight::RenderStateBitmaps() {
 
 void TBoardHighlight::Prepare() {
   RenderStateBitmaps();
-  if (FParent && FParent->ClassNameIs("TBoardImage")) {
-    FMainMenu = static_cast<TBoardImage*>(FParent)->Menu();
+  if (Parent() && Parent()->ClassNameIs("TBoardImage")) {
+    FMainMenu = static_cast<TBoardImage*>(Parent())->Menu();
     if (FMainMenu) FreeNotification(FMainMenu);
     AddMenuEntries();
   } else {
@@ -140,8 +140,8 @@ void TBoardHighlight::Prepare() {
 }
 
 bool TBoardHighlight::OwnsPixel(TPoint P) const {
-  if (P.X < 0 || P.Y < 0 || P.X >= FWidth || P.Y >= FHeight) return false;
-  const size_t At = size_t(P.Y) * size_t(FWidth) + size_t(P.X);
+  if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height()) return false;
+  const size_t At = size_t(P.Y) * size_t(Width()) + size_t(P.X);
   return At < FOwnMask.size() && FOwnMask[At];
 }
 
@@ -169,7 +169,7 @@ void TBoardHighlight::Paint() {
 }
 
 TWinControl* TBoardHighlight::BoardParent() const {
-  return (FParent && FParent->ClassNameIs("TBoardImage")) ? FParent : nullptr;
+  return (Parent() && Parent()->ClassNameIs("TBoardImage")) ? Parent() : nullptr;
 }
 
 bool TBoardHighlight::IsLinkedTo(const TControl* Other) const {
@@ -340,7 +340,7 @@ void TBoardHighlight::ShowPopup() {
   Popup->SetTag(int32_t(FHighlightType));
   Popup->SetPosition(poDesigned);
 
-  TWinControl* B = FParent;
+  TWinControl* B = Parent();
   int DX = 0, DY = 0;
   if (B && B->ClassNameIs("TBoardImage")) {
     auto* Board = static_cast<TBoardImage*>(B);
@@ -430,13 +430,13 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
     return;
   }
   // One panel serves one group: a ring of another Title or kind that has it already keeps it.
-  if (FParent) {
-    for (int I = 0; I < FParent->ControlCount(); ++I) {
-      TControl* C = FParent->Controls(I);
+  if (Parent()) {
+    for (int I = 0; I < Parent()->ControlCount(); ++I) {
+      TControl* C = Parent()->Controls(I);
       if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
       auto* H = static_cast<TBoardHighlight*>(C);
       if (H->FRadioPanel == Value && (H->FTitle != FTitle || H->FHighlightType != FHighlightType)) {
-        if (FParent->InState(csDesigning) && Application)
+        if (Parent()->InState(csDesigning) && Application)
           Application->MessageBox(Value->Name() + " has already been assigned to " + H->Name() + ".",
                                   Application->Title(), MB_OK | MB_ICONERROR);
         return;
@@ -446,9 +446,9 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
   FRadioPanel = Value;
   // The panel goes with the popup window it is moved into, which the ring that built it owns.
   FreeNotification(Value);
-  if (FParent && InState(csDesigning) && !InState(csLoading) && Application) {
-    for (int I = 0; I < FParent->ControlCount(); ++I) {
-      TControl* C = FParent->Controls(I);
+  if (Parent() && InState(csDesigning) && !InState(csLoading) && Application) {
+    for (int I = 0; I < Parent()->ControlCount(); ++I) {
+      TControl* C = Parent()->Controls(I);
       if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
       auto* H = static_cast<TBoardHighlight*>(C);
       if (H->FTitle == FTitle && H->FHighlightType == FHighlightType && H->FRadioPanel != Value &&
@@ -506,10 +506,10 @@ TMenuItem* TBoardHighlight::FindMenuEntry(TMenuItem** Heading) const {
 }
 
 int TBoardHighlight::GroupPlace(const std::string& Title) const {
-  if (!FParent) return -1;
+  if (!Parent()) return -1;
   const std::string Heading = HeadingOf(FHighlightType).Caption;
-  for (int I = 0; I < FParent->ControlCount(); ++I) {
-    const TControl* C = FParent->Controls(I);
+  for (int I = 0; I < Parent()->ControlCount(); ++I) {
+    const TControl* C = Parent()->Controls(I);
     if (!C->ClassNameIs("TBoardHighlight")) continue;
     auto* R = static_cast<const TBoardHighlight*>(C);
     if (R->FTitle == Title && R->HeadingCaption() == Heading) return I;

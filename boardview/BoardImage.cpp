@@ -75,8 +75,8 @@ void TBoardImage::SetScale(bool Value) {
 bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
   if (!FPicture) return true;  // still being built
   if (InState(csDesigning) && (FPicture->Width() <= 0 || FPicture->Height() <= 0)) return true;
-  if (FAlign == alNone || FAlign == alLeft || FAlign == alRight) NewWidth = FPicture->Width();
-  if (FAlign == alNone || FAlign == alTop || FAlign == alBottom) NewHeight = FPicture->Height();
+  if (Align() == alNone || Align() == alLeft || Align() == alRight) NewWidth = FPicture->Width();
+  if (Align() == alNone || Align() == alTop || Align() == alBottom) NewHeight = FPicture->Height();
   return true;
 }
 
@@ -99,11 +99,11 @@ void TBoardImage::PictureUpdated(TObject*) {
   } catch (...) {
     FAspect = 1.0;
   }
-  if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
-    SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
+  if (AutoSize() && FPicture->Width() > 0 && FPicture->Height() > 0)
+    SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
   if (G) {
     if (!G->Is<TMetafile>() && !G->Is<TIcon>()) G->SetTransparent(FTransparent);
-    if (!G->Transparent() && (FStretch || (G->Width() >= FWidth && G->Height() >= FHeight)))
+    if (!G->Transparent() && (FStretch || (G->Width() >= Width() && G->Height() >= Height())))
       IncludeStyle(csOpaque);
     else
       ExcludeStyle(csOpaque);
@@ -134,23 +134,23 @@ bool TBoardImage::AnnouncePalette() {
 TRect TBoardImage::DrawingRect() const {
   if (FStretch) return ClientRect();
   int PW = FPicture->Width(), PH = FPicture->Height();
-  if (FCenter) return Bounds((FWidth - PW) / 2, (FHeight - PH) / 2, PW, PH);
+  if (FCenter) return Bounds((Width() - PW) / 2, (Height() - PH) / 2, PW, PH);
   return Bounds(0, 0, PW, PH);
 }
 
 void TBoardImage::LayOut() {
   // The place the description gave is recorded before the first centring, once.
   if (!FPlaced) {
-    FDesignLeft = FLeft;
-    FDesignTop = FTop;
+    FDesignLeft = Left();
+    FDesignTop = Top();
     FPlaced = true;
   }
   // Before every paint; a place equal to the present one changes nothing.
-  if (FCenterOnForm && !InState(csDesigning) && FParent) {
-    SetLeft((FParent->Width() - FWidth) / 2);
-    SetTop((FParent->Height() - FHeight) / 2);
+  if (FCenterOnForm && !InState(csDesigning) && Parent()) {
+    SetLeft((Parent()->Width() - Width()) / 2);
+    SetTop((Parent()->Height() - Height()) / 2);
   }
-  if (InState(csDesigning) && FScale) SetHeight(int(std::nearbyint(FWidth * FAspect)));
+  if (InState(csDesigning) && FScale) SetHeight(int(std::nearbyint(Width() * FAspect)));
 }
 
 void TBoardImage::Paint() {
@@ -158,7 +158,7 @@ void TBoardImage::Paint() {
   if (InState(csDesigning)) {
     C.Pen().Style = psDash;
     C.Brush().Style = bsClear;
-    C.Rectangle(0, 0, FWidth, FHeight);
+    C.Rectangle(0, 0, Width(), Height());
   }
   struct TRestore {
     bool& Flag;

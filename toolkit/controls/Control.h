@@ -177,7 +177,17 @@ class TControl : public TComponent {
   TCanvas& CurrentCanvas(std::unique_ptr<TCanvas>& Own) const;
   // Tells the parent that the control changed in a way alignment depends on.
   void RequestAlign();
+  // The fields as they are, for a constructor's defaults and for a class that replaces a
+  // setter: unlike the public setters these do not align, repaint or notify.
+  void StoreSize(int AWidth, int AHeight) { FWidth = AWidth; FHeight = AHeight; }
+  void StoreVisible(bool Value) { FVisible = Value; }
+  void StoreCaption(const std::string& Value) { FText = Value; }
+  void StoreColor(TColor Value) { FColor = Value; }
+  void StoreAlign(TAlign Value) { FAlign = Value; }
+  void StoreAutoSize(bool Value) { FAutoSize = Value; }
 
+ private:
+  friend class TWinControl;
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
@@ -195,8 +205,5 @@ class TControl : public TComponent {
   TPoint FAnchorRules;
   TPoint FOriginalParentSize;
   bool FAnchoring = false;
-
- private:
-  friend class TWinControl;
   TCanvas* FPaintCanvas = nullptr;  // the canvas of the paint under way, not owned
 };

@@ -1,10 +1,9 @@
 #include "toolkit/controls/CustomPanel.h"
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks;
-  FWidth = 185;
-  FHeight = 41;
-  FColor = clBtnFace;
+  SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks);
+  StoreSize(185, 41);
+  StoreColor(clBtnFace);
 }
 
 void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
@@ -28,13 +27,13 @@ void TCustomPanel::Paint() {
     if (Cut == bvNone) return;
     TColor TL = Cut == bvLowered ? clBtnShadow : clBtnHighlight;
     TColor BR = Cut == bvLowered ? clBtnHighlight : clBtnShadow;
-    if (Cut == bvSpace) TL = BR = FColor;
+    if (Cut == bvSpace) TL = BR = Color();
     Frame3D(C, R, TL, BR, FBevelWidth);
   };
   Bevel(FBevelOuter);
-  Frame3D(C, R, FColor, FColor, FBorderWidth);
+  Frame3D(C, R, Color(), Color(), FBorderWidth);
   Bevel(FBevelInner);
-  C.Brush().Color = FColor;
+  C.Brush().Color = Color();
   C.Brush().Style = bsSolid;
   C.FillRect(R);
 }

@@ -10,13 +10,10 @@
 #include "toolkit/core/Exceptions.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
-  FLeft = 0;
-  FTop = 0;
-  FWidth = 320;
-  FHeight = 240;
-  FVisible = false;
-  FColor = clBtnFace;
+  SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
+  StoreSize(320, 240);
+  StoreVisible(false);
+  StoreColor(clBtnFace);
   FNormalBounds = BoundsRect();
   // A bar's position counts from the content's top-left, which may lie above or left of the
   // client's corner.
@@ -40,25 +37,25 @@ int TForm::CaptionHeight() const { return Metrics::CaptionFor(FBorderStyle); }
 int TForm::MenuBarHeight() const { return FMenu ? Metrics::MenuBar : 0; }
 
 TRect TForm::ClientRect() const {
-  int W = FWidth - 2 * FrameWidth();
-  int H = FHeight - 2 * FrameWidth() - CaptionHeight() - MenuBarHeight();
+  int W = Width() - 2 * FrameWidth();
+  int H = Height() - 2 * FrameWidth() - CaptionHeight() - MenuBarHeight();
   return {0, 0, std::max(0, W), std::max(0, H)};
 }
 
 TPoint TForm::ClientOrigin() const {
-  return {FLeft + FrameWidth(), FTop + FrameWidth() + CaptionHeight() + MenuBarHeight()};
+  return {Left() + FrameWidth(), Top() + FrameWidth() + CaptionHeight() + MenuBarHeight()};
 }
 
-TPoint TForm::SurfaceScreenOrigin() const { return {FLeft + FrameWidth(), FTop + FrameWidth() + CaptionHeight()}; }
+TPoint TForm::SurfaceScreenOrigin() const { return {Left() + FrameWidth(), Top() + FrameWidth() + CaptionHeight()}; }
 
 void TForm::SetClientSize(int AWidth, int AHeight) {
-  SetBounds(FLeft, FTop, AWidth + 2 * FrameWidth(), AHeight + 2 * FrameWidth() + CaptionHeight() + MenuBarHeight());
+  SetBounds(Left(), Top(), AWidth + 2 * FrameWidth(), AHeight + 2 * FrameWidth() + CaptionHeight() + MenuBarHeight());
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
-  if (FVisible) {
+  if (Visible()) {
     ResizeSurface();
     SyncNative();
   }
@@ -76,7 +73,7 @@ void TForm::SetBorderStyle(TBorderStyle Value) {
 void TForm::SetFormStyle(TFormStyle Value) {
   if (Value == FFormStyle) return;
   FFormStyle = Value;
-  if (FVisible && Screen) Screen->BringFormToFront(this);
+  if (Visible() && Screen) Screen->BringFormToFront(this);
   SyncNative();
 }
 
@@ -90,7 +87,7 @@ void TForm::SetMenu(TMenuBarBase* Value) {
   (void)CW;
   (void)CH;
   AlignControls();
-  if (FVisible) {
+  if (Visible()) {
     ResizeSurface();
     Invalidate();
     SyncNative();
@@ -113,19 +110,19 @@ void TForm::SetWindowState(TWindowState Value) {
     TRect M = MaximizedBounds(*this, Normal);
     TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
   } else {
-    if (FAlign == alClient && Screen) Normal = Screen->WorkAreaRect();
+    if (Align() == alClient && Screen) Normal = Screen->WorkAreaRect();
     TWinControl::SetBounds(Normal.Left, Normal.Top, Normal.Width(), Normal.Height());
   }
   FNormalBounds = Normal;
-  if (FVisible) {
+  if (Visible()) {
     ResizeSurface();
     SyncNative();
   }
 }
 
 void TForm::SetCaption(const std::string& Value) {
-  if (Value == FText) return;
-  FText = Value;
+  if (Value == Caption()) return;
+  StoreCaption(Value);
   SyncNative();
 }
 
@@ -133,12 +130,12 @@ void TForm::ApplyPosition() {
   if (!Screen) return;
   TRect WA = Screen->WorkAreaRect();
   if (FWindowState == wsMaximized) {
-    if (FAlign == alClient) FNormalBounds = WA;
+    if (Align() == alClient) FNormalBounds = WA;
     TRect M = MaximizedBounds(*this, FNormalBounds);
     TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
     return;
   }
-  if (FAlign == alClient) {
+  if (Align() == alClient) {
     TWinControl::SetBounds(WA.Left, WA.Top, WA.Width(), WA.Height());
     FNormalBounds = WA;
     return;
@@ -147,11 +144,11 @@ void TForm::ApplyPosition() {
     case poMainFormCenter: {
       TForm* Main = Application ? Application->MainForm() : nullptr;
       TRect Around = (Main && Main != this && Main->Visible()) ? Main->BoundsRect() : WA;
-      SetBounds(Around.Left + (Around.Width() - FWidth) / 2, Around.Top + (Around.Height() - FHeight) / 2, FWidth, FHeight);
+      SetBounds(Around.Left + (Around.Width() - Width()) / 2, Around.Top + (Around.Height() - Height()) / 2, Width(), Height());
       break;
     }
     case poScreenCenter:
-      SetBounds(WA.Left + (WA.Width() - FWidth) / 2, WA.Top + (WA.Height() - FHeight) / 2, FWidth, FHeight);
+      SetBounds(WA.Left + (WA.Width() - Width()) / 2, WA.Top + (WA.Height() - Height()) / 2, Width(), Height());
       break;
     case poDefault:
     case poDefaultPosOnly:
@@ -162,7 +159,7 @@ void TForm::ApplyPosition() {
         for (int I = 0; I < Screen->FormCount(); ++I)
           if (Screen->Forms(I) != this && Screen->Forms(I)->Visible()) ++K;
         int Step = 26 * (K % 8);
-        SetBounds(WA.Left + 26 + Step, WA.Top + 26 + Step, FWidth, FHeight);
+        SetBounds(WA.Left + 26 + Step, WA.Top + 26 + Step, Width(), Height());
       }
       break;
     case poDesigned:
@@ -172,18 +169,18 @@ void TForm::ApplyPosition() {
 }
 
 void TForm::SetVisible(bool Value) {
-  if (Value == FVisible) return;
+  if (Value == Visible()) return;
   if (Value) {
     ApplyPosition();
-    FVisible = true;
+    StoreVisible(true);
     ResizeSurface();
     if (Screen) Screen->BringFormToFront(this);
     SyncNative();
     Invalidate();
     if (OnShow) OnShow(this);
-    if (Application && FVisible && !FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
+    if (Application && Visible() && !FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
   } else {
-    FVisible = false;
+    StoreVisible(false);
     FFrameShown = false;
     if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
     if (Screen) Screen->RemoveFromZOrder(this);
@@ -193,7 +190,7 @@ void TForm::SetVisible(bool Value) {
 }
 
 void TForm::ShowForm() {
-  if (!FVisible) {
+  if (!Visible()) {
     SetVisible(true);
     return;
   }
@@ -250,7 +247,7 @@ void TForm::SetActiveControl(TWinControl* Control) {
 
 void TForm::SetFocus() {
   if (Active() && Screen && Screen->FocusedForm() == this) return;
-  if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (!Visible() || !Enabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
   TWinControl* Target = FActiveControl.Get();
   if (!Target || Target->GetParentForm() != this || !Target->CanFocus()) Target = this;
   FocusControl(Target);
@@ -258,7 +255,7 @@ void TForm::SetFocus() {
 
 void TForm::FocusControl(TWinControl* Control) {
   if (!Control) return;
-  if (!Control->CanFocus() || !FVisible)
+  if (!Control->CanFocus() || !Visible())
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   auto Token = Control->AliveToken();
   if (!Active() && Application) Application->ActivateForm(this);
@@ -366,7 +363,7 @@ void TForm::KeyInput(TKeyInput& Input) {
 }
 
 void TForm::InvalidateSurface(const TRect& R) {
-  if (!FVisible) return;
+  if (!Visible()) return;
   FDamage.Add(R);
 }
 
@@ -432,7 +429,7 @@ void TForm::PaintBands(const TRect& Area) {
 }
 
 void TForm::PaintDamage() {
-  if (!FVisible || FDamage.IsEmpty() || !Application) return;
+  if (!Visible() || FDamage.IsEmpty() || !Application) return;
   ResizeSurface();
   // What the window cannot show yet is painted when it is exposed.
   if (!FNativeKnown || !Application->Display().CanPresent(Handle())) return;
@@ -609,10 +606,10 @@ bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
 void TForm::FitToChildren() { TWinControl::FitToChildren(); }
 
 void TForm::SyncNative() {
-  if (!Application || !FVisible) return;
+  if (!Application || !Visible()) return;
   TNativeWindow W;
   W.Handle = Handle();
-  W.Caption = FText;
+  W.Caption = Caption();
   W.Bounds = BoundsRect();
   W.ClientOnSurface = Bounds(0, MenuBarHeight(), ClientWidth(), ClientHeight());
   W.SurfaceOrigin = SurfaceScreenOrigin();
@@ -626,8 +623,8 @@ void TForm::SyncNative() {
   TForm* Main = Application->MainForm();
   W.TransientFor = (Main && Main != this) ? Main->Handle() : 0;
   int ExtraW = 2 * FrameWidth(), ExtraH = 2 * FrameWidth() + CaptionHeight() + MenuBarHeight();
-  W.MinClientWidth = FConstraints.MinWidth > 0 ? std::max(0, FConstraints.MinWidth - ExtraW) : 0;
-  W.MinClientHeight = FConstraints.MinHeight > 0 ? std::max(0, FConstraints.MinHeight - ExtraH) : 0;
+  W.MinClientWidth = Constraints().MinWidth > 0 ? std::max(0, Constraints().MinWidth - ExtraW) : 0;
+  W.MinClientHeight = Constraints().MinHeight > 0 ? std::max(0, Constraints().MinHeight - ExtraH) : 0;
   Application->Display().WindowUpdated(W);
   FNativeKnown = true;
 }

@@ -3,7 +3,7 @@
 #include "toolkit/controls/Form.h"
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  FControlStyle = csCaptureMouse | csClickEvents;
+  SetControlStyle(csCaptureMouse | csClickEvents);
 }
 
 TGraphicControl::~TGraphicControl() = default;

@@ -19,11 +19,10 @@ bool HasHorzBar(TScrollStyle S) { return S == ssHorizontal || S == ssBoth; }
 }  // namespace
 
 TScrollingTextView::TScrollingTextView(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
-  FWidth = 185;
-  FHeight = 89;
-  FTabStop = true;
-  FColor = clWindow;
+  SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
+  StoreSize(185, 89);
+  SetTabStop(true);
+  StoreColor(clWindow);
   FVertBar.OnScroll = [this](int Position) { VertBarScrolled(Position); };
   FHorzBar.OnScroll = [this](int Position) {
     FLeftOffset = Position;
@@ -58,7 +57,7 @@ void TScrollingTextView::BoundsChanged() {
 // The field and its bars
 
 TRect TScrollingTextView::TextRect() const {
-  TRect R{Border, Border, FWidth - Border, FHeight - Border};
+  TRect R{Border, Border, Width() - Border, Height() - Border};
   if (HasVertBar(FScrollBars)) R.Right -= TScrollBarPart::Thickness;
   if (HasHorzBar(FScrollBars)) R.Bottom -= TScrollBarPart::Thickness;
   R = {R.Left + MarginX, R.Top + MarginTop, R.Right - MarginX, R.Bottom};
@@ -68,7 +67,7 @@ TRect TScrollingTextView::TextRect() const {
 }
 
 void TScrollingTextView::PlaceScrollBars() {
-  TRect In{Border, Border, FWidth - Border, FHeight - Border};
+  TRect In{Border, Border, Width() - Border, Height() - Border};
   const bool V = HasVertBar(FScrollBars), H = HasHorzBar(FScrollBars);
   const int T = TScrollBarPart::Thickness;
   if (!FBarsInsideBorder) {
@@ -93,7 +92,7 @@ void TScrollingTextView::FitScrollBars(int VertRange, int VertPage, int ContentW
   FHorzBar.SetPosition(FLeftOffset);
 }
 
-void TScrollingTextView::PaintFrame(TCanvas& C) { PaintScrollingFrame(C, ClientRect(), FColor, FVertBar, FHorzBar); }
+void TScrollingTextView::PaintFrame(TCanvas& C) { PaintScrollingFrame(C, ClientRect(), Color(), FVertBar, FHorzBar); }
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
@@ -104,6 +103,11 @@ void TScrollingTextView::SetScrollPos(int Value) {
   FScrollPos = Value;
   FVertBar.SetPosition(Value);
   Invalidate();
+}
+
+void TScrollingTextView::ResetForNewContent() {
+  FScrollPos = FLeftOffset = 0;
+  FSelecting = false;
 }
 
 void TScrollingTextView::ScrollSideways(int Delta) {

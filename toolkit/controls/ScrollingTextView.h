@@ -94,17 +94,23 @@ class TScrollingTextView : public TWinControl {
   void ScrollSideways(int Delta);
   // The sunken field, the bars and their corner.
   void PaintFrame(TCanvas& Canvas);
+  // New content starts at the top left with no drag-select under way; the bars follow at the
+  // next layout.
+  void ResetForNewContent();
+  // Puts the vertical bar back at ScrollPos, after it moved by itself and the view did not.
+  void ReturnVertBarToScrollPos() { FVertBar.SetPosition(FScrollPos); }
+  // Bars that do not fit inside the border are squeezed into it, unless this is off: then they
+  // keep their thickness and overlap the border. Read at every layout.
+  void SetBarsInsideBorder(bool Value) { FBarsInsideBorder = Value; }
 
+ private:
   int FScrollPos = 0;
   int FLeftOffset = 0;
   bool FSelecting = false;  // the left button is selecting text
-  // Bars that do not fit inside the border are squeezed into it; without this they keep their
-  // thickness and overlap the border.
-  bool FBarsInsideBorder = true;
+  bool FBarsInsideBorder = true;  // see SetBarsInsideBorder
   TScrollBarPart FVertBar{sbVertical};
   TScrollBarPart FHorzBar{sbHorizontal};
 
- private:
   void StopRepeat();
 
   TScrollStyle FScrollBars = ssNone;

@@ -92,10 +92,10 @@ class TWinControl : public TControl {
   // Fits the control to its children: they move together so that the smallest Left and Top
   // become 0, and the client area takes the size of their bounding box.
   virtual void FitToChildren();
-  bool FTabStop = false;
 
  private:
   friend class TControl;
+  bool FTabStop = false;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;

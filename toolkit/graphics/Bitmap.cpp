@@ -41,8 +41,8 @@ void TBitmap::Assign(const TBitmap& Source) {
   FPixels = Source.FPixels;
   FPixelFormat = Source.FPixelFormat;
   FPalette = Source.FPalette;
-  FPaletteModified = Source.FPaletteModified;
-  FTransparent = Source.FTransparent;
+  SetPaletteModified(Source.PaletteModified());
+  StoreTransparent(Source.Transparent());
   Changed();
 }
 
@@ -55,7 +55,7 @@ void TBitmap::TakeImage(TBitmap& Source) {
   FPixelFormat = Source.FPixelFormat;
   FPalette = std::move(Source.FPalette);
   Source.FPalette.Entries.clear();
-  FPaletteModified = Source.FPaletteModified;
+  SetPaletteModified(Source.PaletteModified());
   Changed();
   Source.Changed();
 }
@@ -94,7 +94,7 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Clip.IsEmpty()) return;
   TPoint O = Canvas.Origin();
   const bool Same = Dest.Width() == FWidth && Dest.Height() == FHeight;
-  const bool Keyed = FTransparent;
+  const bool Keyed = Transparent();
   const uint32_t Key = Keyed ? ToPixel(TransparentColor()) : 0;
   // Columns of a stretched copy are the same for every row: work them out once.
   std::vector<int> Columns;
@@ -130,8 +130,8 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
   B->FPixels = FPixels;
   B->FPixelFormat = FPixelFormat;
   B->FPalette = FPalette;
-  B->FPaletteModified = FPaletteModified;
-  B->FTransparent = FTransparent;
+  B->SetPaletteModified(PaletteModified());
+  B->StoreTransparent(Transparent());
   return B;
 }
 
@@ -139,6 +139,6 @@ void TBitmap::LoadFromBytes(const uint8_t* Data, size_t Size) {
   // Decode aside, so that a bad file leaves this bitmap as it was.
   TBitmap Loaded;
   ReadBmp(Loaded, Data, Size);
-  Loaded.FPaletteModified = Loaded.Palette() != nullptr;
+  Loaded.SetPaletteModified(Loaded.Palette() != nullptr);
   TakeImage(Loaded);
 }

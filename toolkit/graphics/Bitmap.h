@@ -55,7 +55,7 @@ class TBitmap : public TGraphic {
   // has a palette.
   void LoadFromBytes(const uint8_t* Data, size_t Size) override;
   const TPalette* Palette() const override { return FPalette.Entries.empty() ? nullptr : &FPalette; }
-  void SetPalette(TPalette Value) { FPalette = std::move(Value); FPaletteModified = true; Changed(); }
+  void SetPalette(TPalette Value) { FPalette = std::move(Value); SetPaletteModified(true); Changed(); }
 
  private:
   int FWidth = 0;

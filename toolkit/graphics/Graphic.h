@@ -44,6 +44,10 @@ class TGraphic : public TObject {
   void Changed() {
     if (OnChange) OnChange(this);
   }
+  // The flag as it is, without the notice SetTransparent gives: for a constructor and a copy.
+  void StoreTransparent(bool Value) { FTransparent = Value; }
+
+ private:
   bool FTransparent = false;
   bool FPaletteModified = false;
 };

@@ -2,7 +2,7 @@
 
 #include "toolkit/graphics/Canvas.h"
 
-TIcon::TIcon() { FTransparent = true; }
+TIcon::TIcon() { StoreTransparent(true); }
 TIcon::~TIcon() = default;
 
 void TIcon::SetImage(const TBitmap& Image, TColor TransparentColor) {

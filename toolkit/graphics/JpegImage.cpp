@@ -191,7 +191,7 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
   J->FDensityUnit = FDensityUnit;
   J->FXDensity = FXDensity;
   J->FYDensity = FYDensity;
-  J->FTransparent = FTransparent;
+  J->StoreTransparent(Transparent());
   return J;
 }
 

@@ -12,6 +12,6 @@ std::unique_ptr<TGraphic> TMetafile::Clone() const {
   auto M = std::make_unique<TMetafile>();
   M->FWidth = FWidth;
   M->FHeight = FHeight;
-  M->FTransparent = FTransparent;
+  M->StoreTransparent(Transparent());
   return M;
 }

@@ -5,11 +5,10 @@
 #include "toolkit/graphics/Bevel.h"
 
 TButton::TButton(TComponent* AOwner) : TButtonBase(AOwner) {
-  FControlStyle = csSetCaption | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
-  FWidth = 75;
-  FHeight = 25;
-  FTabStop = true;
-  FColor = clBtnFace;
+  SetControlStyle(csSetCaption | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
+  StoreSize(75, 25);
+  SetTabStop(true);
+  StoreColor(clBtnFace);
 }
 
 void TButton::SetDefault(bool Value) {
@@ -116,16 +115,16 @@ void TButton::Paint() {
   {
     TCanvasSave Clipped(C);
     C.IntersectClip(Face);
-    C.Font().Assign(FFont);
+    C.Font().Assign(Font());
     C.Brush().Style = bsClear;
-    const TSize S = MnemonicTextExtent(FFont, FText);
+    const TSize S = MnemonicTextExtent(Font(), Caption());
     int X = R.Left + (R.Width() - S.cx) / 2, Y = R.Top + (R.Height() - S.cy) / 2;
     if (Down) {
       ++X;
       ++Y;
     }
-    if (FEnabled) DrawMnemonicText(C, X, Y, FText, true);
-    else DrawEmbossedText(C, X, Y, FText, true);
+    if (Enabled()) DrawMnemonicText(C, X, Y, Caption(), true);
+    else DrawEmbossedText(C, X, Y, Caption(), true);
   }
 
   if (Focused()) DrawFocusRect(C, {R.Left + 4, R.Top + 4, R.Right - 4, R.Bottom - 4});

@@ -1,9 +1,8 @@
 #include "toolkit/widgets/Image.h"
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FControlStyle |= csReplicatable;
-  FWidth = 105;
-  FHeight = 105;
+  SetControlStyle(ControlStyle() | csReplicatable);
+  StoreSize(105, 105);
   FPicture.OnChange = [this](TObject*) { PictureChanged(); };
 }
 
@@ -37,15 +36,15 @@ void TImage::PictureChanged() {
     G->SetTransparent(FTransparent);
     FHandingOn = false;
   }
-  if (FAutoSize && G && !G->Empty()) SetBounds(FLeft, FTop, G->Width(), G->Height());
+  if (AutoSize() && G && !G->Empty()) SetBounds(Left(), Top(), G->Width(), G->Height());
   Invalidate();
 }
 
 bool TImage::CanAutoSize(int& NewWidth, int& NewHeight) {
   const TGraphic* G = FPicture.Graphic();
   if (!G || G->Empty()) return false;
-  if (FAlign != alLeft && FAlign != alRight) NewHeight = G->Height();
-  if (FAlign != alTop && FAlign != alBottom) NewWidth = G->Width();
+  if (Align() != alLeft && Align() != alRight) NewHeight = G->Height();
+  if (Align() != alTop && Align() != alBottom) NewWidth = G->Width();
   return true;
 }
 
@@ -54,7 +53,7 @@ TRect TImage::DestRect() const {
   if (!G || G->Empty()) return {};
   if (FStretch) return ClientRect();
   const int W = G->Width(), H = G->Height();
-  if (FCenter) return Bounds((FWidth - W) / 2, (FHeight - H) / 2, W, H);
+  if (FCenter) return Bounds((Width() - W) / 2, (Height() - H) / 2, W, H);
   return Bounds(0, 0, W, H);
 }
 

@@ -9,11 +9,10 @@
 #include "toolkit/graphics/WordWrap.h"
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FControlStyle |= csSetCaption | csReplicatable;
-  FWidth = 65;
-  FHeight = 17;
-  FAutoSize = true;
-  FFont.OnChange = [this](TObject*) {
+  SetControlStyle(ControlStyle() | csSetCaption | csReplicatable);
+  StoreSize(65, 17);
+  StoreAutoSize(true);
+  Font().OnChange = [this](TObject*) {
     AdjustBounds();
     Invalidate();
   };
@@ -21,7 +20,7 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TLabel::SetCaption(const std::string& Value) {
-  if (Value == FText) return;
+  if (Value == Caption()) return;
   TGraphicControl::SetCaption(Value);
   AdjustBounds();
 }
@@ -73,10 +72,10 @@ void TLabel::SetShowAccelChar(bool Value) {
 void TLabel::ShownText(std::string& Text, size_t& UnderlineStart, size_t& UnderlineLength) const {
   UnderlineStart = UnderlineLength = 0;
   if (!FShowAccelChar) {
-    Text = FText;
+    Text = Caption();
     return;
   }
-  TMnemonicCaption M = ParseMnemonic(FText);
+  TMnemonicCaption M = ParseMnemonic(Caption());
   Text = std::move(M.Text);
   UnderlineStart = M.UnderlineStart;
   UnderlineLength = M.UnderlineLength;
@@ -86,7 +85,7 @@ std::vector<TLabel::TLine> TLabel::BreakLines(const std::string& Text, int WrapW
   std::vector<TLine> Lines;
   // Without word wrap only the caption's own line breaks end a line.
   const int Max = FWordWrap ? std::max(1, WrapWidth) : INT_MAX;
-  for (const TTextLine& L : WrapTextLines(FFont, Text, Max, false)) Lines.push_back({L.Start, L.Length});
+  for (const TTextLine& L : WrapTextLines(Font(), Text, Max, false)) Lines.push_back({L.Start, L.Length});
   return Lines;
 }
 
@@ -94,7 +93,7 @@ TSize TLabel::TextSize(int WrapWidth) const {
   std::string Text;
   size_t US, UL;
   ShownText(Text, US, UL);
-  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
   TFontInstance& F = *Instance;
   // An empty caption still measures as one space: the label keeps a line's height.
   if (Text.empty()) return {F.TextWidth(" "), F.Height()};
@@ -106,7 +105,7 @@ TSize TLabel::TextSize(int WrapWidth) const {
 
 bool TLabel::CanAutoSize(int& NewWidth, int& NewHeight) {
   const TSize S = TextSize(NewWidth);
-  switch (FAlign) {
+  switch (Align()) {
     case alTop:
     case alBottom:
       NewHeight = S.cy;  // the width is the parent's
@@ -124,13 +123,13 @@ bool TLabel::CanAutoSize(int& NewWidth, int& NewHeight) {
 }
 
 void TLabel::AdjustBounds() {
-  if (!FAutoSize || FAdjusting || FAlign == alClient) return;
+  if (!AutoSize() || FAdjusting || Align() == alClient) return;
   FAdjusting = true;
-  int W = FWidth, H = FHeight;
+  int W = Width(), H = Height();
   CanAutoSize(W, H);
   // A right-justified label grows to the left: its right edge stays where it was.
-  const int L = (FAlignment == taRightJustify && FAlign == alNone) ? FLeft + FWidth - W : FLeft;
-  SetBounds(L, FTop, W, H);
+  const int L = (FAlignment == taRightJustify && Align() == alNone) ? Left() + Width() - W : Left();
+  SetBounds(L, Top(), W, H);
   FAdjusting = false;
 }
 
@@ -139,16 +138,16 @@ void TLabel::Paint() {
   const TRect R = ClientRect();
   if (!FTransparent && !FParentColor) {
     C.Brush().Style = bsSolid;
-    C.Brush().Color = FColor;
+    C.Brush().Color = Color();
     C.FillRect(R);
   }
   std::string Text;
   size_t US, UL;
   ShownText(Text, US, UL);
   if (Text.empty()) return;
-  C.Font().Assign(FFont);
+  C.Font().Assign(Font());
   C.Brush().Style = bsClear;
-  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
   TFontInstance& F = *Instance;
   const std::vector<TLine> Lines = BreakLines(Text, R.Width());
   const int LineHeight = F.Height();
@@ -172,8 +171,8 @@ void TLabel::Paint() {
     int X = R.Left;
     if (FAlignment == taRightJustify) X = R.Right - W;
     else if (FAlignment == taCenter) X = R.Left + (R.Width() - W) / 2;
-    if (FEnabled) {
-      DrawLine(X, Y, L, FFont.Color());
+    if (Enabled()) {
+      DrawLine(X, Y, L, Font().Color());
     } else {
       // Disabled text is embossed: a white copy beneath, shifted down and right.
       DrawLine(X + 1, Y + 1, L, clBtnHighlight);
@@ -181,5 +180,5 @@ void TLabel::Paint() {
     }
     Y += LineHeight;
   }
-  C.Font().SetColor(FFont.Color());
+  C.Font().SetColor(Font().Color());
 }

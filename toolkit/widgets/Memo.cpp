@@ -17,10 +17,10 @@ bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 }  // namespace
 
 TMemo::TMemo(TComponent* AOwner) : TScrollingTextView(AOwner) {
-  FBarsInsideBorder = false;  // the memo's bars keep their thickness in a field too small for them
+  SetBarsInsideBorder(false);  // the memo's bars keep their thickness in a field too small for them
   FLines = std::make_unique<TStringList>();
   FLines->OnChange = [this](TObject*) { LinesChanged(); };
-  FFont.OnChange = [this](TObject*) {
+  Font().OnChange = [this](TObject*) {
     Reflow();
     Invalidate();
   };
@@ -58,7 +58,7 @@ int TMemo::Advance(uint32_t CodePoint, int X) const {
 }
 
 void TMemo::Reflow() {
-  FMetrics = TFontEngine::Instance().Resolve(FFont);
+  FMetrics = TFontEngine::Instance().Resolve(Font());
   // Tab stops every eight average character widths, the average taken as the platform takes it.
   const int Alphabet = FMetrics->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   FTabWidth = std::max(1, 8 * ((Alphabet / 26 + 1) / 2));
@@ -145,7 +145,7 @@ int TMemo::LineIndent(const TDisplayLine& L) const {
     Indent = FAlignment == taRightJustify ? Room : Room / 2;
     Indent = std::max(0, Indent);
   }
-  return Indent - FLeftOffset;
+  return Indent - LeftOffset();
 }
 
 int TMemo::DisplayIndexOf(TMemoPos P) const {
@@ -189,7 +189,7 @@ TMemoPos TMemo::PosAtPoint(TPoint P) const {
   const int LH = LineHeight();
   const int DY = P.Y - R.Top;
   const int Row = DY >= 0 ? DY / LH : -((-DY + LH - 1) / LH);
-  return PosAt(FScrollPos + Row, P.X - R.Left);
+  return PosAt(ScrollPos() + Row, P.X - R.Left);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,8 +197,8 @@ TMemoPos TMemo::PosAtPoint(TPoint P) const {
 
 void TMemo::EnsureCaretVisible() {
   const int Index = DisplayIndexOf(FSelection.Caret);
-  if (Index < FScrollPos) SetTopLine(Index);
-  else if (Index >= FScrollPos + PageLines()) SetTopLine(Index - PageLines() + 1);
+  if (Index < ScrollPos()) SetTopLine(Index);
+  else if (Index >= ScrollPos() + PageLines()) SetTopLine(Index - PageLines() + 1);
   if (WordWrap()) return;
   const int X = XOf(FSelection.Caret), Width = TextRect().Width();
   if (X < 0) ScrollSideways(X);
@@ -215,17 +215,17 @@ void TMemo::Paint() {
   const TRect R = TextRect();
   TCanvasSave Saved(C);
   C.IntersectClip(R);
-  C.Font().Assign(FFont);
-  const TColor TextColor = FEnabled ? FFont.Color() : clGrayText;
+  C.Font().Assign(Font());
+  const TColor TextColor = Enabled() ? Font().Color() : clGrayText;
   // The selection shows while the memo has the focus, as an edit control hides it otherwise.
   const bool ShowSelection = HasSelection() && Focused();
   const TMemoPos SelA = FSelection.Start(), SelB = FSelection.End();
   const int LH = LineHeight();
-  const int Last = std::min((int)FDisplay.size(), FScrollPos + VisibleLineCount() + 1);
-  for (int Index = FScrollPos; Index < Last; ++Index) {
+  const int Last = std::min((int)FDisplay.size(), ScrollPos() + VisibleLineCount() + 1);
+  for (int Index = ScrollPos(); Index < Last; ++Index) {
     const TDisplayLine& L = FDisplay[Index];
     const std::string& S = FLines->Strings(L.Line);
-    const int Y = R.Top + (Index - FScrollPos) * LH;
+    const int Y = R.Top + (Index - ScrollPos()) * LH;
     const int X0 = R.Left + LineIndent(L);
     std::string Run;
     int RunX = 0, X = 0;
@@ -269,12 +269,12 @@ void TMemo::Paint() {
     Flush();
   }
   // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy).
-  if (Focused() && FEnabled) {
+  if (Focused() && Enabled()) {
     const int Index = DisplayIndexOf(FSelection.Caret);
-    if (Index >= FScrollPos && Index <= FScrollPos + VisibleLineCount()) {
+    if (Index >= ScrollPos() && Index <= ScrollPos() + VisibleLineCount()) {
       C.Brush().Style = bsSolid;
       C.Brush().Color = TextColor;
-      C.FillRect(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - FScrollPos) * LH, 1, LH));
+      C.FillRect(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - ScrollPos()) * LH, 1, LH));
     }
   }
 }

@@ -49,7 +49,7 @@ class TMemo : public TScrollingTextView {
   void SetAlignment(TAlignment Value);
 
   // Scrolling, counted in display lines (lines after wrapping): ScrollPos is the top line.
-  int TopLine() const { return FScrollPos; }
+  int TopLine() const { return ScrollPos(); }
   void SetTopLine(int Value) { SetScrollPos(Value); }
   int DisplayLineCount() const { return (int)FDisplay.size(); }
   // Display lines that fit the text area whole.
@@ -73,7 +73,7 @@ class TMemo : public TScrollingTextView {
  protected:
   void Paint() override;
   void UpdateLayout() override { Reflow(); }
-  void ScrollLines(int Delta) override { SetScrollPos(FScrollPos + Delta); }
+  void ScrollLines(int Delta) override { SetScrollPos(ScrollPos() + Delta); }
   int PageStep() const override { return PageLines(); }
   void SelectAtPoint(TPoint ClientPoint, bool Extend) override { MoveCaret(PosAtPoint(ClientPoint), Extend); }
   void SelectionSettled() override { FSelection.OfferAsPrimary(); }

@@ -242,7 +242,7 @@ bool TMemo::HandleKey(uint32_t Key, TShiftState Shift) {
 }
 
 void TMemo::KeyPress(const std::string& Text) {
-  if (FReadOnly || !FEnabled || Text.empty()) return;
+  if (FReadOnly || !Enabled() || Text.empty()) return;
   // Keys that type control characters (Enter, Backspace, Escape, Tab) are handled as keys.
   for (char C : Text)
     if (uint8_t(C) < 0x20 || C == 0x7F) return;

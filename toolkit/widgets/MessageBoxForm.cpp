@@ -33,7 +33,7 @@ class TMessageIconView : public TGraphicControl {
  public:
   T_CLASS(TMessageIconView, TGraphicControl)
   TMessageIconView(TComponent* AOwner, uint32_t Flags) : TGraphicControl(AOwner), FFlags(Flags) {
-    FWidth = FHeight = MessageIconSize;
+    StoreSize(MessageIconSize, MessageIconSize);
   }
 
  protected:

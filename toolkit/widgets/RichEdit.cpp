@@ -26,7 +26,7 @@ void AppendWithCrLf(std::string& Out, const std::string& Text, size_t From, size
 }  // namespace
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TScrollingTextView(AOwner) {
-  FFont.OnChange = [this](TObject*) {
+  Font().OnChange = [this](TObject*) {
     Reflow(true);
     Invalidate();
   };
@@ -34,11 +34,11 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TScrollingTextView(AOwner) {
 }
 
 void TRichEdit::VertBarScrolled(int Position) {
-  const TScrollBarHit Part = FVertBar.PressedPart();
+  const TScrollBarHit Part = VertScrollBar().PressedPart();
   if (Part == shLineUp || Part == shLineDown) {
     // The bar stepped one pixel from where we are; an arrow's step is one display line.
     ScrollLines(Part == shLineDown ? 1 : -1);
-    FVertBar.SetPosition(FScrollPos);
+    ReturnVertBarToScrollPos();
     return;
   }
   SetScrollPos(Position);
@@ -61,9 +61,8 @@ void TRichEdit::SetDocument(const TRichDocument& Document) {
     }
     FTexts.push_back(std::move(T));
   }
-  FScrollPos = FLeftOffset = 0;
+  ResetForNewContent();
   FSelection.Caret = FSelection.Anchor = {};
-  FSelecting = false;
   Reflow(true);
   Invalidate();
 }
@@ -83,13 +82,13 @@ std::string TRichEdit::PlainText() const {
 std::shared_ptr<TFontInstance> TRichEdit::FontOf(const TRichFormat& Format) const {
   // Sizes are points at 96 dpi; the reader keeps half-points within what word processors offer.
   const int Height = -(int)std::lround(Format.HalfPoints * 96.0 / 144.0);
-  const std::string& Name = Format.FontName.empty() ? FFont.Name() : Format.FontName;
+  const std::string& Name = Format.FontName.empty() ? Font().Name() : Format.FontName;
   return TFontEngine::Instance().Resolve(Name, std::min(-1, Height), Format.Bold, Format.Italic);
 }
 
 TColor TRichEdit::RunColor(const TRichFormat& Format) const {
   // "Automatic" colour is the view's own text colour.
-  return Format.Color == clWindowText ? FFont.Color() : Format.Color;
+  return Format.Color == clWindowText ? Font().Color() : Format.Color;
 }
 
 void TRichEdit::Reflow(bool Force) {
@@ -261,13 +260,13 @@ TRichPos TRichEdit::PosInLine(int Index, int X) const {
 TRichPos TRichEdit::PosAtPoint(TPoint P) const {
   if (FLines.empty()) return {};
   const TRect R = TextRect();
-  return PosInLine(LineAtY(P.Y - R.Top + FScrollPos), P.X - R.Left + FLeftOffset);
+  return PosInLine(LineAtY(P.Y - R.Top + ScrollPos()), P.X - R.Left + LeftOffset());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
-int TRichEdit::TopLine() const { return FLines.empty() ? 0 : LineAtY(FScrollPos); }
+int TRichEdit::TopLine() const { return FLines.empty() ? 0 : LineAtY(ScrollPos()); }
 
 void TRichEdit::SetTopLine(int Value) {
   if (FLines.empty()) return;
@@ -278,7 +277,7 @@ void TRichEdit::ScrollLines(int Delta) {
   if (FLines.empty() || Delta == 0) return;
   int Top = TopLine();
   // A line cut by the top edge is the first step up: it comes into view whole.
-  if (Delta < 0 && FScrollPos > FLines[Top].Top) ++Top;
+  if (Delta < 0 && ScrollPos() > FLines[Top].Top) ++Top;
   SetTopLine(int(std::clamp<int64_t>(int64_t(Top) + Delta, 0, LineCount() - 1)));
 }
 
@@ -336,14 +335,14 @@ void TRichEdit::Paint() {
   if (R.IsEmpty() || FLines.empty()) return;
   TCanvasSave Saved(C);
   C.IntersectClip(R);
-  for (int I = LineAtY(FScrollPos); I < LineCount() && FLines[I].Top < FScrollPos + R.Height(); ++I)
-    PaintLine(C, FLines[I], R.Left - FLeftOffset, R.Top + FLines[I].Top - FScrollPos);
+  for (int I = LineAtY(ScrollPos()); I < LineCount() && FLines[I].Top < ScrollPos() + R.Height(); ++I)
+    PaintLine(C, FLines[I], R.Left - LeftOffset(), R.Top + FLines[I].Top - ScrollPos());
   // The caret shows where the keyboard is (where the last click put the selection's end).
-  if (Focused() && FEnabled) {
+  if (Focused() && Enabled()) {
     const TRect At = CaretRect();
     C.Brush().Style = bsSolid;
     C.Brush().Color = clWindowText;
-    C.FillRect(At.Offset(R.Left - FLeftOffset, R.Top - FScrollPos));
+    C.FillRect(At.Offset(R.Left - LeftOffset(), R.Top - ScrollPos()));
   }
 }
 

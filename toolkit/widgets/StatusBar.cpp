@@ -67,11 +67,10 @@ void TStatusPanels::Clear() {
 }
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
-  FWidth = 200;
-  FHeight = 19;
-  FAlign = alBottom;
-  FColor = clBtnFace;
+  SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
+  StoreSize(200, 19);
+  StoreAlign(alBottom);
+  StoreColor(clBtnFace);
 }
 
 void TStatusBar::SetSimplePanel(bool Value) {
@@ -94,7 +93,7 @@ void TStatusBar::SetSizeGrip(bool Value) {
 
 TRect TStatusBar::SizeGripRect() const {
   if (!ShowsSizeGrip()) return {};
-  return {FWidth - GripWidth, 0, FWidth, FHeight};
+  return {Width() - GripWidth, 0, Width(), Height()};
 }
 
 void TStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -121,7 +120,7 @@ void TStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
     const TPoint At = ClientToScreen({X, Y});
     // Constraints and the form's own minimum keep it usable.
     const int W = std::max(FSizingWidth + At.X - FSizingFrom.X, 2 * F->FrameWidth() + GripWidth);
-    const int H = std::max(FSizingHeight + At.Y - FSizingFrom.Y, F->Height() - F->ClientHeight() + FHeight);
+    const int H = std::max(FSizingHeight + At.Y - FSizingFrom.Y, F->Height() - F->ClientHeight() + Height());
     F->SetBounds(F->Left(), F->Top(), W, H);
     return;
   }
@@ -145,22 +144,22 @@ bool TStatusBar::ShowsSizeGrip() const {
 }
 
 TRect TStatusBar::PanelRect(int Index) const {
-  const int Right = FWidth - (ShowsSizeGrip() ? GripWidth : 0);
-  if (FSimplePanel) return {0, PanelTop, std::max(0, Right), FHeight};
+  const int Right = Width() - (ShowsSizeGrip() ? GripWidth : 0);
+  if (FSimplePanel) return {0, PanelTop, std::max(0, Right), Height()};
   int Left = 0;
   for (int I = 0; I < Index && I < FPanels.Count(); ++I) Left += FPanels.Items(I)->Width() + PanelGap;
   // The last panel reaches to the end of the bar (or to the grip).
   const int End = Index == FPanels.Count() - 1 ? std::max(Left, Right) : Left + FPanels.Items(Index)->Width();
-  return {Left, PanelTop, End, FHeight};
+  return {Left, PanelTop, End, Height()};
 }
 
 void TStatusBar::Paint() {
   TCanvas& C = Canvas();
   C.Brush().Style = bsSolid;
-  C.Brush().Color = FColor;
+  C.Brush().Color = Color();
   C.FillRect(ClientRect());
-  C.Font().Assign(FFont);
-  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(FFont);
+  C.Font().Assign(Font());
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
   TFontInstance& F = *Instance;
 
   auto DrawPanel = [&](TRect R, const std::string& Text, TStatusPanelBevel Bevel, TAlignment Alignment) {

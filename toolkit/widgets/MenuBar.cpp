@@ -122,7 +122,7 @@ void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
     return;
   }
   if (!FDropDown) FDropDown = std::make_unique<TDropDownMenu>(nullptr);
-  const TPoint O = F->SurfaceScreenOrigin();
+  const TPoint O = ClientOrigin();
   FDropDown->Popup(Heading, HeadingRect(Heading).Offset(O.X, O.Y));
   if (FromKeyboard) FDropDown->HotEnd(1);
 }
@@ -177,7 +177,7 @@ void TMenuBar::ItemsChanged(const TMenuItem* Changed) {
     HideDropDown();
     return;
   }
-  const TPoint O = Form() ? Form()->SurfaceScreenOrigin() : TPoint{};
+  const TPoint O = ClientOrigin();
   FDropDown->Rebuild(HeadingRect(H).Offset(O.X, O.Y));
 }
 
@@ -226,10 +226,9 @@ bool TMenuBar::OverDropDown(TPoint ScreenPos) const {
 TMenuItem* TMenuBar::HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const {
   *OnBar = false;
   TForm* F = Form();
-  if (!F || !F->Visible() || !Screen || Screen->FormAtPos(ScreenPos) != F) return nullptr;
-  const TPoint O = F->SurfaceScreenOrigin();
-  const TPoint P{ScreenPos.X - O.X, ScreenPos.Y - O.Y};
-  if (P.X < 0 || P.X >= F->ClientWidth() || P.Y < 0 || P.Y >= F->MenuBarHeight()) return nullptr;
+  if (!F || !Showing() || !Screen || Screen->FormAtPos(ScreenPos) != F) return nullptr;
+  const TPoint P = ScreenToClient(ScreenPos);
+  if (!ClientRect().Contains(P)) return nullptr;
   *OnBar = true;
   return HeadingAt(P);
 }

@@ -124,9 +124,6 @@ class TTestMenuBar : public TMenuBarBase {
  public:
   T_CLASS(TTestMenuBar, TMenuBarBase)
   explicit TTestMenuBar(TComponent* Owner) : TMenuBarBase(Owner) {}
-  void PaintBar(TCanvas&, const TRect&) override {}
-  bool BarMouseDown(TPoint) override { return false; }
-  void KeyInput(TKeyInput&) override {}
 };
 
 class TTestForm : public TForm {

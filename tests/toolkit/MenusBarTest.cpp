@@ -140,6 +140,23 @@ TEST_F(MenuBarTest, HeadingsLieLeftToRightWithPaddingAroundTheirCaptions) {
   EXPECT_EQ(Bar().HeadingAt({H.Right + 5, 10}), nullptr);
 }
 
+TEST_F(MenuBarTest, TheBarIsAControlInTheMenuBandAndNoneOfTheFormsChildren) {
+  const TRect H = Bar().HeadingRect(Help);
+  EXPECT_EQ(Main->NonClientControlAt({H.Left + 2, 5}, false), &Bar());
+  EXPECT_EQ(Bar().Parent(), nullptr);
+  EXPECT_EQ(Bar().GetParentForm(), Main);
+  EXPECT_EQ(Main->ControlCount(), 1);  // the probe alone
+  EXPECT_EQ(Main->Controls(0), Probe);
+  EXPECT_EQ(Bar().BoundsRect(), (TRect{0, 0, Main->ClientWidth(), 19}));
+  Main->SetBounds(100, 80, 500, 300);
+  Settle();
+  EXPECT_EQ(Bar().BoundsRect(), (TRect{0, 0, Main->ClientWidth(), 19}));
+  // Taking the menu off the form takes the bar out of the band.
+  Main->SetMenu(nullptr);
+  EXPECT_EQ(Main->NonClientControlCount(), 0);
+  EXPECT_EQ(Bar().GetParentForm(), nullptr);
+}
+
 TEST_F(MenuBarTest, InsertingAHeadingAtRunTimeRepaintsTheBarWithTheHeadingBetween) {
   const TRect HelpBefore = Bar().HeadingRect(Help);
   TBitmap Before;

@@ -294,11 +294,14 @@ void TApplication::ControlDestroyed(TControl* Control) {
 }
 
 // The control under P for mouse tracking and input: the deepest visible control of the topmost
-// form there. Over the frame, caption or menu bar of a form, the form itself.
+// form there. Over the form's non-client controls (its menu band), the one there; over the frame
+// or caption, the form itself.
 static TControl* ControlUnder(TPoint P, bool AllowDisabled) {
   if (!Screen) return nullptr;
   TForm* F = Screen->FormAtPos(P);
   if (!F) return nullptr;
+  const TPoint S = F->SurfaceScreenOrigin();
+  if (TControl* Part = F->NonClientControlAt({P.X - S.X, P.Y - S.Y}, AllowDisabled)) return Part;
   TPoint C = F->ScreenToClient(P);
   if (!F->ClientRect().Contains(C)) return F;
   TWinControl* W = F;
@@ -331,6 +334,9 @@ void TApplication::DoMouseIdle() {
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
   TControl* Control = ControlUnder(P, true);
+  // The mouse notices follow the client area's controls, as the class library's do: over the
+  // window's own parts (its menu bar) the control under the mouse is the window.
+  if (Control && Control->NonClientForm()) Control = Control->NonClientForm();
   if (Control && Control->InState(csDesigning)) Control = nullptr;
   TControl* Previous = FMouseControl.Get();
   if (Previous == Control) return;
@@ -346,8 +352,10 @@ void TApplication::DoMouseIdle() {
 
 void TApplication::DeliverMouse(TMouseInput Input) {
   TControl* Target = MouseTarget(Input.ScreenPos);
-  // A wheel turn that a control does not use goes on to its parent, and so on up to the form.
-  for (TControl* C = Target; C && !Input.Handled; C = Input.Action == maWheel ? C->Parent() : nullptr) {
+  // A wheel turn that a control does not use goes on to its parent, and so on up to the form; from
+  // a non-client control (the menu's bar) it goes to its form.
+  auto Up = [](TControl* C) -> TControl* { return C->Parent() ? C->Parent() : C->NonClientForm(); };
+  for (TControl* C = Target; C && !Input.Handled; C = Input.Action == maWheel ? Up(C) : nullptr) {
     Input.Local = C->ScreenToClient(Input.ScreenPos);
     auto Token = C->AliveToken();
     C->MouseInput(Input);
@@ -364,13 +372,6 @@ void TApplication::MouseButton(const TInputEvent& E, bool Down) {
     // Pressing a button on a window that is not active activates it first.
     if (ActiveForm() != F && !F->NoActivate()) ActivateForm(F, WA_CLICKACTIVE);
     if (Token.expired() || !F->Visible()) return;
-    TPoint SP = F->SurfaceScreenOrigin();
-    TPoint OnSurface{E.ScreenPos.X - SP.X, E.ScreenPos.Y - SP.Y};
-    if (F->Menu() && OnSurface.Y >= 0 && OnSurface.Y < F->MenuBarHeight() && OnSurface.X >= 0 &&
-        OnSurface.X < F->ClientWidth()) {
-      if (E.Button == 1) F->Menu()->BarMouseDown(OnSurface);
-      return;
-    }
   }
   TMouseInput Input;
   Input.Action = Down ? maPress : maRelease;

@@ -158,7 +158,7 @@ class TApplication : public TComponent {
   void ActivateByDesktop(TForm* Form);
   void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
-  // A press or release: it activates the window it lands on and may be the menu bar's.
+  // A press or release: a press activates the window it lands on, then it goes to the dispatch.
   void MouseButton(const TInputEvent& E, bool Down);
   // The one dispatch of mouse input: the target is the control holding the capture or the one
   // under the cursor; an unused wheel turn goes on up the parents.

@@ -8,6 +8,7 @@
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
+  if (FNonClientForm) FNonClientForm->RemoveNonClientControl(this);
   if (FParent) {
     Invalidate();
     FParent->RemoveControl(this);
@@ -18,6 +19,7 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot be its own parent");
+  if (AParent && FNonClientForm) throw EInvalidOperation("A control in a form's non-client area has no parent");
   if (FParent) {
     Invalidate();
     FParent->RemoveControl(this);
@@ -62,6 +64,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 TPoint TControl::ClientOrigin() const {
+  if (!FParent && FNonClientForm) {
+    const TPoint S = FNonClientForm->SurfaceScreenOrigin();
+    return {S.X + FLeft, S.Y + FTop};
+  }
   if (!FParent) return {FLeft, FTop};
   TPoint P = FParent->ClientOrigin();
   TPoint S = FParent->ScrollOffset();
@@ -90,8 +96,13 @@ void TControl::SetVisible(bool Value) {
 void TControl::VisibleChanged() {}
 
 bool TControl::Showing() const {
-  for (const TControl* C = this; C; C = C->FParent)
+  const TControl* Root = this;
+  for (const TControl* C = this; C; C = C->FParent) {
     if (!C->FVisible) return false;
+    Root = C;
+  }
+  // A control in a form's non-client area shows while the form does.
+  if (Root->FNonClientForm) return Root->FNonClientForm->Visible();
   const TForm* F = GetParentForm();
   return F != nullptr;
 }
@@ -148,6 +159,7 @@ void TControl::SetName(const std::string& NewName) {
 
 TPoint TControl::SurfaceOrigin() const {
   if (!FParent) {
+    if (FNonClientForm) return {FLeft, FTop};
     if (auto* F = dynamic_cast<const TForm*>(this)) return F->ClientOnSurface();
     return {};
   }
@@ -158,6 +170,7 @@ TPoint TControl::SurfaceOrigin() const {
 
 TRect TControl::VisibleSurfaceRect() const {
   if (!FParent) {
+    if (FNonClientForm) return Bounds(FLeft, FTop, FWidth, FHeight).Intersect(FNonClientForm->SurfaceRect());
     if (auto* F = dynamic_cast<const TForm*>(this)) {
       TPoint O = F->ClientOnSurface();
       return Bounds(O.X, O.Y, F->ClientWidth(), F->ClientHeight());
@@ -322,6 +335,7 @@ void TControl::DefaultHandler(TMessage& Message) {
 TForm* TControl::GetParentForm() const {
   const TControl* C = this;
   while (C->FParent) C = C->FParent;
+  if (C->FNonClientForm) return C->FNonClientForm;
   return dynamic_cast<TForm*>(const_cast<TControl*>(C));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/KeyInput.h"
 #include "toolkit/controls/MouseInput.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Events.h"
@@ -30,6 +31,10 @@ class TControl : public TComponent {
 
   // Parent and place.
   TWinControl* Parent() const { return FParent; }
+  // The form whose non-client area (its menu band) holds this control, or null. Such a control
+  // has no parent and is none of the form's children: it sits on the form's surface at its own
+  // place (surface coordinates), outside the client area, and does not scroll with it.
+  TForm* NonClientForm() const { return FNonClientForm; }
   virtual void SetParent(TWinControl* AParent);
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
@@ -121,6 +126,10 @@ class TControl : public TComponent {
   // the dispatch hands the turn on to the parent.
   virtual bool MouseWheel(TShiftState /*Shift*/, int /*Delta*/, TPoint /*ScreenPos*/) { return false; }
   virtual void Click();
+  // A key offered to the control as a whole, from the dispatch: a form takes every key of its
+  // window this way and offers it to its non-client controls before its client area. Set
+  // Handled to keep it. The default takes none.
+  virtual void KeyInput(TKeyInput& /*Input*/) {}
 
   TNotifyEvent OnClick;
   TMouseEvent OnMouseDown;
@@ -188,6 +197,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TForm;
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
@@ -206,4 +216,5 @@ class TControl : public TComponent {
   TPoint FOriginalParentSize;
   bool FAnchoring = false;
   TCanvas* FPaintCanvas = nullptr;  // the canvas of the paint under way, not owned
+  TForm* FNonClientForm = nullptr;  // not owned; the form clears it when either goes
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Metrics.h"
@@ -29,6 +30,8 @@ TForm::~TForm() {
     Application->FormDestroyed(this);
   }
   if (FMenu && FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
+  for (TGraphicControl* C : FNonClientControls) C->FNonClientForm = nullptr;
+  FNonClientControls.clear();
   if (Screen) Screen->RemoveForm(this);
 }
 
@@ -81,8 +84,13 @@ void TForm::SetMenu(TMenuBarBase* Value) {
   if (Value == FMenu) return;
   int CW = ClientWidth(), CH = ClientHeight();
   if (FMenu && FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
+  if (FMenu)
+    if (TGraphicControl* Bar = FMenu->BarControl(); Bar && Bar->NonClientForm() == this) RemoveNonClientControl(Bar);
   FMenu = Value;
   if (FMenu) FMenu->SetWindowForm(this);
+  if (FMenu)
+    if (TGraphicControl* Bar = FMenu->BarControl()) AddNonClientControl(Bar);
+  PlaceMenuBand();
   // The window keeps its outer size; the client area gives room to the bar.
   (void)CW;
   (void)CH;
@@ -92,6 +100,34 @@ void TForm::SetMenu(TMenuBarBase* Value) {
     Invalidate();
     SyncNative();
   }
+}
+
+void TForm::AddNonClientControl(TGraphicControl* Control) {
+  if (!Control || Control->NonClientForm() == this) return;
+  if (Control->Parent()) throw EInvalidOperation("A child control cannot sit in a form's non-client area");
+  if (TForm* Other = Control->NonClientForm()) Other->RemoveNonClientControl(Control);
+  FNonClientControls.push_back(Control);
+  Control->FNonClientForm = this;
+  Control->Invalidate();
+}
+
+void TForm::RemoveNonClientControl(TControl* Control) {
+  auto It = std::find(FNonClientControls.begin(), FNonClientControls.end(), Control);
+  if (It == FNonClientControls.end()) return;
+  Control->Invalidate();
+  FNonClientControls.erase(It);
+  Control->FNonClientForm = nullptr;
+}
+
+TControl* TForm::NonClientControlAt(TPoint P, bool AllowDisabled) const {
+  for (auto It = FNonClientControls.rbegin(); It != FNonClientControls.rend(); ++It)
+    if ((*It)->Visible() && (AllowDisabled || (*It)->Enabled()) && (*It)->BoundsRect().Contains(P)) return *It;
+  return nullptr;
+}
+
+void TForm::PlaceMenuBand() {
+  TGraphicControl* Bar = FMenu ? FMenu->BarControl() : nullptr;
+  if (Bar && Bar->NonClientForm() == this) Bar->SetBounds(0, 0, ClientWidth(), MenuBarHeight());
 }
 
 // Normal: where the window is when not maximised, which says the monitor it maximises on.
@@ -320,8 +356,17 @@ TButtonBase* TForm::CancelButton() const { return FindButton(this, false); }
 
 void TForm::KeyInput(TKeyInput& Input) {
   auto Token = AliveToken();
-  if (FMenu) FMenu->KeyInput(Input);
-  if (Input.Handled || Token.expired()) return;
+  // The window's own parts take their keys first (the menu's bar: Alt, F10, Alt with a
+  // mnemonic, and every key while it is in use).
+  if (!FNonClientControls.empty()) {
+    std::vector<TWeakRef<TGraphicControl>> Parts(FNonClientControls.begin(), FNonClientControls.end());
+    for (auto& Part : Parts) {
+      TGraphicControl* C = Part.Get();
+      if (!C || C->NonClientForm() != this || !C->Visible() || !C->Enabled()) continue;
+      C->KeyInput(Input);
+      if (Input.Handled || Token.expired()) return;
+    }
+  }
   TWinControl* Focus = FFocusedControl.Get();
   if (Focus && Focus->GetParentForm() != this) Focus = nullptr;
   const TShiftState Shift = Input.Shift;
@@ -370,7 +415,8 @@ void TForm::InvalidateSurface(const TRect& R) {
 TBitmap* TForm::Surface() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
 
 void TForm::ResizeSurface() {
-  const int W = ClientWidth(), H = ClientHeight() + MenuBarHeight();
+  PlaceMenuBand();
+  const int W = SurfaceRect().Width(), H = SurfaceRect().Height();
   if (W != FSurfaceWidth || H != FSurfaceHeight) {
     FSurfaceWidth = W;
     FSurfaceHeight = H;
@@ -395,12 +441,9 @@ TForm::TPaintTargetScope::~TPaintTargetScope() {
 
 void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
   TPaintTargetScope Scope(*this, Target, Origin, false);
-  if (FMenu && Area.Top < MenuBarHeight()) {
-    TCanvas C(&Target);
-    C.IntersectClip(Area.Intersect({0, 0, FSurfaceWidth, MenuBarHeight()}).Offset(-Origin.X, -Origin.Y));
-    C.SetOrigin({-Origin.X, -Origin.Y});
-    FMenu->PaintBar(C, {0, 0, FSurfaceWidth, MenuBarHeight()});
-  }
+  // The window's own parts above the client area (the menu band), then the client area.
+  for (TGraphicControl* C : FNonClientControls)
+    if (C->Visible()) C->PaintControl(Area);
   PaintTree(Area);
 }
 
@@ -689,6 +732,3 @@ void TButtonBase::Click() {
   if (!Token.expired()) TWinControl::Click();
 }
 
-void TMenuBarBase::BarChanged() {
-  if (FForm) FForm->InvalidateSurface({0, 0, FForm->ClientWidth(), FForm->MenuBarHeight()});
-}

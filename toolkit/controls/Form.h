@@ -1,8 +1,10 @@
 // TForm: a top-level window. Its bounds are the outer frame in screen coordinates; the client
-// area lies inside the fixed non-client metrics. Its surface is its menu bar and client area in
-// 32-bit pixels, which the form keeps no copy of: it paints its damage a band at a time through
-// one small buffer and presents each band, and the display keeps the window's picture (the X
-// server on a real screen, memory on the headless display).
+// area lies inside the fixed non-client metrics. Its surface is its menu band and client area in
+// 32-bit pixels; the control in the menu band (the menu's bar) is a non-client control, painted,
+// hit and offered keys with the surface but none of the form's children. The form keeps no copy
+// of its surface: it paints its damage a band at a time through one small buffer and presents
+// each band, and the display keeps the window's picture (the X server on a real screen, memory
+// on the headless display).
 #pragma once
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 
 class TMenuBarBase;
 class TButtonBase;
+class TGraphicControl;
 
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 
@@ -50,8 +53,21 @@ class TForm : public TWinControl {
   // Works out the bars from where the children are now; painting does it before each round.
   void UpdateScrollBars();
   TMenuBarBase* Menu() const { return FMenu; }
+  // Reserves the menu band for Value and holds Value's bar control there, across the client
+  // width; null takes the band away.
   void SetMenu(TMenuBarBase* Value);
   bool HasMenuBar() const { return FMenu != nullptr; }
+
+  // The non-client controls: the controls of the window's own parts above the client area (the
+  // menu's bar). They paint with the surface before the client area, the mouse reaches the one
+  // under it, and each key is offered to them before the client area; they are not children, so
+  // the controls, tab order, alignment and scroll extents know nothing of them. Not owned.
+  int NonClientControlCount() const { return int(FNonClientControls.size()); }
+  TGraphicControl* NonClientControls(int Index) const { return FNonClientControls.at(Index); }
+  void AddNonClientControl(TGraphicControl* Control);
+  void RemoveNonClientControl(TControl* Control);
+  // The topmost visible non-client control at P (surface coordinates), or null.
+  TControl* NonClientControlAt(TPoint P, bool AllowDisabled) const;
   // The outer bounds the form takes when it is not maximised.
   TRect NormalBounds() const { return FNormalBounds; }
 
@@ -96,8 +112,9 @@ class TForm : public TWinControl {
   TButtonBase* CancelButton() const;
 
   // Keys reach the form when it is active.
-  // A key on this window, from the dispatch: the menu bar, the focused control, dialog keys.
-  void KeyInput(TKeyInput& Input);
+  // A key on this window, from the dispatch: the non-client controls (the menu's bar), then the
+  // focused control or the window's dialog keys.
+  void KeyInput(TKeyInput& Input) override;
 
   // Surface and damage.
   // The form's picture as the display shows it, where the display keeps one in memory (the
@@ -135,8 +152,10 @@ class TForm : public TWinControl {
   bool FrameShown() const { return FFrameShown; }
   // The whole surface as it looks now, laid out and painted afresh into a bitmap of its own.
   std::unique_ptr<TBitmap> PaintedSurface();
-  // Where the client area starts on the surface (below the menu bar).
+  // Where the client area starts on the surface (below the menu band).
   TPoint ClientOnSurface() const { return {0, MenuBarHeight()}; }
+  // The whole surface, menu band and client area, in surface coordinates.
+  TRect SurfaceRect() const { return {0, 0, ClientWidth(), ClientHeight() + MenuBarHeight()}; }
   // Screen position of the surface's top-left corner.
   TPoint SurfaceScreenOrigin() const;
 
@@ -169,6 +188,8 @@ class TForm : public TWinControl {
   // Places the form as its Position says, when it is shown.
   void ApplyPosition();
   void ResizeSurface();
+  // Lays the menu's bar control across the menu band.
+  void PlaceMenuBand();
   // Paints Area (surface coordinates) into Target, whose top-left pixel is the surface's point
   // Origin.
   void PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area);
@@ -194,6 +215,7 @@ class TForm : public TWinControl {
   bool FBarRepeating = false;
   void StopBarRepeat();
   TMenuBarBase* FMenu = nullptr;
+  std::vector<TGraphicControl*> FNonClientControls;  // not owned
   TRect FNormalBounds;
   TWeakRef<TWinControl> FActiveControl;
   TWeakRef<TWinControl> FFocusedControl;

@@ -1,13 +1,13 @@
-// TMenuBarBase: what a form needs of the menu shown in its menu bar. The main menu of the
-// widgets layer implements it; the form only reserves the bar, paints it and hands it input.
+// TMenuBarBase: what a form needs of the menu shown in its menu bar: the control that shows the
+// bar, which the form holds in its menu band as a non-client control. The main menu of the
+// widgets layer implements it.
 #pragma once
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Types.h"
 #include "toolkit/controls/ControlTypes.h"
-#include "toolkit/controls/KeyInput.h"
 
-class TCanvas;
 class TForm;
+class TGraphicControl;
 struct TInputEvent;
 
 class TMenuBarBase : public TComponent {
@@ -19,18 +19,12 @@ class TMenuBarBase : public TComponent {
   TForm* WindowForm() const { return FForm; }
   void SetWindowForm(TForm* Form) { FForm = Form; }
 
-  // Draws the bar into R (the canvas draws on the form's surface).
-  virtual void PaintBar(TCanvas& Canvas, const TRect& R) = 0;
-  // A button went down at P (bar coordinates). Returns true when the menu took it.
-  virtual bool BarMouseDown(TPoint P) = 0;
-  // A key went down or up while the form is active; Handled is set when the menu used it
-  // (Alt, F10, Alt+mnemonic, and every key while the menu is open).
-  virtual void KeyInput(TKeyInput& Input) = 0;
+  // The control that shows the bar and takes its presses and keys, or null for a menu that
+  // shows none. The menu owns it; the form only holds it in its menu band.
+  virtual TGraphicControl* BarControl() const { return nullptr; }
   // While the menu is the application's tracking menu (a drop-down open, or the bar entered from
   // the keyboard) every input event comes here first; true when the menu kept it.
   virtual bool TrackInput(const TInputEvent& /*Event*/) { return false; }
-  // The bar needs painting again (items changed).
-  void BarChanged();
 
  private:
   TForm* FForm = nullptr;

@@ -9,7 +9,11 @@
 #include "toolkit/widgets/MenuBarLook.h"
 #include "toolkit/widgets/Menus.h"
 
-TMenuBar::TMenuBar(TMainMenu& Menu) : FMenu(Menu) {}
+TMenuBar::TMenuBar(TMainMenu& Menu) : TGraphicControl(nullptr), FMenu(Menu) {
+  // The bar takes no capture: an open menu holds the mouse as the tracking menu.
+  SetControlStyle(0);
+  StoreColor(clMenu);
+}
 
 TMenuBar::~TMenuBar() {
   if (Application && Application->TrackingMenu() == &FMenu) Application->SetTrackingMenu(nullptr);
@@ -103,7 +107,7 @@ void TMenuBar::EnterBar(TMenuItem* Heading) {
   HideDropDown();
   FMode = mdBar;
   FHot = Heading;
-  FMenu.BarChanged();
+  Invalidate();
 }
 
 void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
@@ -112,13 +116,13 @@ void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
   StartTracking();
   FMode = mdOpen;
   FHot = Heading;
-  FMenu.BarChanged();
+  Invalidate();
   if (!Opens(Heading)) {
     HideDropDown();
     return;
   }
   if (!FDropDown) FDropDown = std::make_unique<TDropDownMenu>(nullptr);
-  const TPoint O = F->SurfaceScreenOrigin();
+  const TPoint O = ClientOrigin();
   FDropDown->Popup(Heading, HeadingRect(Heading).Offset(O.X, O.Y));
   if (FromKeyboard) FDropDown->HotEnd(1);
 }
@@ -142,7 +146,7 @@ void TMenuBar::CloseAll() {
   FEatRelease = false;
   FMouseInDropDown = false;
   if (Application && Application->TrackingMenu() == &FMenu) Application->SetTrackingMenu(nullptr);
-  if (WasTracking) FMenu.BarChanged();
+  if (WasTracking) Invalidate();
 }
 
 void TMenuBar::CloseOnPress() {
@@ -161,7 +165,7 @@ void TMenuBar::Choose(TMenuItem* Item) {
 
 void TMenuBar::ItemsChanged(const TMenuItem* Changed) {
   // An entry deeper down (a ring's check mark, say) changes nothing the bar shows.
-  if (!Changed || Changed == Root() || Changed->Parent() == Root()) FMenu.BarChanged();
+  if (!Changed || Changed == Root() || Changed->Parent() == Root()) Invalidate();
   if (FMode == mdIdle) return;
   TMenuItem* H = FHot.Get();
   if (!H || H->Parent() != Root() || !H->Visible()) {
@@ -173,11 +177,13 @@ void TMenuBar::ItemsChanged(const TMenuItem* Changed) {
     HideDropDown();
     return;
   }
-  const TPoint O = Form() ? Form()->SurfaceScreenOrigin() : TPoint{};
+  const TPoint O = ClientOrigin();
   FDropDown->Rebuild(HeadingRect(H).Offset(O.X, O.Y));
 }
 
-void TMenuBar::Paint(TCanvas& Canvas, const TRect& R) {
+void TMenuBar::Paint() {
+  TCanvas& Canvas = this->Canvas();
+  const TRect R = ClientRect();
   Canvas.Brush().Style = bsSolid;
   Canvas.Brush().Color = clMenu;
   Canvas.FillRect(R);
@@ -203,11 +209,14 @@ void TMenuBar::PressOnBar(TMenuItem* Heading) {
   Open(Heading, false);
 }
 
-bool TMenuBar::MouseDown(TPoint P) {
+void TMenuBar::MouseInput(TMouseInput& Input) {
+  // A wheel turn is not the bar's: it scrolls the form.
+  if (Input.Action == maWheel) return;
+  Input.Handled = true;
+  if (Input.Action != maPress || Input.Button != mbLeft) return;
   FAltAlone = false;
-  if (TMenuItem* H = HeadingAt(P)) PressOnBar(H);
+  if (TMenuItem* H = HeadingAt(Input.Local)) PressOnBar(H);
   else if (FMode != mdIdle) CloseOnPress();
-  return true;
 }
 
 bool TMenuBar::OverDropDown(TPoint ScreenPos) const {
@@ -217,10 +226,9 @@ bool TMenuBar::OverDropDown(TPoint ScreenPos) const {
 TMenuItem* TMenuBar::HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const {
   *OnBar = false;
   TForm* F = Form();
-  if (!F || !F->Visible() || !Screen || Screen->FormAtPos(ScreenPos) != F) return nullptr;
-  const TPoint O = F->SurfaceScreenOrigin();
-  const TPoint P{ScreenPos.X - O.X, ScreenPos.Y - O.Y};
-  if (P.X < 0 || P.X >= F->ClientWidth() || P.Y < 0 || P.Y >= F->MenuBarHeight()) return nullptr;
+  if (!F || !Showing() || !Screen || Screen->FormAtPos(ScreenPos) != F) return nullptr;
+  const TPoint P = ScreenToClient(ScreenPos);
+  if (!ClientRect().Contains(P)) return nullptr;
   *OnBar = true;
   return HeadingAt(P);
 }
@@ -295,6 +303,10 @@ bool TMenuBar::TrackInput(const TInputEvent& E) {
     case ikDisplayGone: CloseAll(); return false;
     default: return false;
   }
+}
+
+void TMenuBar::KeyInput(TKeyInput& Input) {
+  Input.Handled = Input.Down ? KeyDown(Input.Key, Input.Shift) : KeyUp(Input.Key, Input.Shift);
 }
 
 bool TMenuBar::KeyDown(uint32_t Key, TShiftState Shift) {

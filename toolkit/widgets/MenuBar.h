@@ -1,13 +1,16 @@
-// TMenuBar: the bar of a main menu at work. It lays out and paints the headings across the
-// form's bar strip and runs the menu's modes: entered from the keyboard (a heading hot, nothing
-// open) and open (a heading pressed, its drop-down showing). While in either mode it registers
-// with the application as the tracking menu: it then sees every mouse event first, in screen
+// TMenuBar: the bar of a main menu, a control that its form holds in the menu band above the
+// client area (a non-client control, none of the form's children). It lays out and paints the
+// headings across the band, takes the presses on it and the keys its form offers it first, and
+// runs the menu's modes: entered from the keyboard (a heading hot, nothing open) and open (a
+// heading pressed, its drop-down showing). While in either mode it registers with the
+// application as the tracking menu: it then sees every mouse event first, in screen
 // coordinates, and keeps it, so a press outside the menus closes them and reaches nothing else.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/core/Object.h"
 #include "toolkit/core/Types.h"
 
@@ -18,18 +21,19 @@ class TMainMenu;
 class TMenuItem;
 struct TInputEvent;
 
-class TMenuBar {
+class TMenuBar : public TGraphicControl {
  public:
+  T_CLASS(TMenuBar, TGraphicControl)
   enum TMode { mdIdle, mdBar, mdOpen };
 
   explicit TMenuBar(TMainMenu& Menu);
-  ~TMenuBar();
+  ~TMenuBar() override;
   TMenuBar(const TMenuBar&) = delete;
   TMenuBar& operator=(const TMenuBar&) = delete;
 
   struct THeading {
     TMenuItem* Item;
-    TRect Rect;  // bar coordinates (the form's surface)
+    TRect Rect;  // bar coordinates (the bar lies at the top-left of its form's surface)
   };
   // The visible headings from left to right, with their places.
   std::vector<THeading> Headings() const;
@@ -43,17 +47,22 @@ class TMenuBar {
   TDropDownMenu* DropDown() const { return FDropDown.get(); }
   bool DroppedDown() const;
 
-  // What the main menu passes on from its form.
-  void Paint(TCanvas& Canvas, const TRect& R);
-  bool MouseDown(TPoint P);
-  bool KeyDown(uint32_t Key, TShiftState Shift);
-  bool KeyUp(uint32_t Key, TShiftState Shift);
+  // A left press on a heading opens it; every press, release and move over the bar is the bar's.
+  // A wheel turn goes on to the form.
+  void MouseInput(TMouseInput& Input) override;
+  // Alt, F10 and Alt with a heading's mnemonic enter the menu; while it is in use every key is
+  // the menu's.
+  void KeyInput(TKeyInput& Input) override;
+  // What the main menu passes on while it is the application's tracking menu.
   bool TrackInput(const TInputEvent& Event);
   // The menu's items changed at Changed: repaint the bar if it shows what changed (the headings
   // and their list), and follow or close what is open.
   void ItemsChanged(const TMenuItem* Changed);
   // Leaves every mode: the drop-down hides, nothing is hot.
   void CloseAll();
+
+ protected:
+  void Paint() override;
 
  private:
   TForm* Form() const;
@@ -87,6 +96,8 @@ class TMenuBar {
   bool OverDropDown(TPoint ScreenPos) const;
   // The heading under a screen point on this form's bar, and whether the point is on the bar.
   TMenuItem* HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const;
+  bool KeyDown(uint32_t Key, TShiftState Shift);
+  bool KeyUp(uint32_t Key, TShiftState Shift);
   void KeyInBar(uint32_t Key, TShiftState Shift);
   void KeyInOpen(uint32_t Key, TShiftState Shift);
 

@@ -112,9 +112,5 @@ void TMainMenu::ItemsChanged(const TMenuItem* Changed) {
   if (FBar) FBar->ItemsChanged(Changed);
 }
 
-void TMainMenu::PaintBar(TCanvas& Canvas, const TRect& R) { FBar->Paint(Canvas, R); }
-bool TMainMenu::BarMouseDown(TPoint P) { return FBar->MouseDown(P); }
-void TMainMenu::KeyInput(TKeyInput& Input) {
-  Input.Handled = Input.Down ? FBar->KeyDown(Input.Key, Input.Shift) : FBar->KeyUp(Input.Key, Input.Shift);
-}
+TGraphicControl* TMainMenu::BarControl() const { return FBar.get(); }
 bool TMainMenu::TrackInput(const TInputEvent& Event) { return FBar->TrackInput(Event); }

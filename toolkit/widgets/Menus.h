@@ -84,16 +84,15 @@ class TMainMenu : public TMenuBarBase {
 
   TMenuItem* Items() const { return FItems.get(); }
 
-  // The bar at work, for layout and state queries.
+  // The bar at work: the control the form holds in its menu band; also for layout and state
+  // queries.
   TMenuBar& Bar() const { return *FBar; }
 
   // Called by the items: something in the tree changed, at Changed (an item whose own state or
   // list of items changed).
   void ItemsChanged(const TMenuItem* Changed);
 
-  void PaintBar(TCanvas& Canvas, const TRect& R) override;
-  bool BarMouseDown(TPoint P) override;
-  void KeyInput(TKeyInput& Input) override;
+  TGraphicControl* BarControl() const override;
   bool TrackInput(const TInputEvent& Event) override;
 
  private:

@@ -6,13 +6,10 @@
 #include "toolkit/widgets/Menus.h"
 
 // The application hands its input to the menu it tracks; that is the bar's hook, so the popup
-// menu answers it through this small adapter. It has no bar to paint or press.
+// menu answers it through this small adapter. It has no bar control.
 class TPopupMenu::TTracker : public TMenuBarBase {
  public:
   explicit TTracker(TPopupMenu& Menu) : TMenuBarBase(nullptr), FMenu(Menu) {}
-  void PaintBar(TCanvas&, const TRect&) override {}
-  bool BarMouseDown(TPoint) override { return false; }
-  void KeyInput(TKeyInput&) override {}
   bool TrackInput(const TInputEvent& Event) override { return FMenu.TrackInput(Event); }
 
  private:

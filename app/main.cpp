@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   UseProgramMemoryPolicy();
   // The fonts load and the photograph decodes, each on a thread of its own, while the display
   // opens and the main window is read from its description.
-  TFontEngine::Instance().PrepareInBackground();
+  // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
+  TFontEngine::Instance().PrepareInBackground();
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {

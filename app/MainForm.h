@@ -7,6 +7,10 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/core/Description.h"
 
+// The compiled-in resource the description's board picture is read from: the program decodes it
+// ahead, while the display opens.
+inline constexpr char MainFormPhotograph[] = "board.jpg";
+
 class TClassRegistry;
 class TMainMenu;
 class TMenuItem;

@@ -9,8 +9,10 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/MemoryPolicy.h"
+#include "toolkit/core/Resources.h"
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/FontEngine.h"
+#include "toolkit/graphics/JpegDecodeAhead.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
@@ -46,7 +48,10 @@ int main(int argc, char** argv) {
     }
   }
   UseProgramMemoryPolicy();
-  // The fonts load while the display opens and the photograph decodes.
+  // The fonts load and the photograph decodes, each on a thread of its own, while the display
+  // opens and the main window is read from its description.
+  // The photograph first: the first frame waits for it longest.
+  if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
   TFontEngine::Instance().PrepareInBackground();
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);

@@ -9,7 +9,9 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
-inline void DecodeReference(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Pixels) {
+// Width and Height, when given, receive the picture's size.
+inline void DecodeReference(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Pixels, int* Width = nullptr,
+                            int* Height = nullptr) {
   jpeg_decompress_struct Info{};
   jpeg_error_mgr Error{};
   Info.err = jpeg_std_error(&Error);
@@ -23,6 +25,8 @@ inline void DecodeReference(const uint8_t* Data, size_t Size, std::vector<uint8_
     JSAMPROW Row = Pixels.data() + size_t(Info.output_scanline) * Info.output_width * 4;
     jpeg_read_scanlines(&Info, &Row, 1);
   }
+  if (Width) *Width = int(Info.output_width);
+  if (Height) *Height = int(Info.output_height);
   jpeg_finish_decompress(&Info);
   jpeg_destroy_decompress(&Info);
 }

@@ -19,6 +19,22 @@ std::vector<TRect> Sorted(std::vector<TRect> R) {
   return R;
 }
 
+// What was presented, with the bands of one painted rectangle joined again: a window paints a
+// rectangle as bands of the band buffer's height, one under the other.
+std::vector<TRect> Joined(std::vector<TRect> Bands) {
+  std::sort(Bands.begin(), Bands.end(), [](const TRect& A, const TRect& B) {
+    return std::tie(A.Left, A.Right, A.Top) < std::tie(B.Left, B.Right, B.Top);
+  });
+  std::vector<TRect> Out;
+  for (const TRect& B : Bands) {
+    if (!Out.empty() && Out.back().Left == B.Left && Out.back().Right == B.Right && Out.back().Bottom == B.Top)
+      Out.back().Bottom = B.Bottom;
+    else
+      Out.push_back(B);
+  }
+  return Sorted(Out);
+}
+
 // Moves the mouse and returns what was presented on the main window, and the surface rectangles
 // of the rings whose look changed.
 std::pair<std::vector<TRect>, std::vector<TRect>> MoveAndCompare(TWalkSession& S, TPoint To) {
@@ -37,7 +53,7 @@ std::pair<std::vector<TRect>, std::vector<TRect>> MoveAndCompare(TWalkSession& S
     const TPoint P = R->ClientToScreen({0, 0});
     Changed.push_back(Bounds(P.X - Surface.X, P.Y - Surface.Y + S.Main->MenuBarHeight(), R->Width(), R->Height()));
   }
-  return {Sorted(Presented), Sorted(Changed)};
+  return {Joined(Presented), Sorted(Changed)};
 }
 
 TEST(HoverRepaintTest, EnteringAndLeavingEachGroupRepaintsExactlyItsChangedRings) {

@@ -116,7 +116,6 @@ void TApplication::Idle() {
   // Painting comes before the idle handler, as the platform delivers its paint messages before
   // the application goes idle: a window is on screen before deferred work starts.
   PaintDamagedForms();
-  if (FDrawIcon && FMainForm && FMainForm->FrameShown()) GiveIcon();
   if (OnIdle && !FInIdleHandler && IdleHandlerMayRun()) {
     struct TInHandler {
       bool& Flag;
@@ -128,6 +127,9 @@ void TApplication::Idle() {
     Guarded(*this, this, [&] { Handler(this, Done); });
     PaintDamagedForms();
   }
+  // The icon is drawn once the window is on screen with what the deferred work adds to it (the
+  // handler's first run above): drawing it takes longer than the rest of that frame.
+  if (FDrawIcon && FMainForm && FMainForm->FrameShown()) GiveIcon();
 }
 
 bool TApplication::IdleHandlerMayRun() const {

@@ -52,7 +52,10 @@ void TCanvas::Restore() {
 }
 
 static void Fill(TBitmap& B, const TRect& R, uint32_t P) {
-  for (int Y = R.Top; Y < R.Bottom; ++Y) std::fill_n(B.Pixels() + size_t(Y) * B.Width() + R.Left, R.Width(), P);
+  // The first row pixel by pixel, the others copied from it: a copy moves many pixels a step.
+  uint32_t* First = B.Pixels() + size_t(R.Top) * B.Width() + R.Left;
+  std::fill_n(First, R.Width(), P);
+  for (int Y = R.Top + 1; Y < R.Bottom; ++Y) std::memcpy(B.Pixels() + size_t(Y) * B.Width() + R.Left, First, size_t(R.Width()) * 4);
 }
 
 void TCanvas::FillRect(const TRect& R) {

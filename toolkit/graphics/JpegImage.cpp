@@ -11,9 +11,15 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
 #include <jpeglib.h>
+#include <malloc.h>
+
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/BmpImage.h"
+#include "toolkit/graphics/JpegDecodeAhead.h"
 
 namespace {
 
@@ -173,7 +179,56 @@ bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMS
   return true;
 }
 
+// A decode started ahead on its own thread, for the bytes at Data.
+struct TDecodeAhead {
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
+  TDecoded Result;
+  bool Decoded = false;
+  char Message[JMSG_LENGTH_MAX] = {};
+  std::thread Thread;
+  ~TDecodeAhead() {
+    if (Thread.joinable()) Thread.join();
+  }
+};
+
+// Started and taken on the thread that loads images; the decoding thread touches only what its
+// TDecodeAhead holds until it is joined.
+std::unique_ptr<TDecodeAhead>& PendingDecode() {
+  static std::unique_ptr<TDecodeAhead> Pending;
+  return Pending;
+}
+
+// The decode ahead of exactly these bytes, finished, if there is one.
+std::unique_ptr<TDecodeAhead> TakeDecodeAhead(const uint8_t* Data, size_t Size) {
+  std::unique_ptr<TDecodeAhead>& Pending = PendingDecode();
+  if (!Pending || Pending->Data != Data || Pending->Size != Size) return nullptr;
+  std::unique_ptr<TDecodeAhead> Taken = std::move(Pending);
+  Taken->Thread.join();
+  return Taken;
+}
+
 }  // namespace
+
+void DecodeJpegAhead(const uint8_t* Data, size_t Size) {
+  std::unique_ptr<TDecodeAhead>& Pending = PendingDecode();
+  if (Pending || !IsJpegSignature(Data, Size)) return;
+  auto Ahead = std::make_unique<TDecodeAhead>();
+  Ahead->Data = Data;
+  Ahead->Size = Size;
+  TDecodeAhead* A = Ahead.get();
+  try {
+    Ahead->Thread = std::thread([A] {
+      A->Decoded = Decode(A->Data, A->Size, A->Result, A->Message);
+      // The decoder's working memory came from this thread's own heap, where nothing else would
+      // reuse it: give it back rather than keep it resident for the program's life.
+      malloc_trim(0);
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread: the image decodes when it is loaded
+  }
+  Pending = std::move(Ahead);
+}
 
 bool IsJpegSignature(const uint8_t* Data, size_t Size) { return Data && Size >= 2 && Data[0] == 0xFF && Data[1] == 0xD8; }
 
@@ -197,9 +252,12 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
 
 void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
   if (!IsJpegSignature(Data, Size)) throw EInvalidGraphic("JPEG: the data does not start with a JPEG marker (FF D8)");
-  TDecoded D;
+  TDecoded Own;
   char Message[JMSG_LENGTH_MAX] = {};
-  if (!Decode(Data, Size, D, Message)) throw EInvalidGraphic(std::string("JPEG: ") + Message);
+  std::unique_ptr<TDecodeAhead> Ahead = TakeDecodeAhead(Data, Size);
+  if (Ahead && !Ahead->Decoded) throw EInvalidGraphic(std::string("JPEG: ") + Ahead->Message);
+  if (!Ahead && !Decode(Data, Size, Own, Message)) throw EInvalidGraphic(std::string("JPEG: ") + Message);
+  TDecoded& D = Ahead ? Ahead->Result : Own;
   FBitmap.TakeImage(D.Bitmap);
   FBitmap.SetPixelFormat(D.Grayscale ? pf8bit : pf24bit);
   FIccProfile = std::move(D.Icc);

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
 #include <algorithm>
 #include <bit>
@@ -131,16 +130,6 @@ bool TX11Connection::ChooseVisual(std::string& Error) {
   FDepth = 24;
   FSwapBytes = (ImageByteOrder(FDpy) == MSBFirst) != (std::endian::native == std::endian::big);
   return true;
-}
-
-bool TX11Connection::ShmUsable() {
-  if (FShm == shmUnknown) {
-    // Shared memory only works with a server on this machine: ":0" or "unix:0".
-    const char* Name = DisplayString(FDpy);
-    bool Local = Name && (Name[0] == ':' || std::strncmp(Name, "unix:", 5) == 0);
-    FShm = Local && !FGone && XShmQueryExtension(FDpy) ? shmYes : shmNo;
-  }
-  return FShm == shmYes;
 }
 
 bool TX11Connection::WindowManagerSupports(Atom Feature) const {

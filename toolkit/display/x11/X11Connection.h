@@ -33,14 +33,6 @@ class TX11Connection {
   // The server wants image pixels most significant byte first: swap our B,G,R,X words.
   bool SwapBytes() const { return FSwapBytes; }
 
-  // MIT-SHM: asks the server once; false for a display on another machine or after an attach
-  // failed.
-  bool ShmUsable();
-  void ShmFailed() { FShm = shmNo; }
-  // The first attach is checked with a round trip; later ones trust the outcome.
-  bool ShmVerified() const { return FShmVerified; }
-  void SetShmVerified() { FShmVerified = true; }
-
   bool HasWindowManager() const { return FWindowManager != 0; }
   bool WindowManagerSupports(Atom Feature) const;
   // The name the window manager gives itself (_NET_WM_NAME of its check window), empty when it
@@ -82,8 +74,6 @@ class TX11Connection {
   bool ChooseVisual(std::string& Error);
   static void OnConnectionBroken(Display* Dpy, void* Self);
 
-  enum TShmState { shmUnknown, shmYes, shmNo };
-
   Display* FDpy = nullptr;
   Window FRoot = 0;
   Visual* FVisual = nullptr;
@@ -93,8 +83,6 @@ class TX11Connection {
   TX11Atoms FAtoms;
   int FScale = 1;
   bool FSwapBytes = false;
-  TShmState FShm = shmUnknown;
-  bool FShmVerified = false;
   Window FWindowManager = 0;
   std::string FWindowManagerName;
   std::vector<Atom> FSupported;  // sorted

@@ -392,14 +392,14 @@ void TX11Window::Hide() {
 }
 
 bool TX11Window::CanPresent() const {
-  // A kept picture takes the damage at any time; otherwise only a mapped window shows it (the
-  // server drops drawing on an unmapped one, and mapping exposes it).
-  return FImage.Keeps() || (FShown && !FMapPending && FViewable);
+  // Nothing is kept on our side: only a mapped window shows what is presented (the server drops
+  // drawing on an unmapped one, and mapping exposes it).
+  return FShown && !FMapPending && FViewable;
 }
 
 void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
-  if (FConnection.Gone()) return;
-  FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight(), FShown && !FMapPending);
+  if (FConnection.Gone() || !FShown || FMapPending) return;
+  FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight());
 }
 
 void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
@@ -407,12 +407,12 @@ void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
 bool TX11Window::TakeExposed(TRect& Lost) {
   Lost = {};
   if (FExposed.IsEmpty()) return false;
-  if (FImage.Keeps()) {
-    FImage.PutKept(FId, FGc, FExposed);
-  } else {
-    // Nothing kept means an unscaled screen: window pixels are surface pixels.
-    Lost = FExposed.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
-  }
+  // Window pixels to the surface pixels that cover them: a scaled pixel partly exposed is painted
+  // whole.
+  const int S = FConnection.Scale();
+  const TRect Covering{FloorDiv(FExposed.Left, S), FloorDiv(FExposed.Top, S), FloorDiv(FExposed.Right + S - 1, S),
+                       FloorDiv(FExposed.Bottom + S - 1, S)};
+  Lost = Covering.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
   FExposed = {};
   return true;
 }

@@ -1,5 +1,5 @@
 // TX11Window: the native window that shows one form. It turns what the model says of the form
-// into window-manager properties and geometry, keeps the picture the form presented, and
+// into window-manager properties and geometry, sends the pixels the form presents, and
 // follows where the window manager really put the window.
 //
 // Coordinates: the model works in 96-dpi screen pixels, X in root pixels (Scale times more).
@@ -48,11 +48,11 @@ class TX11Window {
 
   // Shows Damage (surface coordinates), which Pixels holds from the surface's point At.
   void Present(const TRect& Damage, const TBitmap& Pixels, TPoint At);
-  // Whether presenting now reaches the screen (or the kept picture).
+  // Whether presenting now reaches the screen.
   bool CanPresent() const;
   // Area (window pixels) was exposed. TakeExposed deals with everything collected and says
-  // whether there was anything: a kept picture shows it again at once; otherwise Lost is the
-  // area (surface coordinates) the model must paint and present again.
+  // whether there was anything: Lost is the area (surface coordinates) the model must paint and
+  // present again.
   void Exposed(const TRect& Area);
   bool TakeExposed(TRect& Lost);
 

@@ -251,9 +251,10 @@ void TWinControl::PaintTree(const TRect& Clip) {
   const TRect Vis = PaintableSurfaceRect().Intersect(Clip);
   if (Vis.IsEmpty()) return;
   PaintFace(Clip);
-  for (TControl* C : FControls)
-    if (auto* G = dynamic_cast<TGraphicControl*>(C); G && G->Visible()) G->PaintControl(Vis);
-  for (TWinControl* W : FWinControls) W->PaintTree(Vis);
+  // By index: painting changes no list, but a list that changed anyway is no reason to crash.
+  for (size_t I = 0; I < FControls.size(); ++I)
+    if (auto* G = dynamic_cast<TGraphicControl*>(FControls[I]); G && G->Visible()) G->PaintControl(Vis);
+  for (size_t I = 0; I < FWinControls.size(); ++I) FWinControls[I]->PaintTree(Vis);
 }
 
 void TWinControl::PaintBeneath(const TControl& Child, TBitmap& Into) {

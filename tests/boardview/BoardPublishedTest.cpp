@@ -245,7 +245,7 @@ TEST_F(BoardInputTest, EscapeClosesThePopupMenuAndAMenuFreedFirstIsNoLongerOpene
   Display->Press(3);
   Display->Release(3);
   Settle();
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(MenuBarTest, ClickingAnEntryRunsItsClickOnceAfterTheMenusAreClosed) {
   EXPECT_EQ(Clicks, (std::vector<std::string>{"TechSupport1"}));
   EXPECT_EQ(DropDownShowingAtClick, (std::vector<bool>{false}));
   EXPECT_FALSE(Display->IsMapped(DropDown()->Handle()));
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
   EXPECT_EQ(App->ActiveForm(), Main);
   EXPECT_TRUE(L.empty());
 }
@@ -339,7 +339,7 @@ TEST_F(MenuBarTest, EscapeClosesAMenuOpenedWithTheMouse) {
   EXPECT_FALSE(Display->IsMapped(DropDown()->Handle()));
   Type("Esc");
   EXPECT_EQ(Bar().Mode(), TMenuBar::mdIdle);
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
 }
 
 TEST_F(MenuBarTest, ADisabledEntryIsSkippedAndNeverFires) {
@@ -396,7 +396,7 @@ TEST_F(MenuBarTest, ChangesWhileADropDownIsOpenShowAtOnce) {
   Menu->Items()->Remove(Help);
   Settle();
   EXPECT_FALSE(Dropped());
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
 }
 
 TEST_F(MenuBarTest, AHandlerMayFreeTheMenuThatRanIt) {
@@ -407,7 +407,7 @@ TEST_F(MenuBarTest, AHandlerMayFreeTheMenuThatRanIt) {
   Type("Alt+F E");
   EXPECT_EQ(Menu, nullptr);
   EXPECT_EQ(Main->Menu(), nullptr);
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
   Click(Probe->ClientToScreen({5, 5}));  // input flows normally afterwards
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
 }
@@ -419,7 +419,7 @@ TEST_F(MenuBarTest, FreeingTheMenuWhileItIsOpenClosesIt) {
   Menu = nullptr;
   Settle();
   EXPECT_FALSE(Display->IsMapped(DropDownHandle));
-  EXPECT_EQ(App->TrackingMenu(), nullptr);
+  EXPECT_EQ(App->InputGrab(), nullptr);
   Click(Probe->ClientToScreen({5, 5}));
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
 }

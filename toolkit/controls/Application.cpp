@@ -6,7 +6,7 @@
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/InputGrab.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
@@ -330,9 +330,9 @@ TControl* TApplication::MouseTarget(TPoint P) const {
 }
 
 void TApplication::DoMouseIdle() {
-  // An open menu holds the mouse, as the platform's menu loop does: what lies under the cursor
-  // hears nothing of it until the menu closes.
-  if (FTrackingMenu.Get()) return;
+  // A grab holds the mouse, as the platform's menu loop does: what lies under the cursor hears
+  // nothing of it until the grab (an open menu) lets go.
+  if (FInputGrab.Get()) return;
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
   TControl* Control = ControlUnder(P, true);
@@ -390,11 +390,11 @@ void TApplication::KeyInput(const TInputEvent& E, bool Down) {
   F->KeyInput(Input);
 }
 
-TMenuBarBase* TApplication::TrackingMenu() const { return FTrackingMenu.Get(); }
-void TApplication::SetTrackingMenu(TMenuBarBase* Menu) { FTrackingMenu = Menu; }
+TInputGrab* TApplication::InputGrab() const { return FInputGrab.Get(); }
+void TApplication::SetInputGrab(TInputGrab* Grab) { FInputGrab = Grab; }
 
 void TApplication::DispatchInput(const TInputEvent& E) {
-  if (TMenuBarBase* Menu = FTrackingMenu.Get(); Menu && Menu->TrackInput(E)) return;
+  if (TInputGrab* Grab = FInputGrab.Get(); Grab && Grab->GrabbedInput(E)) return;
   switch (E.Kind) {
     case ikMouseMove: DeliverMouse({maMove, mbLeft, E.Shift, {}, E.ScreenPos, 0, false}); break;
     case ikButtonDown: MouseButton(E, true); break;

@@ -22,7 +22,7 @@
 class TControl;
 class TForm;
 class TScreen;
-class TMenuBarBase;
+class TInputGrab;
 class TWinControl;
 
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
@@ -131,10 +131,10 @@ class TApplication : public TComponent {
   TMessageLog* Log() const { return FLog; }
   void SetLog(TMessageLog* Log) { FLog = Log; }
 
-  // The menu that tracks the mouse while it is open: it sees every input event before anything
-  // else (see TMenuBarBase::TrackInput). Null when no menu is open.
-  TMenuBarBase* TrackingMenu() const;
-  void SetTrackingMenu(TMenuBarBase* Menu);
+  // What holds all of the input for now (an open menu): it sees every input event before the rest
+  // of the dispatch, and the mouse notices wait (see TInputGrab). Null when nothing does.
+  TInputGrab* InputGrab() const;
+  void SetInputGrab(TInputGrab* Grab);
 
   // Feeds one input event into the model.
   void DispatchInput(const TInputEvent& Event);
@@ -178,7 +178,7 @@ class TApplication : public TComponent {
   int FTimerLimit = 1000;
   TWeakRef<TControl> FMouseControl;
   TWeakRef<TControl> FCapture;
-  TWeakRef<TMenuBarBase> FTrackingMenu;
+  TWeakRef<TInputGrab> FInputGrab;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;
   bool FInIdleHandler = false;

@@ -10,13 +10,13 @@
 #include "toolkit/widgets/Menus.h"
 
 TMenuBar::TMenuBar(TMainMenu& Menu) : TGraphicControl(nullptr), FMenu(Menu) {
-  // The bar takes no capture: an open menu holds the mouse as the tracking menu.
+  // The bar takes no capture: an open menu holds the input as the application's grab.
   SetControlStyle(0);
   StoreColor(clMenu);
 }
 
 TMenuBar::~TMenuBar() {
-  if (Application && Application->TrackingMenu() == &FMenu) Application->SetTrackingMenu(nullptr);
+  if (Application && Application->InputGrab() == &FMenu) Application->SetInputGrab(nullptr);
 }
 
 TForm* TMenuBar::Form() const { return FMenu.WindowForm(); }
@@ -94,11 +94,11 @@ TMenuItem* TMenuBar::MnemonicMatch(const TMenuItem* Parent, uint32_t Key) {
 
 void TMenuBar::StartTracking() {
   if (!Application) return;
-  TMenuBarBase* Other = Application->TrackingMenu();
+  TInputGrab* Other = Application->InputGrab();
   // Only one menu tracks at a time: another form's open menu closes.
   if (Other && Other != &FMenu)
     if (auto* M = dynamic_cast<TMainMenu*>(Other)) M->Bar().CloseAll();
-  Application->SetTrackingMenu(&FMenu);
+  Application->SetInputGrab(&FMenu);
 }
 
 void TMenuBar::EnterBar(TMenuItem* Heading) {
@@ -145,14 +145,14 @@ void TMenuBar::CloseAll() {
   FAltAlone = false;
   FEatRelease = false;
   FMouseInDropDown = false;
-  if (Application && Application->TrackingMenu() == &FMenu) Application->SetTrackingMenu(nullptr);
+  if (Application && Application->InputGrab() == &FMenu) Application->SetInputGrab(nullptr);
   if (WasTracking) Invalidate();
 }
 
 void TMenuBar::CloseOnPress() {
   CloseAll();
   FEatRelease = true;
-  if (Application) Application->SetTrackingMenu(&FMenu);
+  if (Application) Application->SetInputGrab(&FMenu);
 }
 
 void TMenuBar::Choose(TMenuItem* Item) {

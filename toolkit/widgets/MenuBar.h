@@ -2,9 +2,9 @@
 // client area (a non-client control, none of the form's children). It lays out and paints the
 // headings across the band, takes the presses on it and the keys its form offers it first, and
 // runs the menu's modes: entered from the keyboard (a heading hot, nothing open) and open (a
-// heading pressed, its drop-down showing). While in either mode it registers with the
-// application as the tracking menu: it then sees every mouse event first, in screen
-// coordinates, and keeps it, so a press outside the menus closes them and reaches nothing else.
+// heading pressed, its drop-down showing). While in either mode its menu is the application's
+// input grab: the bar then sees every input event first, mouse events in screen coordinates,
+// and keeps it, so a press outside the menus closes them and reaches nothing else.
 #pragma once
 #include <memory>
 #include <vector>
@@ -53,7 +53,7 @@ class TMenuBar : public TGraphicControl {
   // Alt, F10 and Alt with a heading's mnemonic enter the menu; while it is in use every key is
   // the menu's.
   void KeyInput(TKeyInput& Input) override;
-  // What the main menu passes on while it is the application's tracking menu.
+  // What the main menu passes on while it is the application's input grab.
   bool TrackInput(const TInputEvent& Event);
   // The menu's items changed at Changed: repaint the bar if it shows what changed (the headings
   // and their list), and follow or close what is open.

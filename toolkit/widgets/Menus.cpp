@@ -113,4 +113,4 @@ void TMainMenu::ItemsChanged(const TMenuItem* Changed) {
 }
 
 TGraphicControl* TMainMenu::BarControl() const { return FBar.get(); }
-bool TMainMenu::TrackInput(const TInputEvent& Event) { return FBar->TrackInput(Event); }
+bool TMainMenu::GrabbedInput(const TInputEvent& Event) { return FBar->TrackInput(Event); }

@@ -93,7 +93,7 @@ class TMainMenu : public TMenuBarBase {
   void ItemsChanged(const TMenuItem* Changed);
 
   TGraphicControl* BarControl() const override;
-  bool TrackInput(const TInputEvent& Event) override;
+  bool GrabbedInput(const TInputEvent& Event) override;
 
  private:
   std::unique_ptr<TMenuItem> FItems;

@@ -1,16 +1,17 @@
 #include "toolkit/widgets/PopupMenu.h"
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/InputGrab.h"
 #include "toolkit/display/Display.h"
 #include "toolkit/widgets/DropDownMenu.h"
 #include "toolkit/widgets/Menus.h"
 
-// The application hands its input to the menu it tracks; that is the bar's hook, so the popup
-// menu answers it through this small adapter. It has no bar control.
-class TPopupMenu::TTracker : public TMenuBarBase {
+// While the menu is up it holds the input as the application's grab, through this small
+// adapter: the menu itself is a component that a description may own, the grab its own.
+class TPopupMenu::TTracker : public TInputGrab {
  public:
-  explicit TTracker(TPopupMenu& Menu) : TMenuBarBase(nullptr), FMenu(Menu) {}
-  bool TrackInput(const TInputEvent& Event) override { return FMenu.TrackInput(Event); }
+  explicit TTracker(TPopupMenu& Menu) : TInputGrab(nullptr), FMenu(Menu) {}
+  bool GrabbedInput(const TInputEvent& Event) override { return FMenu.TrackInput(Event); }
 
  private:
   TPopupMenu& FMenu;
@@ -21,7 +22,7 @@ TPopupMenu::TPopupMenu(TComponent* AOwner)
 
 TPopupMenu::~TPopupMenu() {
   CloseUp();
-  if (Application && Application->TrackingMenu() == FTracker.get()) Application->SetTrackingMenu(nullptr);
+  if (Application && Application->InputGrab() == FTracker.get()) Application->SetInputGrab(nullptr);
 }
 
 bool TPopupMenu::IsUp() const { return FWindow && FWindow->Visible(); }
@@ -33,13 +34,13 @@ void TPopupMenu::Popup(int X, int Y) {
   if (!FWindow) FWindow = std::make_unique<TDropDownMenu>(nullptr);
   FWindow->Popup(FItems.get(), TRect{X, Y, X, Y});
   FEatRelease = false;
-  Application->SetTrackingMenu(FTracker.get());
+  Application->SetInputGrab(FTracker.get());
 }
 
 void TPopupMenu::CloseUp() {
   if (FWindow && FWindow->Visible()) FWindow->Hide();
-  if (!FEatRelease && Application && Application->TrackingMenu() == FTracker.get())
-    Application->SetTrackingMenu(nullptr);
+  if (!FEatRelease && Application && Application->InputGrab() == FTracker.get())
+    Application->SetInputGrab(nullptr);
 }
 
 void TPopupMenu::Choose(TMenuItem* Item) {
@@ -53,7 +54,7 @@ bool TPopupMenu::TrackInput(const TInputEvent& E) {
   if (FEatRelease) {
     if (E.Kind == ikMouseMove) return false;
     FEatRelease = false;
-    Application->SetTrackingMenu(nullptr);
+    Application->SetInputGrab(nullptr);
     return E.Kind == ikButtonUp;
   }
   if (!IsUp()) {

@@ -3,6 +3,8 @@
 // without opening a display; every other argument is ignored.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/icon/ProgramIcon.h"
@@ -33,6 +35,22 @@ const char Usage[] =
     "or --version; 1 when the display cannot be opened or the window cannot be built, with\n"
     "one line on standard error saying why.\n";
 
+// The faces the main window's first frame and the assistant's set-up draw and measure with, at
+// scale 1, made ready on the font thread while the photograph decodes: the menus, buttons and
+// memos (MS Sans Serif 8), the header (Tahoma 18 bold), the help window's heading and text
+// (Verdana 12 and 16, plain and bold). The header and the heading pass through MS Sans Serif and
+// plain Tahoma at their sizes while their font is set; those only need the face. A face missing
+// from this list is only slower to draw first.
+std::vector<TFontEngine::TFaceToReady> FacesOfTheFirstFrames() {
+  std::string Printable;
+  for (char C = ' '; C <= '~'; ++C) Printable += C;
+  return {{"MS Sans Serif", -11, false, Printable}, {"Tahoma", -24, true, Printable},
+          {"Verdana", -16, false, Printable},      {"Verdana", -16, true, Printable},
+          {"Verdana", -21, false, Printable},      {"Verdana", -21, true, Printable},
+          {"MS Sans Serif", -16, false, ""},        {"MS Sans Serif", -24, false, ""},
+          {"Tahoma", -24, false, ""}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +70,7 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  TFontEngine::Instance().PrepareInBackground();
+  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrames());
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {

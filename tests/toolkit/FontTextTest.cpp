@@ -523,3 +523,21 @@ TEST(FontEngineCache, KeepsABoundedNumberOfInstancesAndNeverOneInUse) {
   Recent.reset();
   EXPECT_EQ(Engine.Resolve("DejaVu Sans", -(7 + 3 * int(TFontEngine::KeptInstances)), false, false).get(), Last);
 }
+
+// Faces readied in the background are the very instances text gets afterwards, their characters
+// already rendered; a character the face lacks is rendered from the fallback face on the
+// preparing thread without waiting for itself. Sizes no other test uses, so that nothing else
+// made them first.
+TEST(FontEngineCache, FacesReadiedInTheBackgroundAreWhatTextGetsWithTheirCharactersRendered) {
+  TFontEngine& Engine = TFontEngine::Instance();
+  Engine.PrepareInBackground({{"DejaVu Sans", -37, true, "Hi"}, {"MS Sans Serif", -13, false, "a\xE2\x86\x92"}});
+  const std::shared_ptr<TFontInstance> Bold = Engine.Resolve("DejaVu Sans", -37, true, false);
+  EXPECT_EQ(Bold->RenderedGlyphCount(), 2u) << "the characters were not rendered beforehand";
+  EXPECT_EQ(Engine.Resolve("DejaVu Sans", -37, true, false), Bold);
+  const std::shared_ptr<TFontInstance> Bitmap = Engine.Resolve("MS Sans Serif", -13, false, false);
+  EXPECT_EQ(Bitmap->RenderedGlyphCount(), 2u);  // "a" and the arrow, from the fallback face
+  EXPECT_GT(Bitmap->TextWidth("\xE2\x86\x92"), 0);
+  // A second preparation readies more once the first is done.
+  Engine.PrepareInBackground({{"DejaVu Sans", -39, false, "xyz"}});
+  EXPECT_EQ(Engine.Resolve("DejaVu Sans", -39, false, false)->RenderedGlyphCount(), 3u);
+}

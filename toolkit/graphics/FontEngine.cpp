@@ -240,17 +240,43 @@ TFontEngine::~TFontEngine() {
   if (FFontconfig) FcFini();
 }
 
-void TFontEngine::PrepareInBackground() {
-  if (FInitialised || FPreparing.joinable()) return;
+namespace {
+// True on the preparing thread while it readies faces: the engine is its own then, and what it
+// asks of the engine (a glyph's fallback face) must not wait for itself.
+thread_local bool ReadyingFaces = false;
+}  // namespace
+
+void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> Faces) {
+  if (FPreparing.joinable()) return;
+  const bool Load = !FInitialised;
   FInitialised = true;
+  auto Work = [this, Load, Faces] {
+    if (Load) Initialise();
+    ReadyFaces(Faces);
+  };
   try {
-    FPreparing = std::thread([this] { Initialise(); });
+    FPreparing = std::thread(Work);
   } catch (const std::system_error&) {
-    Initialise();  // no thread to be had: load it here instead
+    Work();  // no thread to be had: do it here instead
   }
 }
 
+void TFontEngine::ReadyFaces(const std::vector<TFaceToReady>& Faces) {
+  ReadyingFaces = true;
+  for (const TFaceToReady& Face : Faces) {
+    const std::shared_ptr<TFontInstance> Ready = Resolve(Face.Name, Face.Height, Face.Bold, false);
+    for (size_t I = 0; I < Face.Characters.size();) Ready->Glyph(NextCodePoint(Face.Characters, I));
+  }
+  ReadyingFaces = false;
+}
+
+size_t TFontEngine::InstanceCount() {
+  EnsureInitialised();
+  return FInstances.size();
+}
+
 void TFontEngine::EnsureInitialised() {
+  if (ReadyingFaces) return;
   if (FPreparing.joinable()) FPreparing.join();
   if (!FInitialised) {
     FInitialised = true;
@@ -288,9 +314,10 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int
   if (Height == 0) Height = DefaultHeight;
   Height = std::clamp(Height, -MaxPixelHeight, MaxPixelHeight);
   const std::string Key = LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
+  // The instances may still be the preparing thread's: it goes first.
+  EnsureInitialised();
   auto It = FInstances.find(Key);
   if (It == FInstances.end()) {
-    EnsureInitialised();
     It = FInstances.emplace(Key, TKept{Create(Name, Height, Bold, Italic)}).first;
   }
   It->second.LastAsked = ++FAskCount;

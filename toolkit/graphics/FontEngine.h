@@ -63,6 +63,8 @@ class TFontInstance {
   // The underline's first row, counted from the top of the cell, and its thickness.
   int UnderlineTop() const { return FUnderlineTop; }
   int UnderlineThickness() const { return FUnderlineThickness; }
+  // How many glyphs this instance has rendered so far.
+  size_t RenderedGlyphCount() const { return FGlyphs.size(); }
   int StrikeOutTop() const { return FStrikeOutTop; }
   // The face actually used (after any fallback), e.g. "MS Sans Serif" or "DejaVu Sans".
   const std::string& FamilyName() const { return FFamilyName; }
@@ -127,22 +129,35 @@ class TFontEngine {
   std::shared_ptr<TFontInstance> Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
   static constexpr size_t KeptInstances = 64;
   // How many instances the engine holds now.
-  size_t InstanceCount() const { return FInstances.size(); }
+  size_t InstanceCount();
 
+  // A face to have ready before it is first used: a family, a height as TFont::Height gives it,
+  // bold or not, and the characters to render beforehand (UTF-8).
+  struct TFaceToReady {
+    std::string Name;
+    int Height = 0;
+    bool Bold = false;
+    std::string Characters;
+  };
   // Starts loading the font configuration on a thread of its own, so that a program can do
-  // other start-up work meanwhile; the first use of text waits for it. Call once, early, from
-  // the thread that paints; without it the first use of text loads the configuration itself.
-  void PrepareInBackground();
+  // other start-up work meanwhile, then readies Faces on it: each is resolved and its
+  // characters rendered, so that the first text in them costs no more than a look-up. The first
+  // use of the engine waits for the thread. Call early, from the thread that paints; without it
+  // the first use of text loads the configuration itself. A second call while the thread runs
+  // does nothing.
+  void PrepareInBackground(std::vector<TFaceToReady> Faces = {});
 
  private:
   TFontEngine() = default;
   void Initialise();
+  // The engine is the painting thread's again: the preparing thread is done.
   void EnsureInitialised();
+  void ReadyFaces(const std::vector<TFaceToReady>& Faces);
   FT_FaceRec_* LoadFace(const std::string& File, int Index);
   std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic);
 
   bool FInitialised = false;
-  std::thread FPreparing;  // runs Initialise; joined before anything else reads what it sets
+  std::thread FPreparing;  // runs Initialise and ReadyFaces; joined before anything else reads the engine
   bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index

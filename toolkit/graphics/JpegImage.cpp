@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 #include <malloc.h>
 
+#include <future>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -186,33 +187,38 @@ struct TDecodeAhead {
   TDecoded Result;
   bool Decoded = false;
   char Message[JMSG_LENGTH_MAX] = {};
+  // Kept when Result, Decoded and Message are final. The thread goes on a little after that, to
+  // give the decoder's memory back, and touches nothing here any more.
+  std::promise<void> Done;
+  std::future<void> Ready = Done.get_future();
+  bool Taken = false;
   std::thread Thread;
   ~TDecodeAhead() {
     if (Thread.joinable()) Thread.join();
   }
 };
 
-// Started and taken on the thread that loads images; the decoding thread touches only what its
-// TDecodeAhead holds until it is joined.
+// Started and taken on the thread that loads images, and kept (its thread joined) until the
+// program ends: the decoding thread touches only what its TDecodeAhead holds.
 std::unique_ptr<TDecodeAhead>& PendingDecode() {
   static std::unique_ptr<TDecodeAhead> Pending;
   return Pending;
 }
 
-// The decode ahead of exactly these bytes, finished, if there is one.
-std::unique_ptr<TDecodeAhead> TakeDecodeAhead(const uint8_t* Data, size_t Size) {
-  std::unique_ptr<TDecodeAhead>& Pending = PendingDecode();
-  if (!Pending || Pending->Data != Data || Pending->Size != Size) return nullptr;
-  std::unique_ptr<TDecodeAhead> Taken = std::move(Pending);
-  Taken->Thread.join();
-  return Taken;
+// The decode ahead of exactly these bytes, finished, if there is one not taken yet.
+TDecodeAhead* TakeDecodeAhead(const uint8_t* Data, size_t Size) {
+  TDecodeAhead* Pending = PendingDecode().get();
+  if (!Pending || Pending->Taken || Pending->Data != Data || Pending->Size != Size) return nullptr;
+  Pending->Ready.wait();
+  Pending->Taken = true;
+  return Pending;
 }
 
 }  // namespace
 
 void DecodeJpegAhead(const uint8_t* Data, size_t Size) {
   std::unique_ptr<TDecodeAhead>& Pending = PendingDecode();
-  if (Pending || !IsJpegSignature(Data, Size)) return;
+  if ((Pending && !Pending->Taken) || !IsJpegSignature(Data, Size)) return;
   auto Ahead = std::make_unique<TDecodeAhead>();
   Ahead->Data = Data;
   Ahead->Size = Size;
@@ -220,8 +226,10 @@ void DecodeJpegAhead(const uint8_t* Data, size_t Size) {
   try {
     Ahead->Thread = std::thread([A] {
       A->Decoded = Decode(A->Data, A->Size, A->Result, A->Message);
+      A->Done.set_value();
       // The decoder's working memory came from this thread's own heap, where nothing else would
-      // reuse it: give it back rather than keep it resident for the program's life.
+      // reuse it: give it back rather than keep it resident for the program's life. The image
+      // is taken meanwhile.
       malloc_trim(0);
     });
   } catch (const std::system_error&) {
@@ -254,7 +262,7 @@ void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
   if (!IsJpegSignature(Data, Size)) throw EInvalidGraphic("JPEG: the data does not start with a JPEG marker (FF D8)");
   TDecoded Own;
   char Message[JMSG_LENGTH_MAX] = {};
-  std::unique_ptr<TDecodeAhead> Ahead = TakeDecodeAhead(Data, Size);
+  TDecodeAhead* Ahead = TakeDecodeAhead(Data, Size);
   if (Ahead && !Ahead->Decoded) throw EInvalidGraphic(std::string("JPEG: ") + Ahead->Message);
   if (!Ahead && !Decode(Data, Size, Own, Message)) throw EInvalidGraphic(std::string("JPEG: ") + Message);
   TDecoded& D = Ahead ? Ahead->Result : Own;

@@ -82,18 +82,17 @@ void TForm::SetFormStyle(TFormStyle Value) {
 
 void TForm::SetMenu(TMenuBarBase* Value) {
   if (Value == FMenu) return;
-  int CW = ClientWidth(), CH = ClientHeight();
-  if (FMenu && FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
-  if (FMenu)
+  if (FMenu) {
+    if (FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
     if (TGraphicControl* Bar = FMenu->BarControl(); Bar && Bar->NonClientForm() == this) RemoveNonClientControl(Bar);
+  }
   FMenu = Value;
-  if (FMenu) FMenu->SetWindowForm(this);
-  if (FMenu)
+  if (FMenu) {
+    FMenu->SetWindowForm(this);
     if (TGraphicControl* Bar = FMenu->BarControl()) AddNonClientControl(Bar);
+  }
   PlaceMenuBand();
   // The window keeps its outer size; the client area gives room to the bar.
-  (void)CW;
-  (void)CH;
   AlignControls();
   if (Visible()) {
     ResizeSurface();

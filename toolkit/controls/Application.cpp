@@ -292,7 +292,26 @@ int64_t TApplication::NextTimerDeadline() const {
 
 void TApplication::ControlDestroyed(TControl* Control) {
   if (FMouseControl.Get() == Control) FMouseControl = nullptr;
-  if (FCapture.Get() == Control) FCapture = nullptr;
+  if (FCapture.Get() == Control) ReleaseCapture(Control);
+}
+
+void TApplication::SetCaptureControl(TControl* Control, TCaptureKind Kind) {
+  TControl* Previous = FCapture.Get();
+  FCapture = Control;
+  FCaptureKind = Control ? Kind : ckMouse;
+  // The control it was taken from hears of it once it is gone, so that whatever it ends (an
+  // open menu) finds it so and lets go of nothing.
+  if (Previous && Previous != Control) Previous->Perform(WM_CANCELMODE, 0, 0);
+}
+
+void TApplication::ReleaseCapture(TControl* Control) {
+  if (!Control || FCapture.Get() != Control) return;
+  FCapture = nullptr;
+  FCaptureKind = ckMouse;
+}
+
+void TApplication::CancelCaptureMode() {
+  if (TControl* Holder = FCapture.Get()) Holder->Perform(WM_CANCELMODE, 0, 0);
 }
 
 // The control under P for mouse tracking and input: the deepest visible control of the topmost
@@ -321,7 +340,7 @@ static TControl* ControlUnder(TPoint P, bool AllowDisabled) {
 }
 
 TControl* TApplication::MouseTarget(TPoint P) const {
-  if (TControl* C = FCapture.Get(); C && C->Showing()) return C;
+  if (TControl* C = OrdinaryCaptureHolder(); C && C->Showing()) return C;
   TControl* C = ControlUnder(P, false);
   if (!C) return nullptr;
   TForm* F = C->GetParentForm();
@@ -333,6 +352,9 @@ void TApplication::DoMouseIdle() {
   // A grab holds the mouse, as the platform's menu loop does: what lies under the cursor hears
   // nothing of it until the grab (an open menu) lets go.
   if (FInputGrab.Get()) return;
+  // So does a menu capture: the control under the cursor hears nothing until the menu lets go,
+  // and then hears that the mouse came.
+  if (MenuCaptureHolder()) return;
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
   TControl* Control = ControlUnder(P, true);
@@ -353,6 +375,23 @@ void TApplication::DoMouseIdle() {
 }
 
 void TApplication::DeliverMouse(TMouseInput Input) {
+  // A menu capture's holder sees the input first, wherever the mouse is, in its own coordinates.
+  if (TControl* Holder = MenuCaptureHolder()) {
+    Input.Local = Holder->ScreenToClient(Input.ScreenPos);
+    auto Token = Holder->AliveToken();
+    Holder->MouseInput(Input);
+    if (Input.Handled || Token.expired()) return;
+  }
+  // The controls take the left and right buttons only: the middle one only closes menus.
+  if (Input.Button == mbMiddle) return;
+  if (Input.Action == maPress && !OrdinaryCaptureHolder()) {
+    TForm* F = Screen ? Screen->FormAtPos(Input.ScreenPos) : nullptr;
+    if (!F || !FormAcceptsInput(F)) return;
+    auto Token = F->AliveToken();
+    // Pressing a button on a window that is not active activates it first.
+    if (ActiveForm() != F && !F->NoActivate()) ActivateForm(F, WA_CLICKACTIVE);
+    if (Token.expired() || !F->Visible()) return;
+  }
   TControl* Target = MouseTarget(Input.ScreenPos);
   // A wheel turn that a control does not use goes on to its parent, and so on up to the form; from
   // a non-client control (the menu's bar) it goes to its form.
@@ -366,27 +405,27 @@ void TApplication::DeliverMouse(TMouseInput Input) {
 }
 
 void TApplication::MouseButton(const TInputEvent& E, bool Down) {
-  if (E.Button != 1 && E.Button != 3) return;
-  if (Down && !FCapture.Get()) {
-    TForm* F = Screen ? Screen->FormAtPos(E.ScreenPos) : nullptr;
-    if (!F || !FormAcceptsInput(F)) return;
-    auto Token = F->AliveToken();
-    // Pressing a button on a window that is not active activates it first.
-    if (ActiveForm() != F && !F->NoActivate()) ActivateForm(F, WA_CLICKACTIVE);
-    if (Token.expired() || !F->Visible()) return;
-  }
+  static constexpr TMouseButton Buttons[] = {mbLeft, mbMiddle, mbRight};
+  if (E.Button < 1 || E.Button > 3) return;
   TMouseInput Input;
   Input.Action = Down ? maPress : maRelease;
-  Input.Button = E.Button == 3 ? mbRight : mbLeft;
+  Input.Button = Buttons[E.Button - 1];
   Input.Shift = E.Shift;
   Input.ScreenPos = E.ScreenPos;
   DeliverMouse(Input);
 }
 
 void TApplication::KeyInput(const TInputEvent& E, bool Down) {
+  TKeyInput Input{Down, E.Key, E.Shift, Down ? E.Text : std::string(), false};
+  // The menu loop's keys: a menu capture's holder sees every key first, whichever window is
+  // active.
+  if (TControl* Holder = MenuCaptureHolder()) {
+    auto Token = Holder->AliveToken();
+    Holder->KeyInput(Input);
+    if (Input.Handled || Token.expired()) return;
+  }
   TForm* F = FModalStack.empty() ? ActiveForm() : FModalStack.back();
   if (!F || !F->Visible()) return;
-  TKeyInput Input{Down, E.Key, E.Shift, Down ? E.Text : std::string(), false};
   F->KeyInput(Input);
 }
 
@@ -403,12 +442,23 @@ void TApplication::DispatchInput(const TInputEvent& E) {
     case ikKeyDown: KeyInput(E, true); break;
     case ikKeyUp: KeyInput(E, false); break;
     case ikCloseRequest:
+      // Whatever window is to close, an open menu closes first.
+      CancelCaptureMode();
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && FormAcceptsInput(F)) F->Perform(WM_CLOSE, 0, 0);
       break;
     case ikActivate:
-      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible()) ActivateByDesktop(F);
+      // A window that never takes activation (a drop-down menu) takes none from the desktop
+      // either.
+      if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && F->Visible() && !F->NoActivate()) {
+        // Another window than the one the capture is held in ends its mode: an open menu closes.
+        if (TControl* Holder = FCapture.Get(); Holder && Holder->GetParentForm() != F) CancelCaptureMode();
+        ActivateByDesktop(F);
+      }
       break;
-    case ikDeactivate: DeactivateByDesktop(); break;
+    case ikDeactivate:
+      CancelCaptureMode();
+      DeactivateByDesktop();
+      break;
     case ikResize:
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window))) F->NativeMovedTo(E.Bounds);
       break;
@@ -420,7 +470,10 @@ void TApplication::DispatchInput(const TInputEvent& E) {
       // The back end kept no picture of the exposed part: it is painted again, as damage.
       if (auto* F = dynamic_cast<TForm*>(FindControl(E.Window)); F && !E.Bounds.IsEmpty()) F->InvalidateSurface(E.Bounds);
       break;
-    case ikDisplayGone: Terminate(); break;
+    case ikDisplayGone:
+      CancelCaptureMode();
+      Terminate();
+      break;
   }
 }
 

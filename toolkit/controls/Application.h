@@ -25,6 +25,9 @@ class TScreen;
 class TInputGrab;
 class TWinControl;
 
+// What a control holds the mouse capture for (see TApplication::SetCaptureControl).
+enum TCaptureKind { ckMouse, ckMenu };
+
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TWndMethod = std::function<void(TMessage&)>;
 using TExceptionHandler = TEvent<void(TObject* Sender, const std::exception& E)>;
@@ -107,9 +110,25 @@ class TApplication : public TComponent {
   int64_t NextTimerDeadline() const;
 
   // Mouse: the control under the cursor as last tracked, and the capture.
+  //
+  // A control holds the capture in one of two kinds. An ordinary capture (a button held down on
+  // it, a drag) makes it the target of all mouse input. A menu capture is the platform's menu
+  // loop: its holder sees every mouse input (every button, the middle one too) and every key
+  // first, wherever the mouse is, shown or not; what it leaves unused then takes the usual way,
+  // as if no capture were held. While a menu capture is held the mouse notices wait.
+  //
+  // The holder hears WM_CANCELMODE when the capture is taken from it (another control takes it,
+  // or another caller sets none), when another program takes the keyboard, when the desktop
+  // activates another of our windows (one that takes activation and is not the holder's own),
+  // on a close request, and when the display goes. In the first case the capture is gone by the
+  // time the notice comes; in the others it stays with the holder: a menu closes and lets go of
+  // it itself, a drag may go on to its release.
   TControl* MouseControl() const { return FMouseControl.Get(); }
   TControl* CaptureControl() const { return FCapture.Get(); }
-  void SetCaptureControl(TControl* Control) { FCapture = Control; }
+  TCaptureKind CaptureKind() const { return FCaptureKind; }
+  void SetCaptureControl(TControl* Control, TCaptureKind Kind = ckMouse);
+  // Control lets go of the capture it holds; nothing is sent. Nothing happens if it holds none.
+  void ReleaseCapture(TControl* Control);
   // Forgets every reference to a control that goes away.
   void ControlDestroyed(TControl* Control);
   // Runs the mouse tracking now (the loop does it at idle time).
@@ -158,14 +177,22 @@ class TApplication : public TComponent {
   void ActivateByDesktop(TForm* Form);
   void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
-  // A press or release: a press activates the window it lands on, then it goes to the dispatch.
+  // A press or release of the left, right or middle button, to the dispatch.
   void MouseButton(const TInputEvent& E, bool Down);
-  // The one dispatch of mouse input: the target is the control holding the capture or the one
-  // under the cursor; an unused wheel turn goes on up the parents.
+  // The one dispatch of mouse input: a menu capture's holder first; then, for what it leaves,
+  // a press activates the window it lands on, and the target is the control holding an ordinary
+  // capture or the one under the cursor; an unused wheel turn goes on up the parents.
   void DeliverMouse(TMouseInput Input);
+  // Keys: a menu capture's holder first, then the active (or topmost modal) window.
   void KeyInput(const TInputEvent& E, bool Down);
-  // The control that receives mouse input at P (screen), honouring capture and modal state.
+  // The control that receives mouse input at P (screen), honouring an ordinary capture and the
+  // modal state.
   TControl* MouseTarget(TPoint P) const;
+  // The holder of a menu capture, or of an ordinary one, or null.
+  TControl* MenuCaptureHolder() const { return FCaptureKind == ckMenu ? FCapture.Get() : nullptr; }
+  TControl* OrdinaryCaptureHolder() const { return FCaptureKind == ckMouse ? FCapture.Get() : nullptr; }
+  // Tells the capture's holder to end what it holds the capture for (WM_CANCELMODE).
+  void CancelCaptureMode();
 
   std::unique_ptr<TDisplay> FDisplay;
   TForm* FMainForm = nullptr;
@@ -178,6 +205,7 @@ class TApplication : public TComponent {
   int FTimerLimit = 1000;
   TWeakRef<TControl> FMouseControl;
   TWeakRef<TControl> FCapture;
+  TCaptureKind FCaptureKind = ckMouse;
   TWeakRef<TInputGrab> FInputGrab;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;

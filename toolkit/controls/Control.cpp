@@ -344,7 +344,7 @@ bool TControl::MouseCapture() const { return Application && Application->Capture
 void TControl::SetMouseCapture(bool Value) {
   if (!Application) return;
   if (Value) Application->SetCaptureControl(this);
-  else if (Application->CaptureControl() == this) Application->SetCaptureControl(nullptr);
+  else Application->ReleaseCapture(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -110,6 +110,8 @@ class TControl : public TComponent {
   TForm* GetParentForm() const;
   virtual bool IsWindowed() const { return false; }
 
+  // Whether this control holds the mouse capture; true takes an ordinary capture, false lets go
+  // of the one it holds (see TApplication::SetCaptureControl).
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 

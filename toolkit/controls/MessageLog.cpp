@@ -33,6 +33,7 @@ std::string MessageName(uint32_t Msg) {
     case WM_SETFOCUS: return "WM_SETFOCUS";
     case WM_KILLFOCUS: return "WM_KILLFOCUS";
     case WM_CLOSE: return "WM_CLOSE";
+    case WM_CANCELMODE: return "WM_CANCELMODE";
     case WM_TIMER: return "WM_TIMER";
     case WM_QUERYNEWPALETTE: return "WM_QUERYNEWPALETTE";
     case WM_MOUSEMOVE: return "WM_MOUSEMOVE";

@@ -155,6 +155,8 @@ void THeadlessDisplay::WindowManagerSetsState(HWND Handle, bool Maximized) {
 
 void THeadlessDisplay::OtherProgramActivates() { FInput.push_back(MakeEvent(ikDeactivate)); }
 
+void THeadlessDisplay::ConnectionBreaks() { FInput.push_back(MakeEvent(ikDisplayGone)); }
+
 void THeadlessDisplay::UserActivates(HWND Handle) {
   TInputEvent E = MakeEvent(ikActivate);
   E.Window = Handle;

@@ -54,6 +54,8 @@ class THeadlessDisplay : public TDisplay {
   void WindowManagerSetsState(HWND Handle, bool Maximized);
   // Another program on the desktop takes the keyboard focus.
   void OtherProgramActivates();
+  // The connection to the display breaks, as when the X server goes away.
+  void ConnectionBreaks();
   // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.
   void Expose(HWND Handle, const TRect& Area);
   bool InputPending() const { return !FInput.empty(); }

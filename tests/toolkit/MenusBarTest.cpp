@@ -203,6 +203,9 @@ TEST_F(MenuBarTest, ClickingAHeadingOpensAVisibleDropDownBelowItWithoutTakingAct
   EXPECT_EQ(Screen->ZOrder().front(), D);
   EXPECT_EQ(Bar().Mode(), TMenuBar::mdOpen);
   EXPECT_EQ(D->Hot(), nullptr);  // opened by the mouse: nothing highlighted yet
+  // The menu loop: the bar holds the mouse and the keys.
+  EXPECT_EQ(App->CaptureControl(), &Bar());
+  EXPECT_EQ(App->CaptureKind(), ckMenu);
   // The form with the bar stays active; no window heard of any activation.
   EXPECT_EQ(App->ActiveForm(), Main);
   EXPECT_TRUE(Main->Active());
@@ -217,7 +220,7 @@ TEST_F(MenuBarTest, ClickingAnEntryRunsItsClickOnceAfterTheMenusAreClosed) {
   EXPECT_EQ(Clicks, (std::vector<std::string>{"TechSupport1"}));
   EXPECT_EQ(DropDownShowingAtClick, (std::vector<bool>{false}));
   EXPECT_FALSE(Display->IsMapped(DropDown()->Handle()));
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
   EXPECT_EQ(App->ActiveForm(), Main);
   EXPECT_TRUE(L.empty());
 }
@@ -256,9 +259,15 @@ TEST_F(MenuBarTest, APressOutsideTheMenusClosesThemAndReachesNothingElse) {
   const TPoint InProbe = Probe->ClientToScreen({10, 10});
   Click(OnHeading(File));
   ASSERT_TRUE(Dropped());
-  Click(InProbe);
+  Move(InProbe);
+  Display->Press();
+  Settle();
   EXPECT_FALSE(Dropped());
   EXPECT_EQ(Bar().Mode(), TMenuBar::mdIdle);
+  EXPECT_EQ(App->CaptureControl(), &Bar()) << "the bar lets go before the press's release";
+  Display->Release();
+  Settle();
+  EXPECT_EQ(App->CaptureControl(), nullptr);
   EXPECT_TRUE(L.empty());  // neither the button nor any activation reached anything
   Click(InProbe);  // with the menu closed the next click goes through
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
@@ -297,6 +306,7 @@ TEST_P(MenuKeyboardTest, KeysLeadToTheirEntry) {
   TMenuItem* Hot = Bar().HotHeading();
   EXPECT_EQ(Hot ? Hot->Name() : "", C.Hot);
   EXPECT_EQ(Dropped(), C.Dropped);
+  EXPECT_EQ(App->CaptureControl() == &Bar(), C.Mode != TMenuBar::mdIdle) << "the menu in use holds the capture";
   EXPECT_EQ(App->ActiveForm(), Main);
   EXPECT_TRUE(L.empty());
 }
@@ -331,6 +341,65 @@ INSTANTIATE_TEST_SUITE_P(
       return Name + "_" + std::to_string(Info.index);
     });
 
+// What ends an open menu besides the user's choices in it: WM_CANCELMODE in each case the
+// application sends it, and the bar's window going away; and what leaves it open.
+struct TCancelCase {
+  const char* Name;
+  void (*Act)(class MenuCancelTest& T);
+  bool Closes;
+};
+
+class MenuCancelTest : public MenuBarTest, public ::testing::WithParamInterface<TCancelCase> {
+ public:
+  using MenuBarTest::Display;
+  using MenuBarTest::DropDown;
+  using MenuBarTest::Main;
+  TForm* Other = nullptr;
+  TPressProbe* OtherProbe = nullptr;
+};
+
+TEST_P(MenuCancelTest, AnOpenMenuClosesWhenItsModeIsCancelled) {
+  Other = App->CreateForm<TForm>();
+  Other->SetBounds(600, 100, 200, 200);
+  OtherProbe = new TPressProbe(Other, &L);
+  OtherProbe->SetParent(Other);
+  Other->Show();
+  App->ActivateForm(Main);
+  Click(OnHeading(File));
+  ASSERT_TRUE(Dropped());
+  L.clear();
+  GetParam().Act(*this);
+  Settle();
+  const bool Closes = GetParam().Closes;
+  EXPECT_EQ(Dropped(), !Closes);
+  EXPECT_EQ(Display->IsMapped(DropDown()->Handle()), !Closes);
+  EXPECT_EQ(Bar().Mode(), Closes ? TMenuBar::mdIdle : TMenuBar::mdOpen);
+  if (Closes) EXPECT_NE(App->CaptureControl(), &Bar());
+  else EXPECT_EQ(App->CaptureControl(), &Bar());
+  EXPECT_TRUE(Clicks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuCancelTest,
+    ::testing::Values(
+        TCancelCase{"AnotherProgramTakesTheKeyboard", [](MenuCancelTest& T) { T.Display->OtherProgramActivates(); }, true},
+        TCancelCase{"TheDesktopActivatesAnotherWindow",
+                    [](MenuCancelTest& T) { T.Display->UserActivates(T.Other->Handle()); }, true},
+        TCancelCase{"TheDesktopActivatesTheBarsWindow", [](MenuCancelTest& T) { T.Display->UserActivates(T.Main->Handle()); },
+                    false},
+        TCancelCase{"TheDesktopActivatesTheDropDown",
+                    [](MenuCancelTest& T) { T.Display->UserActivates(T.DropDown()->Handle()); }, false},
+        TCancelCase{"AWindowIsAskedToClose", [](MenuCancelTest& T) { T.Display->RequestClose(T.Other->Handle()); }, true},
+        TCancelCase{"TheDisplayGoes", [](MenuCancelTest& T) { T.Display->ConnectionBreaks(); }, true},
+        TCancelCase{"AnotherControlTakesTheCapture", [](MenuCancelTest& T) { T.OtherProbe->SetMouseCapture(true); }, true},
+        TCancelCase{"TheBarsWindowHides",
+                    [](MenuCancelTest& T) {
+                      T.Main->Hide();
+                      T.Display->MoveMouse(700, 150);  // the next input finds the menu's window gone
+                    },
+                    true}),
+    [](const ::testing::TestParamInfo<TCancelCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(MenuBarTest, EscapeClosesAMenuOpenedWithTheMouse) {
   Click(OnHeading(File));
   ASSERT_TRUE(Dropped());
@@ -339,7 +408,7 @@ TEST_F(MenuBarTest, EscapeClosesAMenuOpenedWithTheMouse) {
   EXPECT_FALSE(Display->IsMapped(DropDown()->Handle()));
   Type("Esc");
   EXPECT_EQ(Bar().Mode(), TMenuBar::mdIdle);
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
 }
 
 TEST_F(MenuBarTest, ADisabledEntryIsSkippedAndNeverFires) {
@@ -396,7 +465,7 @@ TEST_F(MenuBarTest, ChangesWhileADropDownIsOpenShowAtOnce) {
   Menu->Items()->Remove(Help);
   Settle();
   EXPECT_FALSE(Dropped());
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
 }
 
 TEST_F(MenuBarTest, AHandlerMayFreeTheMenuThatRanIt) {
@@ -407,7 +476,7 @@ TEST_F(MenuBarTest, AHandlerMayFreeTheMenuThatRanIt) {
   Type("Alt+F E");
   EXPECT_EQ(Menu, nullptr);
   EXPECT_EQ(Main->Menu(), nullptr);
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
   Click(Probe->ClientToScreen({5, 5}));  // input flows normally afterwards
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
 }
@@ -419,7 +488,7 @@ TEST_F(MenuBarTest, FreeingTheMenuWhileItIsOpenClosesIt) {
   Menu = nullptr;
   Settle();
   EXPECT_FALSE(Display->IsMapped(DropDownHandle));
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
   Click(Probe->ClientToScreen({5, 5}));
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
 }

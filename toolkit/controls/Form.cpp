@@ -356,7 +356,7 @@ TButtonBase* TForm::CancelButton() const { return FindButton(this, false); }
 void TForm::KeyInput(TKeyInput& Input) {
   auto Token = AliveToken();
   // The window's own parts take their keys first (the menu's bar: Alt, F10, Alt with a
-  // mnemonic, and every key while it is in use).
+  // mnemonic). A menu in use holds the capture, and has had every key before the window.
   if (!FNonClientControls.empty()) {
     std::vector<TWeakRef<TGraphicControl>> Parts(FNonClientControls.begin(), FNonClientControls.end());
     for (auto& Part : Parts) {

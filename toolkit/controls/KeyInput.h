@@ -1,5 +1,6 @@
 // TKeyInput: one key going down or up, typed, as the application's dispatch hands it to the
-// active window: its menu bar first, then the focused control or the window's dialog keys.
+// holder of a menu capture (an open menu) and then, unless it kept it, to the active window: its
+// menu bar first, then the focused control or the window's dialog keys.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -10,16 +10,20 @@
 #include "toolkit/widgets/Menus.h"
 
 TMenuBar::TMenuBar(TMainMenu& Menu) : TGraphicControl(nullptr), FMenu(Menu) {
-  // The bar takes no capture: an open menu holds the input as the application's grab.
+  // No capture for a press as such: the bar takes it as a menu's when the menu is in use.
   SetControlStyle(0);
   StoreColor(clMenu);
 }
 
-TMenuBar::~TMenuBar() {
-  if (Application && Application->InputGrab() == &FMenu) Application->SetInputGrab(nullptr);
-}
+TMenuBar::~TMenuBar() = default;
 
 TForm* TMenuBar::Form() const { return FMenu.WindowForm(); }
+
+bool TMenuBar::OnItsForm() const {
+  TForm* F = Form();
+  return F && F->Visible() && F->Menu() == &FMenu;
+}
+
 TMenuItem* TMenuBar::Root() const { return FMenu.Items(); }
 TMenuItem* TMenuBar::HotHeading() const { return FHot.Get(); }
 bool TMenuBar::DroppedDown() const { return FDropDown && FDropDown->Visible(); }
@@ -93,12 +97,9 @@ TMenuItem* TMenuBar::MnemonicMatch(const TMenuItem* Parent, uint32_t Key) {
 }
 
 void TMenuBar::StartTracking() {
-  if (!Application) return;
-  TInputGrab* Other = Application->InputGrab();
-  // Only one menu tracks at a time: another form's open menu closes.
-  if (Other && Other != &FMenu)
-    if (auto* M = dynamic_cast<TMainMenu*>(Other)) M->Bar().CloseAll();
-  Application->SetInputGrab(&FMenu);
+  // Only one menu tracks at a time: another that held the capture hears that it is gone, and
+  // closes.
+  if (Application) Application->SetCaptureControl(this, ckMenu);
 }
 
 void TMenuBar::EnterBar(TMenuItem* Heading) {
@@ -145,14 +146,14 @@ void TMenuBar::CloseAll() {
   FAltAlone = false;
   FEatRelease = false;
   FMouseInDropDown = false;
-  if (Application && Application->InputGrab() == &FMenu) Application->SetInputGrab(nullptr);
+  if (Application) Application->ReleaseCapture(this);
   if (WasTracking) Invalidate();
 }
 
 void TMenuBar::CloseOnPress() {
   CloseAll();
   FEatRelease = true;
-  if (Application) Application->SetInputGrab(&FMenu);
+  if (Application) Application->SetCaptureControl(this, ckMenu);
 }
 
 void TMenuBar::Choose(TMenuItem* Item) {
@@ -210,13 +211,47 @@ void TMenuBar::PressOnBar(TMenuItem* Heading) {
 }
 
 void TMenuBar::MouseInput(TMouseInput& Input) {
-  // A wheel turn is not the bar's: it scrolls the form.
-  if (Input.Action == maWheel) return;
+  if (FEatRelease) {
+    WaitForRelease(Input);
+    return;
+  }
+  if (FMode == mdIdle) {
+    // A wheel turn is not the bar's: it scrolls the form.
+    if (Input.Action == maWheel) return;
+    Input.Handled = true;
+    if (Input.Action != maPress || Input.Button != mbLeft) return;
+    FAltAlone = false;
+    if (TMenuItem* H = HeadingAt(Input.Local)) PressOnBar(H);
+    return;
+  }
+  // In use: the bar holds the capture, and the input may be anywhere on the screen.
+  if (!OnItsForm()) {
+    CloseAll();  // its form went away or hid: the input goes on as usual
+    return;
+  }
   Input.Handled = true;
-  if (Input.Action != maPress || Input.Button != mbLeft) return;
-  FAltAlone = false;
-  if (TMenuItem* H = HeadingAt(Input.Local)) PressOnBar(H);
-  else if (FMode != mdIdle) CloseOnPress();
+  switch (Input.Action) {
+    case maMove: MouseMoved(Input.ScreenPos); return;
+    case maPress: MousePressed(Input.ScreenPos, Input.Button); return;
+    case maRelease: MouseReleased(Input.ScreenPos, Input.Button); return;
+    case maWheel: return;  // nothing scrolls under an open menu
+  }
+}
+
+void TMenuBar::WaitForRelease(TMouseInput& Input) {
+  if (Input.Action == maMove) return;
+  CloseAll();  // done waiting, whatever comes: the release is kept, the rest goes on as usual
+  Input.Handled = Input.Action == maRelease;
+}
+
+void TMenuBar::WndProc(TMessage& Message) {
+  // The capture was taken, another program or window took over, a window is to close or the
+  // display went: the menu loop ends.
+  if (Message.Msg == WM_CANCELMODE) {
+    CloseAll();
+    return;
+  }
+  TGraphicControl::WndProc(Message);
 }
 
 bool TMenuBar::OverDropDown(TPoint ScreenPos) const {
@@ -251,10 +286,10 @@ void TMenuBar::MouseMoved(TPoint ScreenPos) {
   else EnterBar(H);
 }
 
-void TMenuBar::MousePressed(TPoint ScreenPos, int Button) {
+void TMenuBar::MousePressed(TPoint ScreenPos, TMouseButton Button) {
   FAltAlone = false;
   if (OverDropDown(ScreenPos)) {
-    if (Button == 1) {
+    if (Button == mbLeft) {
       TMenuItem* E = FDropDown->EntryAt(FDropDown->ScreenToClient(ScreenPos));
       FDropDown->SetHot(E && !E->IsLine() ? E : nullptr);
     }
@@ -262,12 +297,12 @@ void TMenuBar::MousePressed(TPoint ScreenPos, int Button) {
   }
   bool OnBar = false;
   TMenuItem* H = HeadingAtScreen(ScreenPos, &OnBar);
-  if (H && Button == 1) PressOnBar(H);
+  if (H && Button == mbLeft) PressOnBar(H);
   else CloseOnPress();  // outside every menu: the press closes them and goes nowhere else
 }
 
-void TMenuBar::MouseReleased(TPoint ScreenPos, int Button) {
-  if (Button != 1) return;
+void TMenuBar::MouseReleased(TPoint ScreenPos, TMouseButton Button) {
+  if (Button != mbLeft) return;
   if (OverDropDown(ScreenPos)) {
     TMenuItem* E = FDropDown->EntryAt(FDropDown->ScreenToClient(ScreenPos));
     if (IsCommand(E)) Choose(E);
@@ -278,34 +313,13 @@ void TMenuBar::MouseReleased(TPoint ScreenPos, int Button) {
   if (FMode == mdOpen && H && H == FHot.Get() && IsCommand(H)) Choose(H);
 }
 
-bool TMenuBar::TrackInput(const TInputEvent& E) {
-  if (FMode == mdIdle) {
-    if (!FEatRelease || E.Kind == ikMouseMove) return false;
-    CloseAll();  // done waiting for the release: whatever comes now goes on as usual
-    return E.Kind == ikButtonUp;
-  }
-  TForm* F = Form();
-  if (!F || !F->Visible() || F->Menu() != &FMenu) {
-    CloseAll();
-    return false;
-  }
-  switch (E.Kind) {
-    case ikMouseMove: MouseMoved(E.ScreenPos); return true;
-    case ikButtonDown: MousePressed(E.ScreenPos, E.Button); return true;
-    case ikButtonUp: MouseReleased(E.ScreenPos, E.Button); return true;
-    case ikWheel: return true;
-    case ikActivate:
-      // The drop-down never takes activation; another window the user activates ends the menu.
-      if (FDropDown && E.Window == FDropDown->Handle()) return true;
-      if (E.Window != F->Handle()) CloseAll();
-      return false;
-    case ikCloseRequest:
-    case ikDisplayGone: CloseAll(); return false;
-    default: return false;
-  }
-}
-
 void TMenuBar::KeyInput(TKeyInput& Input) {
+  // A key ends the wait for a release, or the use of a bar whose form went away or hid, and goes
+  // on as usual: the form offers it to the bar again, now as its idle self.
+  if (FEatRelease || (FMode != mdIdle && !OnItsForm())) {
+    CloseAll();
+    return;
+  }
   Input.Handled = Input.Down ? KeyDown(Input.Key, Input.Shift) : KeyUp(Input.Key, Input.Shift);
 }
 

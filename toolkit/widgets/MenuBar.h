@@ -2,9 +2,10 @@
 // client area (a non-client control, none of the form's children). It lays out and paints the
 // headings across the band, takes the presses on it and the keys its form offers it first, and
 // runs the menu's modes: entered from the keyboard (a heading hot, nothing open) and open (a
-// heading pressed, its drop-down showing). While in either mode its menu is the application's
-// input grab: the bar then sees every input event first, mouse events in screen coordinates,
-// and keeps it, so a press outside the menus closes them and reaches nothing else.
+// heading pressed, its drop-down showing). While in either mode the bar holds the application's
+// mouse capture as a menu's: all of the mouse, wherever it is, and every key reach it first, and
+// it keeps them; a press outside the menus closes them, and the bar keeps the capture until that
+// press's release, so neither reaches anything else. WM_CANCELMODE closes the menus.
 #pragma once
 #include <memory>
 #include <vector>
@@ -19,7 +20,6 @@ class TDropDownMenu;
 class TForm;
 class TMainMenu;
 class TMenuItem;
-struct TInputEvent;
 
 class TMenuBar : public TGraphicControl {
  public:
@@ -47,14 +47,16 @@ class TMenuBar : public TGraphicControl {
   TDropDownMenu* DropDown() const { return FDropDown.get(); }
   bool DroppedDown() const;
 
-  // A left press on a heading opens it; every press, release and move over the bar is the bar's.
-  // A wheel turn goes on to the form.
+  // Not in use: a left press on a heading opens it; every press, release and move over the bar
+  // is the bar's, and a wheel turn goes on to the form. In use, with the capture, all of the
+  // mouse: moves follow the highlight and carry an open menu along the bar, a release on a
+  // command chooses it, a press elsewhere closes the menus.
   void MouseInput(TMouseInput& Input) override;
   // Alt, F10 and Alt with a heading's mnemonic enter the menu; while it is in use every key is
   // the menu's.
   void KeyInput(TKeyInput& Input) override;
-  // What the main menu passes on while it is the application's input grab.
-  bool TrackInput(const TInputEvent& Event);
+  // WM_CANCELMODE closes the menus.
+  void WndProc(TMessage& Message) override;
   // The menu's items changed at Changed: repaint the bar if it shows what changed (the headings
   // and their list), and follow or close what is open.
   void ItemsChanged(const TMenuItem* Changed);
@@ -66,6 +68,8 @@ class TMenuBar : public TGraphicControl {
 
  private:
   TForm* Form() const;
+  // The bar still shows on the form it was opened on: the form is visible and shows this menu.
+  bool OnItsForm() const;
   TMenuItem* Root() const;
   // A heading that has a drop-down to show: enabled, with visible entries.
   static bool Opens(const TMenuItem* Heading);
@@ -75,6 +79,7 @@ class TMenuBar : public TGraphicControl {
   // null when none.
   static TMenuItem* MnemonicMatch(const TMenuItem* Parent, uint32_t Key);
 
+  // The menu loop begins: the bar takes the capture as a menu's.
   void StartTracking();
   void EnterBar(TMenuItem* Heading);
   // Opens Heading: its drop-down shows (from the keyboard with the first entry highlighted).
@@ -90,9 +95,12 @@ class TMenuBar : public TGraphicControl {
   void Choose(TMenuItem* Item);
 
   void PressOnBar(TMenuItem* Heading);
+  // After a press closed the menus, until its release: the release is kept, moves go on as
+  // usual, and anything else ends the wait and goes on too.
+  void WaitForRelease(TMouseInput& Input);
   void MouseMoved(TPoint ScreenPos);
-  void MousePressed(TPoint ScreenPos, int Button);
-  void MouseReleased(TPoint ScreenPos, int Button);
+  void MousePressed(TPoint ScreenPos, TMouseButton Button);
+  void MouseReleased(TPoint ScreenPos, TMouseButton Button);
   bool OverDropDown(TPoint ScreenPos) const;
   // The heading under a screen point on this form's bar, and whether the point is on the bar.
   TMenuItem* HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const;

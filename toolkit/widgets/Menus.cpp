@@ -113,4 +113,3 @@ void TMainMenu::ItemsChanged(const TMenuItem* Changed) {
 }
 
 TGraphicControl* TMainMenu::BarControl() const { return FBar.get(); }
-bool TMainMenu::GrabbedInput(const TInputEvent& Event) { return FBar->TrackInput(Event); }

@@ -93,7 +93,6 @@ class TMainMenu : public TMenuBarBase {
   void ItemsChanged(const TMenuItem* Changed);
 
   TGraphicControl* BarControl() const override;
-  bool GrabbedInput(const TInputEvent& Event) override;
 
  private:
   std::unique_ptr<TMenuItem> FItems;

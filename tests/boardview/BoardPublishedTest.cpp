@@ -199,6 +199,7 @@ TEST_F(BoardInputTest, ARightClickOpensThePopupMenuAtTheCursorAndAnEntryIsChosen
   Display->Release(3);
   Settle();
   ASSERT_TRUE(Menu->IsUp());
+  EXPECT_EQ(App->CaptureControl(), Menu->Window()) << "the open menu holds the mouse and the keys";
   EXPECT_EQ(Menu->Window()->Left(), Spot.X);
   EXPECT_EQ(Menu->Window()->Top(), Spot.Y);
   const TRect Second = Menu->Window()->EntryRect(Menu->Items()->Items(1));
@@ -245,7 +246,7 @@ TEST_F(BoardInputTest, EscapeClosesThePopupMenuAndAMenuFreedFirstIsNoLongerOpene
   Display->Press(3);
   Display->Release(3);
   Settle();
-  EXPECT_EQ(App->InputGrab(), nullptr);
+  EXPECT_EQ(App->CaptureControl(), nullptr);
 }
 
 }  // namespace

@@ -30,17 +30,19 @@ class TActivationProbe : public TForm {
   std::string FLabel;
 };
 
-// A control that writes down the buttons that reach it.
+// A control that writes down the buttons that reach it, and counts the moves.
 class TPressProbe : public TGraphicControl {
  public:
   T_CLASS(TPressProbe, TGraphicControl)
   TPressProbe(TComponent* Owner, Log* L) : TGraphicControl(Owner), FLog(L) {}
   void MouseInput(TMouseInput& In) override {
-    if (In.Action == maPress && In.Button == mbLeft) FLog->push_back("probe:down");
+    if (In.Action == maPress) FLog->push_back(In.Button == mbLeft ? "probe:down" : "probe:right down");
     if (In.Action == maRelease && In.Button == mbLeft) FLog->push_back("probe:up");
+    if (In.Action == maMove) ++Moves;
     TGraphicControl::MouseInput(In);
   }
   Log* FLog;
+  int Moves = 0;
 };
 
 class MenuBarTest : public HeadlessTest {
@@ -272,6 +274,24 @@ TEST_F(MenuBarTest, APressOutsideTheMenusClosesThemAndReachesNothingElse) {
   Click(InProbe);  // with the menu closed the next click goes through
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
   EXPECT_TRUE(Clicks.empty());
+}
+
+TEST_F(MenuBarTest, WhileThePressThatClosedTheMenusIsHeldMovesAndOtherButtonsGoOn) {
+  const TPoint InProbe = Probe->ClientToScreen({10, 10});
+  Click(OnHeading(File));
+  Move(InProbe);
+  const int MovesWhileOpen = Probe->Moves;
+  Display->Press();
+  Move({InProbe.X + 5, InProbe.Y});
+  EXPECT_EQ(Probe->Moves, MovesWhileOpen + 1) << "a move while the release is awaited was kept";
+  EXPECT_EQ(MovesWhileOpen, 0) << "a move over the open menu's window reached it";
+  // Another button ends the wait: it goes on, and so does the release after it.
+  Display->Press(3);
+  Display->Release(3);
+  Display->Release();
+  Settle();
+  EXPECT_EQ(L, (Log{"probe:right down", "probe:up"}));
+  EXPECT_EQ(App->CaptureControl(), nullptr);
 }
 
 TEST_F(MenuBarTest, APressOnAnotherFormClosesTheMenuAndLeavesActivationAlone) {

@@ -157,6 +157,18 @@ TEST_F(PopupMenuTest, APressOfAnyButtonOutsideClosesItAndReachesNothing) {
   EXPECT_EQ(L, (Log{"probe:down", "probe:up"}));
 }
 
+TEST_F(PopupMenuTest, WhileThePressThatClosedItIsHeldAnotherButtonGoesOn) {
+  const TPoint Outside = Probe->ClientToScreen({250, 150});
+  Display->MoveMouse(Outside.X, Outside.Y);
+  Display->Press();
+  Display->Press(3);
+  Display->Release(3);
+  Display->Release();
+  Settle();
+  EXPECT_FALSE(Menu->IsUp());
+  EXPECT_EQ(L, (Log{"probe:down", "probe:up", "probe:up"})) << "the wait for the first release kept the rest";
+}
+
 TEST_F(PopupMenuTest, FreeingTheMenuWhileItIsUpLetsGoOfTheCapture) {
   const HWND Window = Menu->Window()->Handle();
   delete Menu;

@@ -6,7 +6,6 @@
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/InputGrab.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
@@ -349,11 +348,8 @@ TControl* TApplication::MouseTarget(TPoint P) const {
 }
 
 void TApplication::DoMouseIdle() {
-  // A grab holds the mouse, as the platform's menu loop does: what lies under the cursor hears
-  // nothing of it until the grab (an open menu) lets go.
-  if (FInputGrab.Get()) return;
-  // So does a menu capture: the control under the cursor hears nothing until the menu lets go,
-  // and then hears that the mouse came.
+  // A menu capture holds the mouse, as the platform's menu loop does: what lies under the cursor
+  // hears nothing of it until the menu lets go, and then hears that the mouse came.
   if (MenuCaptureHolder()) return;
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
@@ -429,11 +425,7 @@ void TApplication::KeyInput(const TInputEvent& E, bool Down) {
   F->KeyInput(Input);
 }
 
-TInputGrab* TApplication::InputGrab() const { return FInputGrab.Get(); }
-void TApplication::SetInputGrab(TInputGrab* Grab) { FInputGrab = Grab; }
-
 void TApplication::DispatchInput(const TInputEvent& E) {
-  if (TInputGrab* Grab = FInputGrab.Get(); Grab && Grab->GrabbedInput(E)) return;
   switch (E.Kind) {
     case ikMouseMove: DeliverMouse({maMove, mbLeft, E.Shift, {}, E.ScreenPos, 0, false}); break;
     case ikButtonDown: MouseButton(E, true); break;

@@ -22,7 +22,6 @@
 class TControl;
 class TForm;
 class TScreen;
-class TInputGrab;
 class TWinControl;
 
 // What a control holds the mouse capture for (see TApplication::SetCaptureControl).
@@ -150,11 +149,6 @@ class TApplication : public TComponent {
   TMessageLog* Log() const { return FLog; }
   void SetLog(TMessageLog* Log) { FLog = Log; }
 
-  // What holds all of the input for now (an open menu): it sees every input event before the rest
-  // of the dispatch, and the mouse notices wait (see TInputGrab). Null when nothing does.
-  TInputGrab* InputGrab() const;
-  void SetInputGrab(TInputGrab* Grab);
-
   // Feeds one input event into the model.
   void DispatchInput(const TInputEvent& Event);
 
@@ -206,7 +200,6 @@ class TApplication : public TComponent {
   TWeakRef<TControl> FMouseControl;
   TWeakRef<TControl> FCapture;
   TCaptureKind FCaptureKind = ckMouse;
-  TWeakRef<TInputGrab> FInputGrab;
   std::vector<TForm*> FModalStack;
   TMessageLog* FLog = nullptr;
   bool FInIdleHandler = false;

@@ -111,6 +111,11 @@ class MenuCaptureTest : public HeadlessTest {
     Other = App->CreateForm<TForm>();
     Other->SetBounds(500, 80, 200, 200);
     Other->Show();
+    // A window that never takes activation, as a drop-down menu is; shown where a case needs it.
+    DropDown = App->CreateForm<TForm>();
+    DropDown->SetNoActivate(true);
+    DropDown->SetBorderStyle(bsNone);
+    DropDown->SetBounds(700, 400, 80, 60);
     Form->Show();
     MoveTo(50, 50);  // on none of the windows
     L.clear();
@@ -129,6 +134,7 @@ class MenuCaptureTest : public HeadlessTest {
   TLoggedControl* Control = nullptr;
   THolder* Holder = nullptr;
   TForm* Other = nullptr;
+  TForm* DropDown = nullptr;
 };
 
 TEST_F(MenuCaptureTest, TheHolderHearsEveryInputFirstAndWhatItKeepsReachesNothingElse) {
@@ -239,11 +245,6 @@ class CancelModeTest : public MenuCaptureTest,
 
 TEST_P(CancelModeTest, TheHolderHearsItWhenItsModeMustEnd) {
   const auto& [C, Kind] = GetParam();
-  // A window that never takes activation, as a drop-down menu is.
-  auto* DropDown = App->CreateForm<TForm>();
-  DropDown->SetNoActivate(true);
-  DropDown->SetBorderStyle(bsNone);
-  DropDown->SetBounds(700, 400, 80, 60);
   DropDown->ShowForm();
   Settle();
   ASSERT_EQ(App->ActiveForm(), Form);
@@ -270,11 +271,7 @@ const TCancelCase CancelCases[] = {
     {"TheDesktopActivatesTheHoldersWindow", [](MenuCaptureTest& T) { T.Display->UserActivates(T.Form->Handle()); },
      false, true},
     {"TheDesktopActivatesAWindowThatNeverTakesActivation",
-     [](MenuCaptureTest& T) {
-       for (TForm* F : Screen->ZOrder())
-         if (F->NoActivate()) T.Display->UserActivates(F->Handle());
-     },
-     false, true},
+     [](MenuCaptureTest& T) { T.Display->UserActivates(T.DropDown->Handle()); }, false, true},
     {"AWindowIsAskedToClose", [](MenuCaptureTest& T) { T.Display->RequestClose(T.Other->Handle()); }, true, true},
     {"TheDisplayGoes", [](MenuCaptureTest& T) { T.Display->ConnectionBreaks(); }, true, true},
     {"InputComes",

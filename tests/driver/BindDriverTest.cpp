@@ -3,11 +3,16 @@
 // because the binding is process-wide and only program start has it all null.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "DefinedFunctionExports.h"
 #include "DriverVariant.h"
 #include "driver/LLNEXDRV.h"
 
@@ -54,19 +59,6 @@ namespace {
 
 const TOpenCall ExpectedOpen{"NEXDRV.dll", RTLD_NOW | RTLD_LOCAL};
 
-// The 33 exports of the driver, in the order they are looked up, written out here rather than
-// taken from the binding: the binding's table is checked against this list, and the other cases
-// walk the binding's table to read and reset its variables.
-const std::vector<std::string> ExportNames = {
-    "GetNumCards",   "QueryCardInfo", "QueryBARBase",        "WaitForIRQ",   "COSWaitForIRQ",
-    "WDGHandleIRQ",  "AbortRequest",  "CloseCard",           "WDGInit",      "WDGSetTimeout",
-    "WDGSetResetDuration", "WDGPet",  "WDGReadTemp",         "WDGReadStatus", "WDGStart",
-    "WDGStop",       "EmergencyReboot", "InPortB",           "OutPortB",     "InPort",
-    "OutPort",       "InPortL",       "OutPortL",            "InPortDWord",  "OutPortDWord",
-    "RelInPortB",    "RelOutPortB",   "RelInPort",           "RelOutPort",   "RelInPortL",
-    "RelOutPortL",   "RelInPortDWord", "RelOutPortDWord",
-};
-
 int32_t FakeGetNumCards() { return 77; }
 void FakeRelOutPortDWord(int32_t, uint32_t, uint32_t) {}
 
@@ -102,10 +94,43 @@ void ExpectProgramStartState() {
   EXPECT_EQ(UnboundNames().size(), DriverEntryPoints.size()) << "every entry point is null at program start";
 }
 
-TEST(DriverEntryPointTable, LooksUpTheDriversExportsInOrder) {
-  std::vector<std::string> Names;
-  for (const TDriverEntryPoint& Entry : DriverEntryPoints) Names.push_back(Entry.Name);
-  EXPECT_EQ(Names, ExportNames);
+// The file the loader took for Library, as it found it on its search path; empty if it does not say.
+std::string LoadedFile(void* Library) {
+  link_map* Map = nullptr;
+  if (dlinfo(Library, RTLD_DI_LINKMAP, &Map) != 0 || !Map || !Map->l_name) return {};
+  return Map->l_name;
+}
+
+std::vector<std::string> NotIn(const std::set<std::string>& Names, const std::set<std::string>& Others) {
+  std::vector<std::string> Result;
+  std::ranges::set_difference(Names, Others, std::back_inserter(Result));
+  return Result;
+}
+
+// The complete stand-in defines exactly the driver's exports, so its symbol table is the list the
+// binding's table must name: each of its functions once, nothing else. A misspelt, missing,
+// repeated or added entry shows here. The lookup order is the table's own and is not compared.
+TEST(DriverEntryPointTable, NamesEachFunctionOfTheCompleteStandInOnce) {
+  REQUIRE_VARIANT("complete");
+  void* Library = RealDlopen()("NEXDRV.dll", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(Library, nullptr) << dlerror();
+  const std::string File = LoadedFile(Library);
+  RealDlclose()(Library);
+  ASSERT_NE(File, "") << "the loader does not say which file it loaded as NEXDRV.dll";
+  const TDefinedFunctionExports Exports = ReadDefinedFunctionExports(File);
+  ASSERT_EQ(Exports.Error, "");
+  const std::set<std::string> Exported(Exports.Names.begin(), Exports.Names.end());
+
+  std::set<std::string> Named;
+  std::vector<std::string> NamedAgain;
+  for (const TDriverEntryPoint& Entry : DriverEntryPoints)
+    if (!Named.insert(Entry.Name).second) NamedAgain.push_back(Entry.Name);
+  EXPECT_EQ(NamedAgain, std::vector<std::string>{}) << "names the table looks up more than once";
+  EXPECT_EQ(NotIn(Named, Exported), std::vector<std::string>{})
+      << "names in the table that the complete stand-in does not export";
+  EXPECT_EQ(NotIn(Exported, Named), std::vector<std::string>{})
+      << "functions of the complete stand-in that the table does not look up";
+  EXPECT_EQ(Named.size(), 33u) << "the driver has 33 exports";
 }
 
 TEST(CompleteLibrary, BindsEveryEntryPointToItsExport) {

@@ -1,5 +1,8 @@
 #include "app/icon/ProgramIcon.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TArtShape Flat(double L, double T, double R, double B, double Corner, uint32_t Color, double Stroke = 0) {
@@ -47,6 +50,16 @@ const TVectorArtwork& ProgramIconArtwork() {
 
 TIconList DrawProgramIcon() {
   TIconList Icon;
-  for (int Size : ProgramIconSizes) ProgramIconArtwork().Draw(Size, Icon.Add(Size, Size));
+  // A few rows at a time: the list keeps runs, and the largest size never exists whole.
+  constexpr int BandRows = 16;
+  std::vector<uint32_t> Band(size_t(BandRows) * size_t(ProgramIconSizes.back()));
+  for (int Size : ProgramIconSizes) {
+    Icon.Begin(Size, Size);
+    for (int Row = 0; Row < Size; Row += BandRows) {
+      const int Rows = std::min(BandRows, Size - Row);
+      ProgramIconArtwork().DrawRows(Size, Row, Rows, Band.data());
+      Icon.Append(Band.data(), size_t(Rows) * size_t(Size));
+    }
+  }
   return Icon;
 }

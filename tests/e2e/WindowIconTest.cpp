@@ -92,6 +92,22 @@ TEST_P(WindowIconTest, The16And256ImagesShowTheSameArtwork) {
   EXPECT_LT(ColourError / Solid, 16.0);
 }
 
+TEST_P(WindowIconTest, EverySizeOnTheWindowIsTheArtworkDrawnAtThatSize) {
+  Display->SetIcon(DrawProgramIcon());
+  TBitmap Surface(240, 160);
+  Pattern(Surface);
+  const std::vector<TIconImage> Images = IconOf(Show(Form(1, "Setup", Surface, {80, 60})));
+  ASSERT_EQ(Widths(Images), Sizes);
+  for (const TIconImage& I : Images) {
+    std::vector<uint32_t> Drawn(size_t(I.Width) * size_t(I.Width));
+    ProgramIconArtwork().Draw(I.Width, Drawn.data());
+    int Wrong = 0;
+    for (int Y = 0; Y < I.Width; ++Y)
+      for (int X = 0; X < I.Width; ++X) Wrong += I.At(X, Y) != Drawn[size_t(Y) * size_t(I.Width) + size_t(X)];
+    EXPECT_EQ(Wrong, 0) << "pixels of the " << I.Width << " image that differ from the artwork";
+  }
+}
+
 TEST_P(WindowIconTest, AWindowAlreadyOnScreenGetsTheIconWhenItComes) {
   TBitmap Surface(240, 160);
   Pattern(Surface);

@@ -43,8 +43,10 @@ class ApplicationIconTest : public ::testing::Test {
     Main->SetBounds(10, 10, 200, 150);
     App->SetIcon([this] {
       Log.push_back("draw");
+      std::vector<uint32_t> Pixels(16 * 16);
+      Pixels[0] = 0xFF102030;
       TIconList Icon;
-      Icon.Add(16, 16)[0] = 0xFF102030;
+      Icon.Add(16, 16, Pixels.data());
       return Icon;
     });
   }

@@ -3,6 +3,7 @@
 // SVG describes the same shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "toolkit/graphics/VectorArtwork.h"
@@ -46,6 +47,23 @@ TEST(VectorArtwork, ACircleIsSmoothedInItsOwnColourAndLaterShapesLieOnTop) {
   EXPECT_EQ(P[size_t(4) * 32 + 16], 0xFF0000FFu);
   // Red at half over blue: an even mix, opaque.
   EXPECT_EQ(P[size_t(16) * 32 + 16], 0xFF80007Fu);
+}
+
+TEST(VectorArtwork, RowsDrawnInBandsAreThePictureDrawnWhole) {
+  const TVectorArtwork Art(16, {{0, 0, 16, 16, 8, 0, 0xFF0000FF, 0xFF00FF00},  // a shaded disc
+                                {3, 2.5, 12.3, 9, 1.5, 1, 0xC0FF8000, 0xC0FF8000}});
+  for (int Size : {24, 256}) {
+    const std::vector<uint32_t> Whole = DrawAt(Art, Size);
+    for (int Band : {1, 7, 16}) {
+      std::vector<uint32_t> Rows(size_t(Band) * size_t(Size));
+      for (int Row = 0; Row < Size; Row += Band) {
+        const int N = std::min(Band, Size - Row);
+        Art.DrawRows(Size, Row, N, Rows.data());
+        for (size_t I = 0; I < size_t(N) * size_t(Size); ++I)
+          ASSERT_EQ(Rows[I], Whole[size_t(Row) * size_t(Size) + I]) << Size << ", band " << Band << ", row " << Row;
+      }
+    }
+  }
 }
 
 TEST(VectorArtwork, TheSvgHasTheSameShapes) {

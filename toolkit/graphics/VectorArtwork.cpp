@@ -69,10 +69,12 @@ std::vector<TArtShape> Hinted(const std::vector<TArtShape>& Shapes, double Units
 
 TVectorArtwork::TVectorArtwork(double Units, std::vector<TArtShape> Shapes) : FUnits(Units), FShapes(std::move(Shapes)) {}
 
-void TVectorArtwork::Draw(int Size, uint32_t* Pixels) const {
+void TVectorArtwork::Draw(int Size, uint32_t* Pixels) const { DrawRows(Size, 0, Size, Pixels); }
+
+void TVectorArtwork::DrawRows(int Size, int FirstRow, int Rows, uint32_t* Pixels) const {
   const double UnitsPerPixel = FUnits / Size;
   const std::vector<TArtShape> Shapes = Hinted(FShapes, UnitsPerPixel);
-  for (int Py = 0; Py < Size; ++Py) {
+  for (int Py = FirstRow; Py < FirstRow + Rows; ++Py) {
     const double Y = (Py + 0.5) * UnitsPerPixel;
     for (int Px = 0; Px < Size; ++Px) {
       const double X = (Px + 0.5) * UnitsPerPixel;
@@ -97,7 +99,7 @@ void TVectorArtwork::Draw(int Size, uint32_t* Pixels) const {
       }
       uint32_t Out = 0;
       if (Channel(A) > 0) Out = Channel(A) << 24 | Channel(R / A) << 16 | Channel(G / A) << 8 | Channel(B / A);
-      Pixels[size_t(Py) * size_t(Size) + size_t(Px)] = Out;
+      Pixels[size_t(Py - FirstRow) * size_t(Size) + size_t(Px)] = Out;
     }
   }
 }

@@ -31,6 +31,9 @@ class TVectorArtwork {
   // with straight (not premultiplied) alpha, as PNG files and desktops' icon lists want them.
   // Works pixel by pixel, without a buffer of its own.
   void Draw(int Size, uint32_t* Pixels) const;
+  // Rows FirstRow to FirstRow + Rows - 1 of the same picture, into Pixels (Rows x Size): a large
+  // size drawn a few rows at a time needs no buffer of its whole.
+  void DrawRows(int Size, int FirstRow, int Rows, uint32_t* Pixels) const;
   // The same at the bitmap's width, the bitmap made square (its fourth byte is the alpha).
   void Draw(TBitmap& Target) const;
   // An SVG document of the artwork, Units x Units user units.

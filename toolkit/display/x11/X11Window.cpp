@@ -366,17 +366,15 @@ void TX11Window::Map(bool Activated) {
 void TX11Window::SetIcon(const TIconList& Icon) {
   if (FForm.Popup || FConnection.Gone() || Icon.Empty()) return;
   FHasIcon = true;
-  // Xlib wants a long for every 32-bit item. The whole list as longs would be twice its size in
-  // memory; it goes out in pieces instead, the first replacing and the rest appending. A window
-  // not yet mapped is no one's to watch; one already managed may see the list grow a few times.
-  const std::vector<uint32_t>& Items = Icon.Items();
+  // Xlib wants a long for every 32-bit item. The list goes out in pieces, the first replacing
+  // and the rest appending, so that it never exists whole as longs. A window not yet mapped is
+  // no one's to watch; one already managed may see the list grow a few times.
   constexpr size_t PieceItems = 8192;
-  std::vector<long> Piece;
-  Piece.reserve(std::min(PieceItems, Items.size()));
-  for (size_t At = 0; At < Items.size(); At += PieceItems) {
-    const size_t N = std::min(PieceItems, Items.size() - At);
-    Piece.assign(Items.begin() + ptrdiff_t(At), Items.begin() + ptrdiff_t(At + N));
-    XChangeProperty(Dpy(), FId, FConnection.Atoms()._NET_WM_ICON, XA_CARDINAL, 32, At == 0 ? PropModeReplace : PropModeAppend,
+  std::vector<long> Piece(std::min(PieceItems, Icon.ItemCount()));
+  TIconList::TReader Reader(Icon);
+  for (bool First = true; !Reader.AtEnd(); First = false) {
+    const size_t N = Reader.Read(Piece.data(), Piece.size());
+    XChangeProperty(Dpy(), FId, FConnection.Atoms()._NET_WM_ICON, XA_CARDINAL, 32, First ? PropModeReplace : PropModeAppend,
                     reinterpret_cast<const unsigned char*>(Piece.data()), int(N));
   }
 }

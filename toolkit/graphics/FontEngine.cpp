@@ -7,7 +7,12 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
@@ -38,6 +43,58 @@ std::string LowerAscii(std::string S) {
   for (char& C : S)
     if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
   return S;
+}
+
+// A face that reads its file as it needs it. FreeType's own way maps the whole file, and every
+// page it touches then counts as the program's memory, together with its neighbours the kernel
+// maps on the same fault; read in small pieces, a face holds only the tables it keeps, and the
+// rest stays in the system's file cache.
+struct TFaceFile {
+  FT_StreamRec Stream{};
+  int Fd = -1;
+};
+
+unsigned long ReadFaceFile(FT_Stream Stream, unsigned long Offset, unsigned char* Buffer, unsigned long Count) {
+  const auto* File = static_cast<const TFaceFile*>(Stream->descriptor.pointer);
+  // A count of 0 is a seek: 0 when it lands inside the file.
+  if (Count == 0) return Offset <= Stream->size ? 0 : 1;
+  unsigned long Done = 0;
+  while (Done < Count) {
+    const ssize_t N = pread(File->Fd, Buffer + Done, Count - Done, off_t(Offset + Done));
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Done += (unsigned long)N;
+  }
+  return Done;
+}
+
+void CloseFaceFile(FT_Stream Stream) {
+  auto* File = static_cast<TFaceFile*>(Stream->descriptor.pointer);
+  close(File->Fd);
+  delete File;
+}
+
+FT_Face OpenFaceByReads(FT_Library Library, const std::string& Path, int Index) {
+  const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) return nullptr;
+  struct stat Status;
+  if (fstat(Fd, &Status) != 0 || !S_ISREG(Status.st_mode)) {
+    close(Fd);
+    return nullptr;
+  }
+  auto* File = new TFaceFile;
+  File->Fd = Fd;
+  File->Stream.size = (unsigned long)Status.st_size;
+  File->Stream.descriptor.pointer = File;
+  File->Stream.read = ReadFaceFile;
+  File->Stream.close = CloseFaceFile;
+  FT_Open_Args Args{};
+  Args.flags = FT_OPEN_STREAM;
+  Args.stream = &File->Stream;
+  // From here FreeType closes the stream, when the face is done or at once if it fails.
+  FT_Face Face = nullptr;
+  if (FT_Open_Face(Library, &Args, Index, &Face)) return nullptr;
+  return Face;
 }
 
 int Round26Dot6(long V) { return int((V + 32) >> 6); }  // FreeType values are 1/64 pixel
@@ -299,8 +356,7 @@ FT_Face TFontEngine::LoadFace(const std::string& File, int Index) {
   const std::string Key = File + "#" + std::to_string(Index);
   auto It = FFaces.find(Key);
   if (It != FFaces.end()) return It->second;
-  FT_Face Face = nullptr;
-  if (FT_New_Face(FLibrary, File.c_str(), Index, &Face)) Face = nullptr;
+  FT_Face Face = OpenFaceByReads(FLibrary, File, Index);
   if (Face) FT_Select_Charmap(Face, FT_ENCODING_UNICODE);
   FFaces[Key] = Face;  // a face that failed is not tried again
   return Face;

@@ -24,6 +24,24 @@ class MemoTest : public WidgetTest {
   TForm* Form = nullptr;
 };
 
+TEST_F(MemoTest, TheScrollTrackKeepsItsPatternWhateverRowARepaintStartsOn) {
+  TMemo* M = MakeMemo(40);
+  const TRect Bar = M->BoundsRect();  // the track lies along its right edge
+  for (int FirstRow : {0, 1, 2, 5, 13}) {
+    SCOPED_TRACE(FirstRow);
+    // The repaint's first band starts on this row of the window, and so do the rows of its buffer.
+    Form->InvalidateSurface({Bar.Left, Bar.Top + FirstRow, Bar.Right, Bar.Bottom});
+    Settle();
+    const std::unique_ptr<TBitmap> Whole = Form->PaintedSurface();
+    const TBitmap* Shown = Display->Picture(Form->Handle());
+    ASSERT_NE(Shown, nullptr);
+    int Differ = 0;
+    for (int Y = Bar.Top; Y < Bar.Bottom; ++Y)
+      for (int X = Bar.Left; X < Bar.Right; ++X) Differ += Shown->GetPixel(X, Y) != Whole->GetPixel(X, Y);
+    EXPECT_EQ(Differ, 0);
+  }
+}
+
 TEST_F(MemoTest, LongLinesWrapAtSpacesToTheWidthAndReflowOnResize) {
   Form = MakeForm(400, 300);
   auto* M = Put<TMemo>(Form, 10, 10, 120, 200);

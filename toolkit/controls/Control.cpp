@@ -203,6 +203,7 @@ void AimAtControl(TCanvas& Canvas, const TForm* Form, const TControl& Control, c
   if (!Target) return;
   const TPoint At = Form->PaintTargetOrigin();
   Canvas.SetOrigin({-At.X, -At.Y});
+  Canvas.SetBrushOrigin({-At.X, -At.Y});
   Canvas.ResetClip();
   Canvas.IntersectClip(Clip);
   const TPoint O = Control.SurfaceOrigin();

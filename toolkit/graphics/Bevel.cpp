@@ -110,9 +110,11 @@ void DrawSizeGrip(TCanvas& Canvas, const TRect& R) {
 
 void FillChecker(TCanvas& Canvas, const TRect& R, TColor Even, TColor Odd) {
   const TRect Area = R.Intersect(Canvas.ClipRect());
-  const TPoint O = Canvas.Origin();
+  // The phase counts from the brush origin: the same on every band of a window.
+  const TPoint O = Canvas.Origin(), B = Canvas.BrushOrigin();
+  const int Shift = O.X - B.X + O.Y - B.Y;
   for (int Y = Area.Top; Y < Area.Bottom; ++Y)
-    for (int X = Area.Left; X < Area.Right; ++X) Canvas.SetPixel(X, Y, ((X + O.X + Y + O.Y) & 1) ? Odd : Even);
+    for (int X = Area.Left; X < Area.Right; ++X) Canvas.SetPixel(X, Y, ((X + Y + Shift) & 1) ? Odd : Even);
 }
 
 void DrawEmbossedText(TCanvas& Canvas, int X, int Y, const std::string& Text, bool Mnemonic) {

@@ -37,8 +37,9 @@ void DrawArrowGlyph(TCanvas& Canvas, const TRect& R, TArrowDirection Direction, 
 // The diagonal ridges of a size grip in the bottom-right corner of R.
 void DrawSizeGrip(TCanvas& Canvas, const TRect& R);
 
-// A two-colour checkerboard (the scroll track). The pattern is aligned to the canvas target so
-// that neighbouring fills join seamlessly.
+// A two-colour checkerboard (the scroll track). The pattern is aligned to the canvas's brush
+// origin, so that neighbouring fills join seamlessly, and a window painted in bands shows it as
+// one whole paint would.
 void FillChecker(TCanvas& Canvas, const TRect& R, TColor Even, TColor Odd);
 
 // Text drawn as disabled: white one pixel down and right, grey on top. Uses the canvas's font;

@@ -53,6 +53,11 @@ class TCanvas : public TObject {
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(TPoint Value) { FOrigin = Value; }
   TRect ClipRect() const;
+  // Where patterns (a checkered fill) start, in target coordinates: the window's top-left when
+  // the target holds only a band of a window, so that a pattern lines up across bands as it
+  // does in one whole paint.
+  TPoint BrushOrigin() const { return FBrushOrigin; }
+  void SetBrushOrigin(TPoint Value) { FBrushOrigin = Value; }
   // Restricts drawing further to R (canvas coordinates).
   void IntersectClip(const TRect& R);
   void ResetClip();
@@ -95,6 +100,7 @@ class TCanvas : public TObject {
   TBrush FBrush;
   TFont FFont;
   TPoint FOrigin;
+  TPoint FBrushOrigin;
   TRect FClip;  // in target coordinates
   bool FHasClip = false;
   TPoint FPenPos;

@@ -5,11 +5,12 @@
 #pragma once
 #include "toolkit/graphics/Bitmap.h"
 
-// The buffer bands are painted in: 256 kB of pixels (34 rows of a 1920-pixel-wide window).
+// The buffer bands are painted in: 128 kB of pixels (17 rows of a 1920-pixel-wide window). A
+// larger one paints the first frame no faster in measurements, and costs its memory for good.
 // It only grows, and only in width; its rows shrink so that it stays near that size.
 class TBandBuffer {
  public:
-  static constexpr int Pixels = 64 * 1024;
+  static constexpr int Pixels = 32 * 1024;
   // The one every form shares: painting happens on one thread, a band at a time.
   static TBandBuffer& Shared();
   // The buffer, at least Width wide, or null while it is taken (a paint inside a paint).

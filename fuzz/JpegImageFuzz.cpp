@@ -10,6 +10,7 @@
 
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/BmpImage.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegImage.h"
 
 namespace {
@@ -36,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Check(Changes == 1);
   Check(Image.IccProfile().size() < Size);
   Check(Image.DensityUnit() >= duNone && Image.DensityUnit() <= duDotsPerCm);
-  const uint32_t* Pixels = Image.Bitmap().Pixels();
-  for (size_t I = 0; I < size_t(W) * size_t(H); ++I) Check((Pixels[I] >> 24) == 0);
+  // Drawn whole, cut by the target's edges, and stretched: every pixel widens with its fourth
+  // byte 0, and nothing is written outside the target.
+  TBitmap Target(33, 21);
+  Target.Canvas().Draw(-W / 2, -H / 2, &Image);
+  Target.Canvas().StretchDraw(Rect(3, 2, 30, 19), &Image);
+  for (size_t I = 0; I < size_t(33) * 21; ++I) Check((Target.Pixels()[I] >> 24) == 0);
   return 0;
 }

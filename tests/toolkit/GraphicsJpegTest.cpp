@@ -15,6 +15,7 @@
 
 #include "EncodeJpeg.h"
 #include "toolkit/core/Exceptions.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegImage.h"
 
 namespace {
@@ -86,11 +87,15 @@ std::vector<uint8_t> MakeIcc(size_t Size) {
 // Largest and mean per-channel difference from the pattern.
 struct TError { int Max = 0; double Mean = 0; };
 
+// The picture as drawing shows it: drawn whole onto a 32-bit bitmap that held something else.
 TError Compare(const TJPEGImage& J, const TJpegSpec& S) {
+  TBitmap Shown(S.Width, S.Height);
+  std::fill(Shown.Pixels(), Shown.Pixels() + size_t(S.Width) * size_t(S.Height), 0xA5A5A5A5u);
+  Shown.Canvas().Draw(0, 0, &J);
   TError E;
   long long Sum = 0;
   for (int Y = 0; Y < S.Height; ++Y) {
-    const uint8_t* Row = J.Bitmap().ScanLine(Y);
+    const uint8_t* Row = Shown.ScanLine(Y);
     for (int X = 0; X < S.Width; ++X) {
       uint8_t R, G, B;
       PatternPixel(X, Y, S.Width, S.Height, R, G, B);
@@ -182,6 +187,45 @@ size_t FrameHeader(const std::vector<uint8_t>& B) {
   for (size_t I = 2; I + 1 < B.size(); ++I)
     if (B[I] == 0xFF && (B[I + 1] == 0xC0 || B[I + 1] == 0xC2)) return I;
   return 0;
+}
+
+TEST(JpegImage, DrawingCopiesAndStretchesAsItsThirtyTwoBitCopyWould) {
+  TJpegSpec S;
+  S.Width = 37;
+  S.Height = 23;
+  const auto Bytes = MakeJpeg(S);
+  TJPEGImage J;
+  J.LoadFromBytes(Bytes.data(), Bytes.size());
+  const std::unique_ptr<TBitmap> Copy = J.ToBitmap();
+  struct TCase {
+    const char* Name;
+    TRect Dest;
+    TPoint Origin;
+    TRect Clip;  // empty: none
+  } Cases[] = {
+      {"whole, in place", Rect(0, 0, 37, 23), {0, 0}, {}},
+      {"whole, moved and cut by the edges", Rect(-5, 40, 32, 63), {0, 0}, {}},
+      {"through an origin and a clip", Rect(2, 3, 39, 26), {7, -2}, Rect(5, 4, 30, 20)},
+      {"stretched", Rect(1, 2, 80, 61), {0, 0}, {}},
+      {"shrunk and clipped", Rect(10, 10, 25, 20), {3, 4}, Rect(12, 0, 20, 18)},
+  };
+  for (const TCase& C : Cases) {
+    TBitmap FromJpeg(90, 70), FromCopy(90, 70);
+    for (TBitmap* B : {&FromJpeg, &FromCopy}) {
+      std::fill(B->Pixels(), B->Pixels() + 90 * 70, 0x00123456u);
+      B->Canvas().SetOrigin(C.Origin);
+      if (!C.Clip.IsEmpty()) B->Canvas().IntersectClip(C.Clip);
+    }
+    FromJpeg.Canvas().StretchDraw(C.Dest, &J);
+    FromCopy.Canvas().StretchDraw(C.Dest, Copy.get());
+    int Differ = 0, Drawn = 0;
+    for (int I = 0; I < 90 * 70; ++I) {
+      Differ += FromJpeg.Pixels()[I] != FromCopy.Pixels()[I];
+      Drawn += FromCopy.Pixels()[I] != 0x00123456u;
+    }
+    EXPECT_EQ(Differ, 0) << C.Name;
+    EXPECT_GT(Drawn, 0) << C.Name << ": the case draws nothing";
+  }
 }
 
 TEST(JpegImage, TruncatedCorruptAndHugeFilesAreRefused) {

@@ -40,14 +40,14 @@ TEST(JpegDecodeAhead, TheImageLoadedFromTheSameBytesGetsThePictureDecodedOnTheSp
   DecodeJpegAhead(File.data(), File.size());
   TJPEGImage Ahead;
   Ahead.LoadFromBytes(File.data(), File.size());
-  EXPECT_TRUE(SamePixels(Ahead.Bitmap(), OnTheSpot.Bitmap()));
+  EXPECT_TRUE(SamePixels(*Ahead.ToBitmap(), *OnTheSpot.ToBitmap()));
   EXPECT_TRUE(Ahead.IsProgressive());
   EXPECT_EQ(Ahead.Width(), 97);
   EXPECT_EQ(Ahead.Height(), 61);
   // Taken once: loading the bytes again decodes them again, to the same picture.
   TJPEGImage Again;
   Again.LoadFromBytes(File.data(), File.size());
-  EXPECT_TRUE(SamePixels(Again.Bitmap(), OnTheSpot.Bitmap()));
+  EXPECT_TRUE(SamePixels(*Again.ToBitmap(), *OnTheSpot.ToBitmap()));
 }
 
 TEST(JpegDecodeAhead, OtherBytesAreDecodedForThemselves) {
@@ -57,13 +57,13 @@ TEST(JpegDecodeAhead, OtherBytesAreDecodedForThemselves) {
   TJPEGImage FromSecond, Expected;
   FromSecond.LoadFromBytes(Second.data(), Second.size());
   Expected.LoadFromBytes(std::vector<uint8_t>(Second).data(), Second.size());
-  EXPECT_TRUE(SamePixels(FromSecond.Bitmap(), Expected.Bitmap())) << "the picture of the other bytes was taken";
+  EXPECT_TRUE(SamePixels(*FromSecond.ToBitmap(), *Expected.ToBitmap())) << "the picture of the other bytes was taken";
   // The first is still waiting for its image.
   TJPEGImage FromFirst, FirstExpected;
   FromFirst.LoadFromBytes(First.data(), First.size());
   FirstExpected.LoadFromBytes(std::vector<uint8_t>(First).data(), First.size());
-  EXPECT_TRUE(SamePixels(FromFirst.Bitmap(), FirstExpected.Bitmap()));
-  EXPECT_FALSE(SamePixels(FromFirst.Bitmap(), FromSecond.Bitmap()));
+  EXPECT_TRUE(SamePixels(*FromFirst.ToBitmap(), *FirstExpected.ToBitmap()));
+  EXPECT_FALSE(SamePixels(*FromFirst.ToBitmap(), *FromSecond.ToBitmap()));
 }
 
 TEST(JpegDecodeAhead, ABrokenFileDecodedAheadIsRefusedWhenLoadedAndKeepsTheOldImage) {

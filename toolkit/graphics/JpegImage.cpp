@@ -20,6 +20,7 @@
 
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/BmpImage.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegDecodeAhead.h"
 
 namespace {
@@ -64,17 +65,23 @@ void ProgressMonitor(j_common_ptr Info) {
 
 // Adobe writes CMYK inverted (0 = full ink) and so do almost all others; convert without a
 // colour profile: R = C * K / 255 on the inverted values.
-void CmykRowToPixels(const JSAMPLE* In, uint32_t* Out, JDIMENSION Width, bool Inverted) {
-  for (JDIMENSION X = 0; X < Width; ++X, In += 4) {
+void CmykRowToPixels(const JSAMPLE* In, uint8_t* Out, JDIMENSION Width, bool Inverted) {
+  for (JDIMENSION X = 0; X < Width; ++X, In += 4, Out += 3) {
     unsigned C = In[0], M = In[1], Y = In[2], K = In[3];
     if (!Inverted) { C = 255 - C; M = 255 - M; Y = 255 - Y; K = 255 - K; }
-    unsigned R = (C * K + 127) / 255, G = (M * K + 127) / 255, B = (Y * K + 127) / 255;
-    Out[X] = B | (G << 8) | (R << 16);
+    Out[0] = uint8_t((Y * K + 127) / 255);
+    Out[1] = uint8_t((M * K + 127) / 255);
+    Out[2] = uint8_t((C * K + 127) / 255);
   }
 }
 
+// One 24-bit pixel (blue, green, red) as a 32-bit one with its fourth byte 0.
+inline uint32_t Widened(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16; }
+
 struct TDecoded {
-  TBitmap Bitmap;
+  std::vector<uint8_t, TPixelAllocator<uint8_t>> Pixels;
+  int Width = 0;
+  int Height = 0;
   std::vector<uint8_t> Icc;
   bool Progressive = false;
   bool Grayscale = false;
@@ -132,8 +139,8 @@ bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMS
   bool Cmyk = false;
   switch (Info.jpeg_color_space) {
     case JCS_GRAYSCALE: case JCS_YCbCr: case JCS_RGB:
-      // Straight into the bitmap's rows in its own byte order: no copy, no conversion pass.
-      Info.out_color_space = JCS_EXT_BGRX;
+      // Straight into the image's rows in its own byte order: no copy, no conversion pass.
+      Info.out_color_space = JCS_EXT_BGR;
       break;
     case JCS_CMYK: case JCS_YCCK:
       Info.out_color_space = JCS_CMYK;
@@ -148,7 +155,9 @@ bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMS
   // Out of memory must not unwind past libjpeg's state: refuse through its own error path.
   bool Allocated = true;
   try {
-    Out.Bitmap.SetSize(int(W), int(Info.output_height));
+    Out.Pixels = std::vector<uint8_t, TPixelAllocator<uint8_t>>(size_t(W) * 3 * Info.output_height);
+    Out.Width = int(W);
+    Out.Height = int(Info.output_height);
   } catch (const std::bad_alloc&) {
     Allocated = false;
   }
@@ -162,16 +171,11 @@ bool Decode(const uint8_t* Data, size_t Size, TDecoded& Out, char (&Message)[JMS
     JDIMENSION Got;
     if (Cmyk) {
       Got = jpeg_read_scanlines(&Info, CmykRow, 1);
-      if (Got == 1) CmykRowToPixels(CmykRow[0], reinterpret_cast<uint32_t*>(Out.Bitmap.ScanLine(int(First))), W, Inverted);
+      if (Got == 1) CmykRowToPixels(CmykRow[0], Out.Pixels.data() + size_t(First) * W * 3, W, Inverted);
     } else {
       JDIMENSION Want = std::min<JDIMENSION>(Batch, Info.output_height - First);
-      for (JDIMENSION I = 0; I < Want; ++I) Rows[I] = Out.Bitmap.ScanLine(int(First + I));
+      for (JDIMENSION I = 0; I < Want; ++I) Rows[I] = Out.Pixels.data() + size_t(First + I) * W * 3;
       Got = jpeg_read_scanlines(&Info, Rows, Want);
-      // libjpeg-turbo leaves the X byte undefined; our pixels keep it 0.
-      for (JDIMENSION I = 0; I < Got; ++I) {
-        uint32_t* P = reinterpret_cast<uint32_t*>(Rows[I]);
-        for (JDIMENSION X = 0; X < W; ++X) P[X] &= 0x00FFFFFFu;
-      }
     }
     if (Got == 0) Abort((j_common_ptr)&Info, "the decoder stopped before the last row");
   }
@@ -243,11 +247,48 @@ bool IsJpegSignature(const uint8_t* Data, size_t Size) { return Data && Size >= 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const { FBitmap.Draw(Canvas, Dest); }
+void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const {
+  if (FWidth <= 0 || FHeight <= 0 || Dest.IsEmpty() || !Canvas.Target()) return;
+  TBitmap& Target = *Canvas.Target();
+  const TRect Clip = Canvas.ClipRect().Intersect(Dest);
+  if (Clip.IsEmpty()) return;
+  const TPoint O = Canvas.Origin();
+  const bool Same = Dest.Width() == FWidth && Dest.Height() == FHeight;
+  // Columns of a stretched copy are the same for every row: work them out once.
+  std::vector<int> Columns;
+  if (!Same) {
+    Columns.resize(size_t(Clip.Width()));
+    for (int X = Clip.Left; X < Clip.Right; ++X)
+      Columns[size_t(X - Clip.Left)] = int((long long)(X - Dest.Left) * FWidth / Dest.Width());
+  }
+  const size_t RowBytes = size_t(FWidth) * 3;
+  for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
+    const int SY = Same ? Y - Dest.Top : int((long long)(Y - Dest.Top) * FHeight / Dest.Height());
+    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * size_t(Target.Width()) + size_t(Clip.Left + O.X);
+    const uint8_t* In = FPixels.data() + size_t(SY) * RowBytes;
+    if (Same) {
+      In += size_t(Clip.Left - Dest.Left) * 3;
+      for (int I = 0; I < Clip.Width(); ++I, In += 3) Out[I] = Widened(In);
+    } else {
+      for (int I = 0; I < Clip.Width(); ++I) Out[I] = Widened(In + size_t(Columns[size_t(I)]) * 3);
+    }
+  }
+}
+
+std::unique_ptr<TBitmap> TJPEGImage::ToBitmap() const {
+  auto B = std::make_unique<TBitmap>(FWidth, FHeight);
+  const uint8_t* In = FPixels.data();
+  uint32_t* Out = B->Pixels();
+  for (size_t I = 0, N = size_t(FWidth) * size_t(FHeight); I < N; ++I, In += 3) Out[I] = Widened(In);
+  B->SetPixelFormat(FGrayscale ? pf8bit : pf24bit);
+  return B;
+}
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
   auto J = std::make_unique<TJPEGImage>();
-  J->FBitmap.Assign(FBitmap);
+  J->FWidth = FWidth;
+  J->FHeight = FHeight;
+  J->FPixels = TPixelBytes(FPixels.begin(), FPixels.end());
   J->FIccProfile = FIccProfile;
   J->FProgressive = FProgressive;
   J->FGrayscale = FGrayscale;
@@ -266,8 +307,9 @@ void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
   if (Ahead && !Ahead->Decoded) throw EInvalidGraphic(std::string("JPEG: ") + Ahead->Message);
   if (!Ahead && !Decode(Data, Size, Own, Message)) throw EInvalidGraphic(std::string("JPEG: ") + Message);
   TDecoded& D = Ahead ? Ahead->Result : Own;
-  FBitmap.TakeImage(D.Bitmap);
-  FBitmap.SetPixelFormat(D.Grayscale ? pf8bit : pf24bit);
+  FPixels = std::move(D.Pixels);
+  FWidth = D.Width;
+  FHeight = D.Height;
   FIccProfile = std::move(D.Icc);
   FProgressive = D.Progressive;
   FGrayscale = D.Grayscale;

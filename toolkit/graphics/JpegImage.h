@@ -1,5 +1,7 @@
-// TJPEGImage: a JPEG picture, decoded by libjpeg-turbo when it is loaded into a 32-bit TBitmap
-// that Draw stretches. Baseline and progressive files, any chroma subsampling, greyscale, YCbCr
+// TJPEGImage: a JPEG picture, decoded by libjpeg-turbo when it is loaded. It keeps its pixels in
+// 24 bits (blue, green, red), as the platform's JPEG image does by default: a photograph has no
+// use for a fourth byte, and it is often the largest image a program holds. Draw widens them
+// into the 32-bit target as it copies or stretches. Baseline and progressive files, any chroma subsampling, greyscale, YCbCr
 // and (Adobe) CMYK. The embedded ICC profile is kept byte for byte, whole even when the file
 // splits it over several APP2 markers.
 //
@@ -9,6 +11,7 @@
 // before anything is allocated.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolkit/graphics/Bitmap.h"
@@ -23,16 +26,18 @@ class TJPEGImage : public TGraphic {
   TJPEGImage();
   ~TJPEGImage() override;
 
-  int Width() const override { return FBitmap.Width(); }
-  int Height() const override { return FBitmap.Height(); }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
   std::unique_ptr<TGraphic> Clone() const override;
   // Decodes a JPEG file; throws EInvalidGraphic("JPEG: <reason>") and keeps the old image when
   // the bytes are not a whole, valid JPEG.
   void LoadFromBytes(const uint8_t* Data, size_t Size) override;
 
-  // The decoded pixels (blue, green, red, 0).
-  const TBitmap& Bitmap() const { return FBitmap; }
+  // The decoded pixels, three bytes each (blue, green, red), rows top first.
+  const uint8_t* Pixels() const { return FPixels.data(); }
+  // A copy of the image as a 32-bit bitmap (blue, green, red, 0).
+  std::unique_ptr<TBitmap> ToBitmap() const;
   // The embedded ICC profile, empty when the file has none.
   const std::vector<uint8_t>& IccProfile() const { return FIccProfile; }
   bool IsProgressive() const { return FProgressive; }
@@ -43,7 +48,10 @@ class TJPEGImage : public TGraphic {
   int YDensity() const { return FYDensity; }
 
  private:
-  TBitmap FBitmap;
+  using TPixelBytes = std::vector<uint8_t, TPixelAllocator<uint8_t>>;
+  int FWidth = 0;
+  int FHeight = 0;
+  TPixelBytes FPixels;
   std::vector<uint8_t> FIccProfile;
   bool FProgressive = false;
   bool FGrayscale = false;

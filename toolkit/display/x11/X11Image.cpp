@@ -66,8 +66,16 @@ void TX11Image::Fill(Drawable Target, GC Gc, const TRect& Area, uint32_t Color) 
 void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& A, const TBitmap& Pixels, TPoint At) {
   XImage* Image = ImageOver(FConnection, Pixels.Pixels(), Pixels.Width(), Pixels.Height());
   if (!Image) return;
-  XPutImage(FConnection.Dpy(), Target, Gc, Image, A.Left - At.X, A.Top - At.Y, A.Left, A.Top, unsigned(A.Width()),
-            unsigned(A.Height()));
+  // Whole rows of the pixels go out as they lie. Part of a row Xlib first copies into a buffer of
+  // its own, which it keeps at the largest size it ever needed: a few rows at a time keep that
+  // small, and the copy fits its output buffer more often than not.
+  const bool WholeRows = A.Left == At.X && A.Width() == Pixels.Width();
+  const int Rows = WholeRows ? A.Height() : std::max(1, CopiedBytes / (A.Width() * 4));
+  for (int Top = A.Top; Top < A.Bottom; Top += Rows) {
+    const int N = std::min(Rows, A.Bottom - Top);
+    XPutImage(FConnection.Dpy(), Target, Gc, Image, A.Left - At.X, Top - At.Y, A.Left, Top, unsigned(A.Width()),
+              unsigned(N));
+  }
   Release(Image);
 }
 

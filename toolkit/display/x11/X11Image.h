@@ -23,6 +23,8 @@ class TX11Image {
   // The most pixels the conversion buffer, shared by every window, holds (1 MB) unless one row of
   // a piece needs more.
   static constexpr int ConvertPixels = 256 * 1024;
+  // The most bytes of part-rows handed to Xlib at once (see PutDirect).
+  static constexpr int CopiedBytes = 8 * 1024;
 
   // Shows Damage (surface pixels) of a surface of SurfaceWidth x SurfaceHeight in Target, at the
   // screen's scale. Pixels holds the damage, its top-left pixel being the surface's point At.

@@ -117,7 +117,7 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
   const size_t Count = size_t(std::max(Width(), 0)) * size_t(std::max(Height(), 0));
-  FOwnMask.assign(Count, 0);
+  FOwnMask.assign(Count, false);
   const uint32_t* Under = Beneath.Pixels();
   const uint32_t* Idle = FIdleBitmap->Pixels();
   const uint32_t* Hot = FHotBitmap->Pixels();

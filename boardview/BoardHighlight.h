@@ -114,10 +114,10 @@ class TBoardHighlight : public TGraphicControl {
   std::unique_ptr<TBitmap> FIdleBitmap;
   std::unique_ptr<TBitmap> FHotActiveBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
-  // The ring's own pixels, one byte each, row by row: where one of its looks differs from what
+  // The ring's own pixels, a bit each, row by row: where one of its looks differs from what
   // lay beneath it. Only those are painted, so a ring brought to the front leaves the corners of
   // the rings it overlaps as they are.
-  std::vector<uint8_t> FOwnMask;
+  std::vector<bool> FOwnMask;
   float FIdleStrength = 0;
   float FHotActiveStrength = 0;
   float FHotStrength = 0;

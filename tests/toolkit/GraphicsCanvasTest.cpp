@@ -219,7 +219,7 @@ TEST(Canvas, AMaskedCopyWritesOnlyTheMaskedPixelsInsideTheClip) {
   TBitmap Source(4, 3);
   for (int Y = 0; Y < 3; ++Y)
     for (int X = 0; X < 4; ++X) Source.SetPixel(X, Y, RGB(uint8_t(10 * X), uint8_t(10 * Y), 200));
-  const std::vector<uint8_t> Mask = {1, 0, 0, 1,  //
+  const std::vector<bool> Mask = {1, 0, 0, 1,  //
                                      0, 1, 1, 0,  //
                                      1, 1, 1, 1};
   TBitmap Target(10, 10);
@@ -240,7 +240,7 @@ TEST(Canvas, AMaskedCopyWritesOnlyTheMaskedPixelsInsideTheClip) {
   TBitmap Untouched(10, 10);
   Untouched.Canvas().Brush() = {clWhite, bsSolid};
   Untouched.Canvas().FillRect({0, 0, 10, 10});
-  MaskedCopy(Untouched.Canvas(), 0, 0, Source, std::vector<uint8_t>(5, 1));
+  MaskedCopy(Untouched.Canvas(), 0, 0, Source, std::vector<bool>(5, true));
   EXPECT_EQ(Untouched.GetPixel(0, 0), clWhite);
 }
 

@@ -214,7 +214,7 @@ void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, i
   }
 }
 
-void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<uint8_t>& Mask) {
+void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<bool>& Mask) {
   const int W = Src.Width(), H = Src.Height();
   if (!Dest.FTarget || W <= 0 || H <= 0 || Mask.size() != size_t(W) * size_t(H)) return;
   const TRect At = Bounds(X + Dest.FOrigin.X, Y + Dest.FOrigin.Y, W, H);
@@ -224,9 +224,8 @@ void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vect
   for (int Row = D.Top; Row < D.Bottom; ++Row) {
     const size_t SrcRow = size_t(Row - At.Top) * W;
     const uint32_t* In = Src.Pixels() + SrcRow;
-    const uint8_t* Own = Mask.data() + SrcRow;
     uint32_t* Out = DB.Pixels() + size_t(Row) * DB.Width();
     for (int Col = D.Left; Col < D.Right; ++Col)
-      if (Own[Col - At.Left]) Out[Col] = In[Col - At.Left];
+      if (Mask[SrcRow + size_t(Col - At.Left)]) Out[Col] = In[Col - At.Left];
   }
 }

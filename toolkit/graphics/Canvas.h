@@ -107,7 +107,7 @@ class TCanvas : public TObject {
   std::vector<TState> FStack;
 
   friend void BitBlt(TCanvas&, int, int, int, int, TCanvas&, int, int, uint32_t);
-  friend void MaskedCopy(TCanvas&, int, int, const TBitmap&, const std::vector<uint8_t>&);
+  friend void MaskedCopy(TCanvas&, int, int, const TBitmap&, const std::vector<bool>&);
   TRect TargetClip() const;
   // One pen stroke from From to To, leaving out To; Step is the position in the dash pattern,
   // carried on by strokes that belong to one figure.
@@ -130,6 +130,6 @@ class TCanvasSave {
 
 // Block transfer of a W x H rectangle from Src at (XSrc, YSrc) to Dest at (X, Y). Only SRCCOPY.
 void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, int YSrc, uint32_t Rop = SRCCOPY);
-// Copies Src to Dest at (X, Y) where Mask (one byte a pixel, Src's size, row by row) is not 0, and
+// Copies Src to Dest at (X, Y) where Mask (a bit a pixel, Src's size, row by row) is set, and
 // leaves Dest as it is elsewhere: one pass over the clipped rectangle.
-void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<uint8_t>& Mask);
+void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<bool>& Mask);

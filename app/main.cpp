@@ -36,19 +36,30 @@ const char Usage[] =
     "one line on standard error saying why.\n";
 
 // The faces the main window's first frame and the assistant's set-up draw and measure with, at
-// scale 1, made ready on the font thread while the photograph decodes: the menus, buttons and
-// memos (MS Sans Serif 8), the header (Tahoma 18 bold), the help window's heading and text
-// (Verdana 12 and 16, plain and bold). The header and the heading pass through MS Sans Serif and
-// plain Tahoma at their sizes while their font is set; those only need the face. A face missing
-// from this list is only slower to draw first.
-std::vector<TFontEngine::TFaceToReady> FacesOfTheFirstFrames() {
+// scale 1, made ready on the font thread while the photograph decodes. First what the first
+// frame draws with: the menus, buttons and memos (MS Sans Serif 8); with them the sizes of the
+// same face that the header and the help window's heading pass through while their font is set,
+// which only need the face. Then, while the first frame is painted, what the assistant's set-up
+// right after it uses: the header (Tahoma 18 bold, passing through plain Tahoma), the help
+// window's heading and text (Verdana 12 and 16, plain and bold). A face missing from these
+// lists is only slower to draw first.
+std::string PrintableCharacters() {
   std::string Printable;
   for (char C = ' '; C <= '~'; ++C) Printable += C;
-  return {{"MS Sans Serif", -11, false, Printable}, {"Tahoma", -24, true, Printable},
-          {"Verdana", -16, false, Printable},      {"Verdana", -16, true, Printable},
-          {"Verdana", -21, false, Printable},      {"Verdana", -21, true, Printable},
-          {"MS Sans Serif", -16, false, ""},        {"MS Sans Serif", -24, false, ""},
-          {"Tahoma", -24, false, ""}};
+  return Printable;
+}
+
+std::vector<TFontEngine::TFaceToReady> FacesOfTheFirstFrame() {
+  return {{"MS Sans Serif", -11, false, PrintableCharacters()},
+          {"MS Sans Serif", -16, false, ""},
+          {"MS Sans Serif", -24, false, ""}};
+}
+
+std::vector<TFontEngine::TFaceToReady> FacesOfTheSetUp() {
+  const std::string Printable = PrintableCharacters();
+  return {{"Tahoma", -24, true, Printable},   {"Tahoma", -24, false, ""},
+          {"Verdana", -16, false, Printable}, {"Verdana", -16, true, Printable},
+          {"Verdana", -21, false, Printable}, {"Verdana", -21, true, Printable}};
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrames());
+  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrame(), FacesOfTheSetUp());
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {

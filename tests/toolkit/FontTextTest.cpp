@@ -541,3 +541,26 @@ TEST(FontEngineCache, FacesReadiedInTheBackgroundAreWhatTextGetsWithTheirCharact
   Engine.PrepareInBackground({{"DejaVu Sans", -39, false, "xyz"}});
   EXPECT_EQ(Engine.Resolve("DejaVu Sans", -39, false, false)->RenderedGlyphCount(), 3u);
 }
+
+// Faces readied after the first ones are what text gets too, once the thread is done. Text in a
+// first face does not wait for it; a later face that shares its font file with a first one is
+// left alone on the thread (the painting thread may be drawing with that file's face) and made
+// when it is asked for.
+TEST(FontEngineCache, FacesReadiedAfterTheFirstAreWhatTextGetsSaveThoseSharingAFirstFacesFile) {
+  TFontEngine& Engine = TFontEngine::Instance();
+  // No other test opens DejaVu Serif: its file is new to the engine here.
+  Engine.PrepareInBackground({{"DejaVu Sans", -41, false, "ab"}},
+                             {{"DejaVu Serif", -43, true, "cd"},   // a file of its own
+                              {"DejaVu Sans", -45, false, "ef"}}); // the first face's file
+  const std::shared_ptr<TFontInstance> First = Engine.Resolve("DejaVu Sans", -41, false, false);
+  EXPECT_EQ(First->RenderedGlyphCount(), 2u);
+  EXPECT_GT(First->TextWidth("ab"), 0);
+  const std::shared_ptr<TFontInstance> Later = Engine.Resolve("DejaVu Serif", -43, true, false);
+  EXPECT_EQ(Later->FamilyName(), "DejaVu Serif");
+  EXPECT_EQ(Later->RenderedGlyphCount(), 2u) << "the later face was not readied";
+  EXPECT_EQ(Engine.Resolve("DejaVu Serif", -43, true, false), Later);
+  const std::shared_ptr<TFontInstance> SameFile = Engine.Resolve("DejaVu Sans", -45, false, false);
+  EXPECT_EQ(SameFile->RenderedGlyphCount(), 0u) << "a face sharing the first face's file was made on the thread";
+  EXPECT_EQ(SameFile->FamilyName(), First->FamilyName());
+  EXPECT_GT(SameFile->TextWidth("ef"), First->TextWidth("ef"));
+}

@@ -326,6 +326,7 @@ TFontEngine& TFontEngine::Instance() {
 
 TFontEngine::~TFontEngine() {
   if (FPreparing.joinable()) FPreparing.join();
+  FReadiedLater.clear();
   FInstances.clear();  // their sizes before the faces
   for (auto& Entry : FFaces) FT_Done_Face(Entry.second);
   if (FLibrary) FT_Done_FreeType(FLibrary);
@@ -337,15 +338,32 @@ namespace {
 // True on the preparing thread while it readies faces: the engine is its own then, and what it
 // asks of the engine (a glyph's fallback face) must not wait for itself.
 thread_local bool ReadyingFaces = false;
+
+// How instances and faces are known: a family (case ignored), a height and a style; a font file
+// and the face's index in it.
+std::string InstanceKey(const std::string& Name, int Height, bool Bold, bool Italic) {
+  return LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
+}
+
+std::string FaceKey(const std::string& File, int Index) { return File + "#" + std::to_string(Index); }
+
+int NormalHeight(int Height) { return std::clamp(Height == 0 ? DefaultHeight : Height, -MaxPixelHeight, MaxPixelHeight); }
 }  // namespace
 
-void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> Faces) {
+void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then) {
   if (FPreparing.joinable()) return;
   const bool Load = !FInitialised;
   FInitialised = true;
-  auto Work = [this, Load, Faces] {
+  FFirstReady = false;
+  auto Work = [this, Load, First = std::move(First), Then = std::move(Then)] {
     if (Load) Initialise();
-    ReadyFaces(Faces);
+    ReadyFaces(First);
+    if (Then.empty()) return;
+    // From here the instances and the faces made so far are the painting thread's.
+    std::set<std::string> FirstFaces;
+    for (const auto& Entry : FFaces) FirstFaces.insert(Entry.first);
+    FFirstReady.store(true, std::memory_order_release);
+    ReadyLater(Then, FirstFaces);
   };
   try {
     FPreparing = std::thread(Work);
@@ -363,6 +381,24 @@ void TFontEngine::ReadyFaces(const std::vector<TFaceToReady>& Faces) {
   ReadyingFaces = false;
 }
 
+void TFontEngine::ReadyLater(const std::vector<TFaceToReady>& Faces, const std::set<std::string>& AvoidFaces) {
+  for (const TFaceToReady& Face : Faces) {
+    const int Height = NormalHeight(Face.Height);
+    const std::string Key = InstanceKey(Face.Name, Height, Face.Bold, false);
+    bool Made = false;
+    for (const auto& Later : FReadiedLater) Made = Made || Later.first == Key;
+    if (Made) continue;
+    std::shared_ptr<TFontInstance> Ready = Create(Face.Name, Height, Face.Bold, false, &AvoidFaces);
+    if (!Ready) continue;  // its face is the painting thread's: made there when first asked for
+    // Only what the face has itself: a character from the fallback face would need the engine.
+    for (size_t I = 0; I < Face.Characters.size();) {
+      const uint32_t CodePoint = NextCodePoint(Face.Characters, I);
+      if (Ready->FFace && FT_Get_Char_Index(Ready->FFace, CodePoint)) Ready->Glyph(CodePoint);
+    }
+    FReadiedLater.emplace_back(Key, std::move(Ready));
+  }
+}
+
 size_t TFontEngine::InstanceCount() {
   EnsureInitialised();
   return FInstances.size();
@@ -370,7 +406,11 @@ size_t TFontEngine::InstanceCount() {
 
 void TFontEngine::EnsureInitialised() {
   if (ReadyingFaces) return;
-  if (FPreparing.joinable()) FPreparing.join();
+  if (FPreparing.joinable()) {
+    FPreparing.join();
+    for (auto& [Key, Instance] : FReadiedLater) FInstances.emplace(Key, TKept{std::move(Instance), ++FAskCount});
+    FReadiedLater.clear();
+  }
   if (!FInitialised) {
     FInitialised = true;
     Initialise();
@@ -389,7 +429,7 @@ void TFontEngine::Initialise() {
 }
 
 FT_Face TFontEngine::LoadFace(const std::string& File, int Index) {
-  const std::string Key = File + "#" + std::to_string(Index);
+  const std::string Key = FaceKey(File, Index);
   auto It = FFaces.find(Key);
   if (It != FFaces.end()) return It->second;
   FT_Face Face = OpenFaceByReads(FLibrary, File, Index);
@@ -403,12 +443,16 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const TFont& Font) {
 }
 
 std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic) {
-  if (Height == 0) Height = DefaultHeight;
-  Height = std::clamp(Height, -MaxPixelHeight, MaxPixelHeight);
-  const std::string Key = LowerAscii(Name) + "|" + std::to_string(Height) + (Bold ? "|b" : "|") + (Italic ? "i" : "");
-  // The instances may still be the preparing thread's: it goes first.
-  EnsureInitialised();
-  auto It = FInstances.find(Key);
+  Height = NormalHeight(Height);
+  const std::string Key = InstanceKey(Name, Height, Bold, Italic);
+  // Once the first faces are ready, their instances are this thread's while the preparing
+  // thread goes on; anything else may still be that thread's: it goes first.
+  auto It = FInstances.end();
+  if (!ReadyingFaces && FPreparing.joinable() && FFirstReady.load(std::memory_order_acquire)) It = FInstances.find(Key);
+  if (It == FInstances.end()) {
+    EnsureInitialised();
+    It = FInstances.find(Key);
+  }
   if (It == FInstances.end()) {
     It = FInstances.emplace(Key, TKept{Create(Name, Height, Bold, Italic)}).first;
   }
@@ -430,7 +474,8 @@ void TFontEngine::Trim() {
   }
 }
 
-std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int Height, bool Bold, bool Italic) {
+std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int Height, bool Bold, bool Italic,
+                                                   const std::set<std::string>* AvoidFaces) {
   std::unique_ptr<TFontInstance> I(new TFontInstance);
   I->FBold = Bold;
   I->FItalic = Italic;
@@ -461,6 +506,7 @@ std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int 
   const std::string FileName = File ? reinterpret_cast<const char*>(File) : "";
   I->FFamilyName = Family ? reinterpret_cast<const char*>(Family) : "";
   FcPatternDestroy(Match);
+  if (AvoidFaces && AvoidFaces->count(FaceKey(FileName, Index))) return nullptr;
 
   FT_Face Face = FileName.empty() ? nullptr : LoadFace(FileName, Index);
   if (!Face || FT_New_Size(Face, &I->FSize)) return I;

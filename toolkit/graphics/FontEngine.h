@@ -19,8 +19,10 @@
 // Nothing here throws: without any usable font, text measures zero wide and draws nothing.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <thread>
@@ -140,24 +142,37 @@ class TFontEngine {
     std::string Characters;
   };
   // Starts loading the font configuration on a thread of its own, so that a program can do
-  // other start-up work meanwhile, then readies Faces on it: each is resolved and its
-  // characters rendered, so that the first text in them costs no more than a look-up. The first
-  // use of the engine waits for the thread. Call early, from the thread that paints; without it
-  // the first use of text loads the configuration itself. A second call while the thread runs
-  // does nothing.
-  void PrepareInBackground(std::vector<TFaceToReady> Faces = {});
+  // other start-up work meanwhile, then readies First on it: each face is resolved and its
+  // characters rendered, so that the first text in them costs no more than a look-up. Then it
+  // readies Then, while the painting thread may already draw with First: text in a face of
+  // First does not wait for the thread once First is ready; anything else waits for the thread
+  // to finish. A face of Then that shares its font file with one of First is left to be made
+  // when it is first asked for. Call early, from the thread that paints; without it the first
+  // use of text loads the configuration itself. A second call while the thread runs does
+  // nothing.
+  void PrepareInBackground(std::vector<TFaceToReady> First = {}, std::vector<TFaceToReady> Then = {});
 
  private:
   TFontEngine() = default;
   void Initialise();
-  // The engine is the painting thread's again: the preparing thread is done.
+  // The engine is the painting thread's again: the preparing thread is done, and what it
+  // readied last is among the instances.
   void EnsureInitialised();
   void ReadyFaces(const std::vector<TFaceToReady>& Faces);
+  // On the preparing thread, after First: instances kept aside in FReadiedLater, made without
+  // touching FInstances or any face in AvoidFaces, which the painting thread may be using.
+  void ReadyLater(const std::vector<TFaceToReady>& Faces, const std::set<std::string>& AvoidFaces);
   FT_FaceRec_* LoadFace(const std::string& File, int Index);
-  std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic);
+  // Null when AvoidFaces is given and holds the face the font matches.
+  std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic,
+                                        const std::set<std::string>* AvoidFaces = nullptr);
 
   bool FInitialised = false;
-  std::thread FPreparing;  // runs Initialise and ReadyFaces; joined before anything else reads the engine
+  // Runs Initialise and ReadyFaces, then ReadyLater; joined before anything else reads the
+  // engine, but for the instances of First once FFirstReady is set.
+  std::thread FPreparing;
+  std::atomic<bool> FFirstReady{false};
+  std::vector<std::pair<std::string, std::shared_ptr<TFontInstance>>> FReadiedLater;
   bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index

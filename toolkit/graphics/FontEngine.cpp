@@ -56,7 +56,7 @@ struct TFaceFile {
   // from two places in turn: those reads come from a few pages of the file kept at hand, not
   // from a call to the system each.
   static constexpr unsigned long PageSize = 4096;
-  static constexpr int PagesKept = 4;
+  static constexpr int PagesKept = 2;
   struct TPage {
     unsigned long At = ~0ul;  // where in the file; none yet
     unsigned long Length = 0;

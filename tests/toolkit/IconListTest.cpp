@@ -14,7 +14,7 @@ std::vector<uint32_t> Image(int Size) {
   std::vector<uint32_t> P(size_t(Size) * size_t(Size), 0);
   for (int Y = 1; Y < Size - 1; ++Y)
     for (int X = 1; X < Size - 1; ++X) P[size_t(Y) * Size + X] = Y < Size / 2 ? 0xFF336699u : 0xFF000000u | uint32_t(X * 7);
-  P[size_t(Size) * Size / 2 + 3] = 0x80FFFFFFu;
+  P[P.size() / 2] = 0x80FFFFFFu;
   return P;
 }
 

@@ -7,16 +7,12 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <system_error>
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/FaceFile.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/core/Utf8.h"
 
@@ -43,94 +39,6 @@ std::string LowerAscii(std::string S) {
   for (char& C : S)
     if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
   return S;
-}
-
-// A face that reads its file as it needs it. FreeType's own way maps the whole file, and every
-// page it touches then counts as the program's memory, together with its neighbours the kernel
-// maps on the same fault; read in small pieces, a face holds only the tables it keeps, and the
-// rest stays in the system's file cache.
-struct TFaceFile {
-  FT_StreamRec Stream{};
-  int Fd = -1;
-  // FreeType reads a face's tables a few bytes at a time, a glyph's outline and its metrics
-  // from two places in turn: those reads come from a few pages of the file kept at hand, not
-  // from a call to the system each.
-  static constexpr unsigned long PageSize = 4096;
-  static constexpr int PagesKept = 2;
-  struct TPage {
-    unsigned long At = ~0ul;  // where in the file; none yet
-    unsigned long Length = 0;
-    unsigned long LastUsed = 0;
-    unsigned char Bytes[PageSize];
-  };
-  TPage Pages[PagesKept];
-  unsigned long Uses = 0;
-};
-
-unsigned long ReadFully(int Fd, unsigned long Offset, unsigned char* Buffer, unsigned long Count) {
-  unsigned long Done = 0;
-  while (Done < Count) {
-    const ssize_t N = pread(Fd, Buffer + Done, Count - Done, off_t(Offset + Done));
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
-    Done += (unsigned long)N;
-  }
-  return Done;
-}
-
-unsigned long ReadFaceFile(FT_Stream Stream, unsigned long Offset, unsigned char* Buffer, unsigned long Count) {
-  auto* File = static_cast<TFaceFile*>(Stream->descriptor.pointer);
-  // A count of 0 is a seek: 0 when it lands inside the file.
-  if (Count == 0) return Offset <= Stream->size ? 0 : 1;
-  const unsigned long At = Offset - Offset % TFaceFile::PageSize;
-  // What crosses a page's end is read as it is asked.
-  if (Offset + Count > At + TFaceFile::PageSize) return ReadFully(File->Fd, Offset, Buffer, Count);
-  TFaceFile::TPage* Page = &File->Pages[0];
-  for (TFaceFile::TPage& P : File->Pages) {
-    if (P.At == At) {
-      Page = &P;
-      break;
-    }
-    if (P.LastUsed < Page->LastUsed) Page = &P;
-  }
-  if (Page->At != At) {
-    Page->At = At;
-    Page->Length = ReadFully(File->Fd, At, Page->Bytes, TFaceFile::PageSize);
-  }
-  Page->LastUsed = ++File->Uses;
-  const unsigned long Start = Offset - At;
-  const unsigned long Have = Start < Page->Length ? std::min(Count, Page->Length - Start) : 0;
-  std::copy_n(Page->Bytes + Start, Have, Buffer);
-  return Have;
-}
-
-void CloseFaceFile(FT_Stream Stream) {
-  auto* File = static_cast<TFaceFile*>(Stream->descriptor.pointer);
-  close(File->Fd);
-  delete File;
-}
-
-FT_Face OpenFaceByReads(FT_Library Library, const std::string& Path, int Index) {
-  const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0) return nullptr;
-  struct stat Status;
-  if (fstat(Fd, &Status) != 0 || !S_ISREG(Status.st_mode)) {
-    close(Fd);
-    return nullptr;
-  }
-  auto* File = new TFaceFile;
-  File->Fd = Fd;
-  File->Stream.size = (unsigned long)Status.st_size;
-  File->Stream.descriptor.pointer = File;
-  File->Stream.read = ReadFaceFile;
-  File->Stream.close = CloseFaceFile;
-  FT_Open_Args Args{};
-  Args.flags = FT_OPEN_STREAM;
-  Args.stream = &File->Stream;
-  // From here FreeType closes the stream, when the face is done or at once if it fails.
-  FT_Face Face = nullptr;
-  if (FT_Open_Face(Library, &Args, Index, &Face)) return nullptr;
-  return Face;
 }
 
 int Round26Dot6(long V) { return int((V + 32) >> 6); }  // FreeType values are 1/64 pixel
@@ -369,6 +277,7 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
     FPreparing = std::thread(Work);
   } catch (const std::system_error&) {
     Work();  // no thread to be had: do it here instead
+    TakeReadiedLater();
   }
 }
 
@@ -404,12 +313,16 @@ size_t TFontEngine::InstanceCount() {
   return FInstances.size();
 }
 
+void TFontEngine::TakeReadiedLater() {
+  for (auto& [Key, Instance] : FReadiedLater) FInstances.emplace(Key, TKept{std::move(Instance), ++FAskCount});
+  FReadiedLater.clear();
+}
+
 void TFontEngine::EnsureInitialised() {
   if (ReadyingFaces) return;
   if (FPreparing.joinable()) {
     FPreparing.join();
-    for (auto& [Key, Instance] : FReadiedLater) FInstances.emplace(Key, TKept{std::move(Instance), ++FAskCount});
-    FReadiedLater.clear();
+    TakeReadiedLater();
   }
   if (!FInitialised) {
     FInitialised = true;

@@ -162,6 +162,8 @@ class TFontEngine {
   // On the preparing thread, after First: instances kept aside in FReadiedLater, made without
   // touching FInstances or any face in AvoidFaces, which the painting thread may be using.
   void ReadyLater(const std::vector<TFaceToReady>& Faces, const std::set<std::string>& AvoidFaces);
+  // Moves what ReadyLater made among the instances, once its thread is done.
+  void TakeReadiedLater();
   FT_FaceRec_* LoadFace(const std::string& File, int Index);
   // Null when AvoidFaces is given and holds the face the font matches.
   std::unique_ptr<TFontInstance> Create(const std::string& Name, int Height, bool Bold, bool Italic,

@@ -22,6 +22,13 @@ class WindowIconTest : public TX11Fixture {
     EXPECT_TRUE(ParseIcon(IconItems(Peer, Id), Images)) << "_NET_WM_ICON is missing or malformed";
     return Images;
   }
+  // The icon of a window shown once the display has the program's icon.
+  std::vector<TIconImage> IconOfANewWindow() {
+    Display->SetIcon(DrawProgramIcon());
+    TBitmap Surface(240, 160);
+    Pattern(Surface);
+    return IconOf(Show(Form(1, "Setup", Surface, {80, 60})));
+  }
 };
 
 struct TRgbaSum {
@@ -47,11 +54,7 @@ TRgbaSum Average(const TIconImage& Big, int X, int Y, int Factor) {
 }
 
 TEST_P(WindowIconTest, AShownWindowCarriesTheIconInEverySizeFrom16To256) {
-  Display->SetIcon(DrawProgramIcon());
-  TBitmap Surface(240, 160);
-  Pattern(Surface);
-  const Window Id = Show(Form(1, "Setup", Surface, {80, 60}));
-  const std::vector<TIconImage> Images = IconOf(Id);
+  const std::vector<TIconImage> Images = IconOfANewWindow();
   EXPECT_EQ(Widths(Images), Sizes);
   for (const TIconImage& I : Images) {
     EXPECT_EQ(I.Height, I.Width);
@@ -62,10 +65,7 @@ TEST_P(WindowIconTest, AShownWindowCarriesTheIconInEverySizeFrom16To256) {
 }
 
 TEST_P(WindowIconTest, The16And256ImagesShowTheSameArtwork) {
-  Display->SetIcon(DrawProgramIcon());
-  TBitmap Surface(240, 160);
-  Pattern(Surface);
-  const std::vector<TIconImage> Images = IconOf(Show(Form(1, "Setup", Surface, {80, 60})));
+  const std::vector<TIconImage> Images = IconOfANewWindow();
   ASSERT_EQ(Widths(Images), Sizes);
   const TIconImage& Small = Images.front();
   const TIconImage& Large = Images.back();
@@ -93,10 +93,7 @@ TEST_P(WindowIconTest, The16And256ImagesShowTheSameArtwork) {
 }
 
 TEST_P(WindowIconTest, EverySizeOnTheWindowIsTheArtworkDrawnAtThatSize) {
-  Display->SetIcon(DrawProgramIcon());
-  TBitmap Surface(240, 160);
-  Pattern(Surface);
-  const std::vector<TIconImage> Images = IconOf(Show(Form(1, "Setup", Surface, {80, 60})));
+  const std::vector<TIconImage> Images = IconOfANewWindow();
   ASSERT_EQ(Widths(Images), Sizes);
   for (const TIconImage& I : Images) {
     std::vector<uint32_t> Drawn(size_t(I.Width) * size_t(I.Width));

@@ -537,7 +537,9 @@ TEST(FontEngineCache, FacesReadiedInTheBackgroundAreWhatTextGetsWithTheirCharact
   const std::shared_ptr<TFontInstance> Bitmap = Engine.Resolve("MS Sans Serif", -13, false, false);
   EXPECT_EQ(Bitmap->RenderedGlyphCount(), 2u);  // "a" and the arrow, from the fallback face
   EXPECT_GT(Bitmap->TextWidth("\xE2\x86\x92"), 0);
-  // A second preparation readies more once the first is done.
+  // A second preparation readies more once the first is done (counting the instances waits for
+  // the thread; text in the first faces did not).
+  EXPECT_GE(Engine.InstanceCount(), 2u);
   Engine.PrepareInBackground({{"DejaVu Sans", -39, false, "xyz"}});
   EXPECT_EQ(Engine.Resolve("DejaVu Sans", -39, false, false)->RenderedGlyphCount(), 3u);
 }

@@ -259,19 +259,28 @@ int NormalHeight(int Height) { return std::clamp(Height == 0 ? DefaultHeight : H
 }  // namespace
 
 void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then) {
-  if (FPreparing.joinable()) return;
+  // A thread that is done may not have been joined yet: text in the first faces does not wait.
+  if (FPreparing.joinable() && !FPreparingDone.load(std::memory_order_acquire)) return;
+  if (FPreparing.joinable()) {
+    FPreparing.join();
+    TakeReadiedLater();
+  }
+  FPreparingDone = false;
   const bool Load = !FInitialised;
   FInitialised = true;
   FFirstReady = false;
+  FFirstPromise = std::promise<void>();
+  FFirstFuture = FFirstPromise.get_future().share();
   auto Work = [this, Load, First = std::move(First), Then = std::move(Then)] {
     if (Load) Initialise();
     ReadyFaces(First);
-    if (Then.empty()) return;
     // From here the instances and the faces made so far are the painting thread's.
     std::set<std::string> FirstFaces;
     for (const auto& Entry : FFaces) FirstFaces.insert(Entry.first);
     FFirstReady.store(true, std::memory_order_release);
+    FFirstPromise.set_value();
     ReadyLater(Then, FirstFaces);
+    FPreparingDone.store(true, std::memory_order_release);
   };
   try {
     FPreparing = std::thread(Work);
@@ -361,7 +370,10 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int
   // Once the first faces are ready, their instances are this thread's while the preparing
   // thread goes on; anything else may still be that thread's: it goes first.
   auto It = FInstances.end();
-  if (!ReadyingFaces && FPreparing.joinable() && FFirstReady.load(std::memory_order_acquire)) It = FInstances.find(Key);
+  if (!ReadyingFaces && FPreparing.joinable()) {
+    FFirstFuture.wait();
+    if (FFirstReady.load(std::memory_order_acquire)) It = FInstances.find(Key);
+  }
   if (It == FInstances.end()) {
     EnsureInitialised();
     It = FInstances.find(Key);

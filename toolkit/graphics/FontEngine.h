@@ -25,6 +25,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <future>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -145,8 +146,7 @@ class TFontEngine {
   // other start-up work meanwhile, then readies First on it: each face is resolved and its
   // characters rendered, so that the first text in them costs no more than a look-up. Then it
   // readies Then, while the painting thread may already draw with First: text in a face of
-  // First does not wait for the thread once First is ready; anything else waits for the thread
-  // to finish. A face of Then that shares its font file with one of First is left to be made
+  // First waits only until First is ready; anything else waits for the thread to finish. A face of Then that shares its font file with one of First is left to be made
   // when it is first asked for. Call early, from the thread that paints; without it the first
   // use of text loads the configuration itself. A second call while the thread runs does
   // nothing.
@@ -174,6 +174,9 @@ class TFontEngine {
   // engine, but for the instances of First once FFirstReady is set.
   std::thread FPreparing;
   std::atomic<bool> FFirstReady{false};
+  std::atomic<bool> FPreparingDone{false};
+  std::promise<void> FFirstPromise;  // kept when FFirstReady is set
+  std::shared_future<void> FFirstFuture;
   std::vector<std::pair<std::string, std::shared_ptr<TFontInstance>>> FReadiedLater;
   bool FFontconfig = false;
   FT_LibraryRec_* FLibrary = nullptr;

@@ -268,7 +268,6 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
   FPreparingDone = false;
   const bool Load = !FInitialised;
   FInitialised = true;
-  FFirstReady = false;
   FFirstPromise = std::promise<void>();
   FFirstFuture = FFirstPromise.get_future().share();
   auto Work = [this, Load, First = std::move(First), Then = std::move(Then)] {
@@ -277,7 +276,6 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
     // From here the instances and the faces made so far are the painting thread's.
     std::set<std::string> FirstFaces;
     for (const auto& Entry : FFaces) FirstFaces.insert(Entry.first);
-    FFirstReady.store(true, std::memory_order_release);
     FFirstPromise.set_value();
     ReadyLater(Then, FirstFaces);
     FPreparingDone.store(true, std::memory_order_release);
@@ -372,7 +370,7 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int
   auto It = FInstances.end();
   if (!ReadyingFaces && FPreparing.joinable()) {
     FFirstFuture.wait();
-    if (FFirstReady.load(std::memory_order_acquire)) It = FInstances.find(Key);
+    It = FInstances.find(Key);
   }
   if (It == FInstances.end()) {
     EnsureInitialised();

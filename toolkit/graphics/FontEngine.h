@@ -171,11 +171,10 @@ class TFontEngine {
 
   bool FInitialised = false;
   // Runs Initialise and ReadyFaces, then ReadyLater; joined before anything else reads the
-  // engine, but for the instances of First once FFirstReady is set.
+  // engine, but for the instances of First once FFirstFuture is ready.
   std::thread FPreparing;
-  std::atomic<bool> FFirstReady{false};
   std::atomic<bool> FPreparingDone{false};
-  std::promise<void> FFirstPromise;  // kept when FFirstReady is set
+  std::promise<void> FFirstPromise;  // kept once the instances of First are made
   std::shared_future<void> FFirstFuture;
   std::vector<std::pair<std::string, std::shared_ptr<TFontInstance>>> FReadiedLater;
   bool FFontconfig = false;

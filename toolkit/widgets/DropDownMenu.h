@@ -43,6 +43,8 @@ class TDropDownMenu : public TForm {
   // Keyboard and mouse choose only visible, enabled entries that are not separators.
   static bool Selectable(const TMenuItem* Item);
   static bool HasVisibleChildren(const TMenuItem* Item);
+  // An entry that choosing runs: selectable, without entries of its own.
+  static bool IsCommand(const TMenuItem* Item) { return Selectable(Item) && !HasVisibleChildren(Item); }
 
  protected:
   void Paint() override;

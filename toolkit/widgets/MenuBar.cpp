@@ -32,11 +32,6 @@ bool TMenuBar::Opens(const TMenuItem* Heading) {
   return Heading && Heading->Enabled() && TDropDownMenu::HasVisibleChildren(Heading);
 }
 
-// A heading without entries is a command of its own: choosing it runs its Click.
-static bool IsCommand(const TMenuItem* Item) {
-  return TDropDownMenu::Selectable(Item) && !TDropDownMenu::HasVisibleChildren(Item);
-}
-
 std::vector<TMenuBar::THeading> TMenuBar::Headings() const {
   std::vector<THeading> Out;
   TMenuItem* R = Root();
@@ -129,7 +124,7 @@ void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
 }
 
 void TMenuBar::ActivateHeading(TMenuItem* Heading) {
-  if (IsCommand(Heading)) Choose(Heading);
+  if (TDropDownMenu::IsCommand(Heading)) Choose(Heading);
   else if (Heading->Enabled()) Open(Heading, true);
   else EnterBar(Heading);
 }
@@ -305,12 +300,12 @@ void TMenuBar::MouseReleased(TPoint ScreenPos, TMouseButton Button) {
   if (Button != mbLeft) return;
   if (OverDropDown(ScreenPos)) {
     TMenuItem* E = FDropDown->EntryAt(FDropDown->ScreenToClient(ScreenPos));
-    if (IsCommand(E)) Choose(E);
+    if (TDropDownMenu::IsCommand(E)) Choose(E);
     return;
   }
   bool OnBar = false;
   TMenuItem* H = HeadingAtScreen(ScreenPos, &OnBar);
-  if (FMode == mdOpen && H && H == FHot.Get() && IsCommand(H)) Choose(H);
+  if (FMode == mdOpen && H && H == FHot.Get() && TDropDownMenu::IsCommand(H)) Choose(H);
 }
 
 void TMenuBar::KeyInput(TKeyInput& Input) {
@@ -403,8 +398,8 @@ void TMenuBar::KeyInOpen(uint32_t Key, TShiftState Shift) {
       return;
     case VK_RETURN:
       if (D) {
-        if (IsCommand(D->Hot())) Choose(D->Hot());
-      } else if (IsCommand(H)) {
+        if (TDropDownMenu::IsCommand(D->Hot())) Choose(D->Hot());
+      } else if (TDropDownMenu::IsCommand(H)) {
         Choose(H);
       }
       return;
@@ -412,7 +407,7 @@ void TMenuBar::KeyInOpen(uint32_t Key, TShiftState Shift) {
   }
   if (D) {
     if (TMenuItem* M = MnemonicMatch(D->Heading(), Key)) {
-      if (IsCommand(M)) Choose(M);
+      if (TDropDownMenu::IsCommand(M)) Choose(M);
       else if (TDropDownMenu::Selectable(M)) D->SetHot(M);
       return;
     }

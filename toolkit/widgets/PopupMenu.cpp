@@ -25,11 +25,6 @@ class TPopupMenu::TWindow : public TDropDownMenu {
   TPopupMenu& FMenu;
 };
 
-// An entry that choosing runs: one without entries of its own.
-static bool IsCommand(const TMenuItem* Item) {
-  return TDropDownMenu::Selectable(Item) && !TDropDownMenu::HasVisibleChildren(Item);
-}
-
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
 // The window goes after this, and lets go of the capture as it goes.
@@ -93,7 +88,7 @@ void TPopupMenu::MouseInput(TMouseInput& Input) {
       return;
     case maRelease:
       // Any button chooses, as the platform's right-button popup menus let it.
-      if (IsCommand(Entry)) Choose(Entry);
+      if (TDropDownMenu::IsCommand(Entry)) Choose(Entry);
       return;
     case maWheel: return;
   }
@@ -112,7 +107,7 @@ void TPopupMenu::KeyInput(TKeyInput& Input) {
     case VK_DOWN: FWindow->MoveHot(1); return;
     case VK_UP: FWindow->MoveHot(-1); return;
     case VK_RETURN:
-      if (TMenuItem* Hot = FWindow->Hot(); IsCommand(Hot)) Choose(Hot);
+      if (TMenuItem* Hot = FWindow->Hot(); TDropDownMenu::IsCommand(Hot)) Choose(Hot);
       return;
     default: return;
   }

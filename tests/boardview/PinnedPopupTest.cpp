@@ -1,0 +1,135 @@
+// A pinned popup stays: however it was pinned (a click on its ring, its menu entry, the guided
+// tour, Next from a neighbouring popup), the mouse passing over its ring, into the popup and out
+// again, another group's popup opening and closing, and the main menu opening and closing leave
+// it on screen with its rings lit and its entry checked, until it is closed on purpose.
+#include "BoardFixture.h"
+#include "toolkit/widgets/Button.h"
+#include "toolkit/widgets/MenuBar.h"
+
+namespace {
+
+enum TPinWay { pwClickOnRing, pwMenuEntry, pwTour, pwNextButton };
+
+class PinnedPopupTest : public BoardTest, public ::testing::WithParamInterface<TPinWay> {
+ protected:
+  TControl* PopupChild(TPopupForm* P, const char* Name) { return dynamic_cast<TControl*>(P->FindComponent(Name)); }
+  // A point of the popup window that lies on none of its controls: between Previous and Next.
+  TPoint OnPopupItself(TPopupForm* P) {
+    TControl* Prev = PopupChild(P, "PreviousButton");
+    return P->ClientToScreen({Prev->Left() + Prev->Width() + 2, Prev->Top() + 5});
+  }
+  TPoint OnHeading(TMenuItem* H) {
+    const TRect R = Menu->Bar().HeadingRect(H);
+    const TPoint O = Main->SurfaceScreenOrigin();
+    return {O.X + (R.Left + R.Right) / 2, O.Y + (R.Top + R.Bottom) / 2};
+  }
+  TMenuItem* OptionsHeading() {
+    for (int I = 0; I < Menu->Items()->Count(); ++I)
+      if (Menu->Items()->Items(I)->Caption() == "&Options") return Menu->Items()->Items(I);
+    return nullptr;
+  }
+
+  // Pins a popup the given way; returns the ring whose group it belongs to.
+  TBoardHighlight* Pin(TPinWay Way) {
+    switch (Way) {
+      case pwClickOnRing:
+        MoveTo(Centre(A));
+        ClickOn(Centre(A));
+        return A;
+      case pwMenuEntry:
+        // From the keyboard, as a person without a mouse would: Options, "USB &Downstream".
+        App->ActivateForm(Main);
+        Settle();
+        Display->Key('O', ssAlt);
+        Display->Key('D');
+        Settle();
+        return A;
+      case pwTour:
+        Board->Perform(WM_STARTTOUR, 0, 0);
+        Settle();
+        return C;
+      case pwNextButton: {
+        // DC Power from its entry, then Next: the group after it, USB Downstream.
+        C->FindMenuEntry()->Click();
+        Settle();
+        dynamic_cast<TButton*>(C->Popup()->FindComponent("NextButton"))->Click();
+        Settle();
+        return A;
+      }
+    }
+    return nullptr;
+  }
+
+  // The group of Ring: its popup shows, every ring of it is lit, its entry carries the mark.
+  void ExpectStillPinned(TBoardHighlight* Ring, const std::string& After) {
+    SCOPED_TRACE("after " + After);
+    TPopupForm* P = Ring == C ? C->Popup() : GroupPopup();
+    ASSERT_NE(P, nullptr);
+    EXPECT_TRUE(P->Visible()) << "the pinned popup closed";
+    EXPECT_FALSE(P->CloseOnLeave()) << "the pinned popup would close when the mouse leaves it";
+    EXPECT_TRUE(Ring->FindMenuEntry()->Checked()) << "the entry lost its check mark";
+    for (TBoardHighlight* R : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B})
+      EXPECT_TRUE(R->MouseIn()) << R->Name() << " went dark";
+    ExpectLooksFollowFlags();
+  }
+};
+
+TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
+  TBoardHighlight* Ring = Pin(GetParam());
+  ASSERT_NE(Ring, nullptr);
+  TPopupForm* P = Ring == C ? C->Popup() : GroupPopup();
+  ASSERT_NE(P, nullptr);
+  ExpectStillPinned(Ring, "pinning");
+  TBoardHighlight* Other = Ring == C ? A : C;
+
+  // The mouse over the ring, from there into the popup (a control of it, then the window itself)
+  // and out onto the board; then straight from the board into the popup and out again.
+  MoveTo(OnBoard());
+  ExpectStillPinned(Ring, "the mouse onto the board");
+  MoveTo(Centre(Ring));
+  ExpectStillPinned(Ring, "the mouse onto the ring");
+  MoveTo(Centre(PopupChild(P, "StatusMemo")));
+  ExpectStillPinned(Ring, "the mouse from the ring into the popup's memo");
+  MoveTo(OnPopupItself(P));
+  ExpectStillPinned(Ring, "the mouse onto the popup itself");
+  MoveTo(OnBoard());
+  ExpectStillPinned(Ring, "the mouse out of the popup onto the board");
+  MoveTo(OnPopupItself(P));
+  MoveTo(OnBoard());
+  ExpectStillPinned(Ring, "the mouse from the board into the popup and out again");
+
+  // Another group's popup opens under the mouse and closes when the mouse leaves its ring.
+  MoveTo(Centre(Other));
+  ASSERT_TRUE(Other->MouseIn());
+  ExpectStillPinned(Ring, "another group's popup opening");
+  MoveTo(OnBoard());
+  ExpectStillPinned(Ring, "another group's popup closing");
+
+  // The main menu opens under a click on its heading and closes under a second one.
+  TMenuItem* Heading = OptionsHeading();
+  ASSERT_NE(Heading, nullptr);
+  ClickOn(OnHeading(Heading));
+  ASSERT_TRUE(Menu->Bar().DroppedDown());
+  ExpectStillPinned(Ring, "the menu opening");
+  ClickOn(OnHeading(Heading));
+  ASSERT_FALSE(Menu->Bar().DroppedDown());
+  MoveTo(OnBoard());
+  ExpectStillPinned(Ring, "the menu closing");
+
+  // Closed on purpose, it goes, and its rings go dark.
+  dynamic_cast<TButton*>(P->FindComponent("DoneButton"))->Click();
+  Settle();
+  EXPECT_FALSE(P->Visible());
+  EXPECT_FALSE(Ring->FindMenuEntry()->Checked());
+  EXPECT_FALSE(Ring->MouseIn());
+}
+
+std::string PinWayName(const ::testing::TestParamInfo<TPinWay>& Info) {
+  static const char* const Names[] = {"ByAClickOnItsRing", "ByItsMenuEntry", "ByTheTour", "ByNextFromTheGroupBefore"};
+  return Names[Info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pinned, PinnedPopupTest, ::testing::Values(pwClickOnRing, pwMenuEntry, pwTour, pwNextButton),
+                         PinWayName);
+
+}  // namespace

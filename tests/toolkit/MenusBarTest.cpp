@@ -431,6 +431,52 @@ TEST_F(MenuBarTest, EscapeClosesAMenuOpenedWithTheMouse) {
   EXPECT_EQ(App->CaptureControl(), nullptr);
 }
 
+// Keys report a letter as its capital whatever Shift says, so a mnemonic matches in either case:
+// a caption underlined at a small letter, or at a digit, is reached as one underlined at a
+// capital, with or without Shift, and with Alt still held inside an open menu. Ctrl with Alt is
+// no menu key.
+TEST_F(MenuBarTest, MnemonicsMatchWhateverTheCaseOfTheLetterAndOfShift) {
+  TMenuItem* View = AddItem(Menu->Items(), "&view", "View1");
+  AddItem(View, "zoom &in", "ZoomIn1");
+  AddItem(View, "&2 pages", "TwoPages1");
+  AddItem(View, "Fit &Width", "FitWidth1");
+  Settle();
+  struct TStroke {
+    uint32_t Key, Shift;
+  };
+  struct TCase {
+    const char* What;
+    std::vector<TStroke> Strokes;
+    const char* Chosen;
+    TMenuItem* Open;  // the heading left open when nothing is chosen
+  };
+  const TCase Cases[] = {
+      {"Alt+V I", {{'V', ssAlt}, {'I', 0}}, "ZoomIn1", nullptr},
+      {"Alt+V Shift+I", {{'V', ssAlt}, {'I', ssShift}}, "ZoomIn1", nullptr},
+      {"Alt+Shift+V Alt+I", {{'V', ssAlt | ssShift}, {'I', ssAlt}}, "ZoomIn1", nullptr},
+      {"Alt+V 2", {{'V', ssAlt}, {'2', 0}}, "TwoPages1", nullptr},
+      {"Alt+V w", {{'V', ssAlt}, {'W', 0}}, "FitWidth1", nullptr},
+      {"Alt+V Shift+W", {{'V', ssAlt}, {'W', ssShift}}, "FitWidth1", nullptr},
+      {"Alt+H Alt+V", {{'H', ssAlt}, {'V', ssAlt}}, "", View},
+      {"Ctrl+Alt+V", {{'V', ssAlt | ssCtrl}}, "", nullptr},
+  };
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.What);
+    Clicks.clear();
+    for (const TStroke& S : K.Strokes) {
+      if (S.Shift & ssAlt) Display->KeyDown(VK_MENU, ssAlt);
+      Display->Key(S.Key, S.Shift, S.Shift & (ssAlt | ssCtrl) ? "" : std::string(1, char(S.Shift & ssShift ? S.Key : std::tolower(int(S.Key)))));
+      if (S.Shift & ssAlt) Display->KeyUp(VK_MENU, 0);
+    }
+    Settle();
+    EXPECT_EQ(Clicks, K.Chosen[0] ? std::vector<std::string>{K.Chosen} : std::vector<std::string>{});
+    EXPECT_EQ(Bar().HotHeading(), K.Open);
+    EXPECT_EQ(Dropped(), K.Open != nullptr);
+    Bar().CloseAll();
+    Settle();
+  }
+}
+
 TEST_F(MenuBarTest, ADisabledEntryIsSkippedAndNeverFires) {
   HowTo->SetEnabled(false);
   Type("Alt+H");

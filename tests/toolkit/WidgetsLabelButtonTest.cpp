@@ -318,6 +318,42 @@ TEST_F(ButtonTest, BevelsFrameAndFocusRectangleHaveTheClassicColours) {
   EXPECT_EQ(Look(*Ok)->GetPixel(0, 0), White);
 }
 
+// The focus rectangle, side by side: what focusing a default button adds to its look is exactly
+// the dotted line four pixels inside its edge, on all four sides, every other pixel in one
+// checkered phase, at the standard size, the popups' size and sizes of either parity.
+TEST_F(ButtonTest, TheFocusRectangleRunsFourPixelsInsideOnEverySide) {
+  auto* Panel = Put<TCustomPanel>(Form, 10, 10, 50, 50);
+  Panel->SetTabStop(true);
+  struct TSize2 {
+    int W, H;
+  };
+  for (TSize2 S : {TSize2{75, 25}, TSize2{58, 25}, TSize2{60, 24}, TSize2{121, 40}}) {
+    SCOPED_TRACE(std::to_string(S.W) + " x " + std::to_string(S.H));
+    Ok->SetBounds(20, 70, S.W, S.H);  // clear of the other button
+    Ok->SetDefault(true);  // the frame of a focused button, without the focus
+    Panel->SetFocus();
+    Settle();
+    auto Unfocused = Look(*Ok);
+    Ok->SetFocus();
+    Settle();
+    auto Focused = Look(*Ok);
+    const TRect R{4, 4, S.W - 4, S.H - 4};
+    int Wrong = 0, Dots = 0;
+    for (int Y = 0; Y < S.H; ++Y)
+      for (int X = 0; X < S.W; ++X) {
+        const bool OnLine = R.Contains({X, Y}) && (X == R.Left || X == R.Right - 1 || Y == R.Top || Y == R.Bottom - 1);
+        const bool Dot = OnLine && (X + Y) % 2 == 0;
+        const bool Added = Focused->GetPixel(X, Y) != Unfocused->GetPixel(X, Y);
+        if (Added != Dot || (Dot && Focused->GetPixel(X, Y) != Black)) {
+          if (++Wrong <= 8) ADD_FAILURE() << "pixel " << X << "," << Y << (Dot ? " should be a dot" : " should stay");
+        }
+        Dots += Dot;
+      }
+    EXPECT_EQ(Wrong, 0);
+    EXPECT_GT(Dots, 0);
+  }
+}
+
 TEST_F(ButtonTest, PressedLookIsBlackThenGreyAndTheCaptionMovesDownRight) {
   Ok->SetFocus();
   Settle();

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "FrameRings.h"
 #include "WidgetsFixture.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/graphics/FontEngine.h"
@@ -351,6 +352,34 @@ TEST_F(ButtonTest, TheFocusRectangleRunsFourPixelsInsideOnEverySide) {
       }
     EXPECT_EQ(Wrong, 0);
     EXPECT_GT(Dots, 0);
+  }
+}
+
+// Every side of the bevel, ring by ring, in each state and at two sizes: raised; the default
+// frame outside the raised edge; pressed, black then grey. The face begins right inside.
+TEST_F(ButtonTest, EachStateHasItsBevelOnEverySide) {
+  auto* Panel = Put<TCustomPanel>(Form, 10, 10, 50, 50);
+  Panel->SetTabStop(true);
+  const TFrameRing Raised[] = {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}};
+  const TFrameRing FaceRing{clBtnFace, clBtnFace};
+  for (int W : {75, 58}) {
+    SCOPED_TRACE(std::to_string(W) + " wide");
+    Ok->SetBounds(20, 70, W, 25);
+    Ok->SetDefault(true);
+    Panel->SetFocus();
+    Settle();
+    const TRect All{0, 0, W, 25};
+    auto Plain = Look(*Cancel);
+    std::vector<std::string> Wrong = FrameMismatches(*Plain, {0, 0, 75, 25}, {Raised[0], Raised[1], FaceRing});
+    EXPECT_TRUE(Wrong.empty()) << "plain\n" << FirstMismatches(Wrong);
+    auto Default = Look(*Ok);
+    Wrong = FrameMismatches(*Default, All, {{clBlack, clBlack}, Raised[0], Raised[1], FaceRing});
+    EXPECT_TRUE(Wrong.empty()) << "default\n" << FirstMismatches(Wrong);
+    Press(Middle(Ok));
+    auto Down = Look(*Ok);
+    Release();
+    Wrong = FrameMismatches(*Down, All, {{clBlack, clBlack}, {clBtnShadow, clBtnShadow}, FaceRing});
+    EXPECT_TRUE(Wrong.empty()) << "pressed\n" << FirstMismatches(Wrong);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "FrameRings.h"
 #include "HeadlessFixture.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/PngWriter.h"
@@ -150,6 +151,83 @@ TEST_F(MenuLookTest, TheDropDownHasARaisedFrameChecksHighlightAndEngravedEntries
   EXPECT_EQ(Line.Height(), 8);
   EXPECT_EQ(S.GetPixel(Line.Left + 5, Line.Top + 3), ColorToRGB(clBtnShadow));
   EXPECT_EQ(S.GetPixel(Line.Left + 5, Line.Top + 4), ColorToRGB(clBtnHighlight));
+}
+
+// The edges, every side of them: an open heading pressed in and a keyboard-hot one raised, each
+// a one-pixel edge with menu colour inside; the drop-down's two-pixel raised frame with its ring
+// of menu colour.
+TEST_F(MenuLookTest, HeadingEdgesAndTheDropDownFrameRunRoundEverySide) {
+  const TBitmap& S = *Main->Surface();
+  for (TMenuItem* H : {File, Options, Help}) {
+    SCOPED_TRACE(H->Caption());
+    const TRect R = Bar().HeadingRect(H);
+    ClickHeading(H);
+    std::vector<std::string> Wrong = FrameMismatches(S, R, {{clBtnShadow, clBtnHighlight}, {clMenu, clMenu}});
+    EXPECT_TRUE(Wrong.empty()) << "open\n" << FirstMismatches(Wrong);
+    TDropDownMenu* D = DropDown();
+    ASSERT_TRUE(D && D->Visible());
+    Wrong = FrameMismatches(*D->Surface(), D->ClientRect(),
+                            {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clMenu, clMenu}});
+    EXPECT_TRUE(Wrong.empty()) << "drop-down\n" << FirstMismatches(Wrong);
+    Display->Key(VK_ESCAPE);  // back to the bar: the heading stays hot, raised
+    Settle();
+    Wrong = FrameMismatches(S, R, {{clBtnHighlight, clBtnShadow}, {clMenu, clMenu}});
+    EXPECT_TRUE(Wrong.empty()) << "hot\n" << FirstMismatches(Wrong);
+    Display->Key(VK_ESCAPE);  // out of the menu: flat again
+    Settle();
+    Wrong = FrameMismatches(S, R, {{clMenu, clMenu}, {clMenu, clMenu}});
+    EXPECT_TRUE(Wrong.empty()) << "idle\n" << FirstMismatches(Wrong);
+  }
+}
+
+// A check mark lasts as long as the entry is checked: it is the classic tick, centred in the
+// entry's left column, and it is still there, the same shape in the same place, while the
+// highlight passes over the entry and away, and after the menu closes and opens again.
+TEST_F(MenuLookTest, TheCheckMarkStaysThroughTheHighlightAndReopening) {
+  static const char* const Tick[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+  TMenuItem* Checked = Options->Items(0);
+  TMenuItem* Other = Options->Items(1);
+  // The tick in the check column of the checked entry, drawn in Ink over Background.
+  auto ExpectTick = [&](TColor Background, TColor Ink, const std::string& When) {
+    SCOPED_TRACE(When);
+    TDropDownMenu* D = DropDown();
+    ASSERT_TRUE(D && D->Visible());
+    const TBitmap& S = *D->Surface();
+    const TRect E = D->EntryRect(Checked);
+    const TRect Column{E.Left, E.Top, E.Left + MenuLook::CheckColumn, E.Bottom};
+    TRect Box{Column.Right, Column.Bottom, Column.Left, Column.Top};
+    for (int Y = Column.Top; Y < Column.Bottom; ++Y)
+      for (int X = Column.Left; X < Column.Right; ++X)
+        if (S.GetPixel(X, Y) != ColorToRGB(Background)) {
+          Box.Left = std::min(Box.Left, X), Box.Top = std::min(Box.Top, Y);
+          Box.Right = std::max(Box.Right, X + 1), Box.Bottom = std::max(Box.Bottom, Y + 1);
+        }
+    ASSERT_EQ(Box.Width(), 7);
+    ASSERT_EQ(Box.Height(), 7);
+    EXPECT_LE(std::abs((Box.Left - Column.Left) - (Column.Right - Box.Right)), 1) << "not centred across";
+    EXPECT_LE(std::abs((Box.Top - Column.Top) - (Column.Bottom - Box.Bottom)), 1) << "not centred down";
+    for (int Y = 0; Y < 7; ++Y)
+      for (int X = 0; X < 7; ++X)
+        EXPECT_EQ(S.GetPixel(Box.Left + X, Box.Top + Y), ColorToRGB(Tick[Y][X] == '#' ? Ink : Background)) << X << "," << Y;
+  };
+  ClickHeading(Options);
+  ExpectTick(clMenu, clMenuText, "opened");
+  HoverEntry(Checked);
+  ExpectTick(clHighlight, clHighlightText, "highlighted");
+  HoverEntry(Other);
+  ExpectTick(clMenu, clMenuText, "the highlight moved on");
+  Display->Key(VK_ESCAPE);
+  Display->Key(VK_ESCAPE);
+  Settle();
+  ASSERT_FALSE(DropDown()->Visible());
+  ClickHeading(Options);
+  ExpectTick(clMenu, clMenuText, "opened again");
+  // Unchecked, the column is empty.
+  Checked->SetChecked(false);
+  Settle();
+  const TRect E = DropDown()->EntryRect(Checked);
+  EXPECT_EQ(CountColor(*DropDown()->Surface(), {E.Left, E.Top, E.Left + MenuLook::CheckColumn, E.Bottom}, clMenu),
+            E.Height() * MenuLook::CheckColumn);
 }
 
 // Puts the form (a plain classic frame and caption round its surface) and the open drop-down on

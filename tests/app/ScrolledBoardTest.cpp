@@ -12,6 +12,7 @@
 #include "WalkSession.h"
 #include "toolkit/controls/ScreenShot.h"
 #include "toolkit/graphics/PngWriter.h"
+#include "toolkit/widgets/MenuBar.h"
 
 namespace {
 
@@ -126,6 +127,95 @@ TEST_P(ScrolledBoardTest, TheBarsScrollAndNothingUnderThemIsHit) {
     Face += P == ColorToRGB(clBtnFace) || P == ColorToRGB(clWhite);
   }
   EXPECT_GT(Face, Length / 2);
+}
+
+// Once scrolled, the view stays where the user left it through everything that is no scrolling:
+// a ring's popup opening and closing, a popup pinned from the menu, activation going to the
+// popup and back to the main window, the menu opening and closing, the popup closed again.
+TEST_P(ScrolledBoardTest, TheViewStaysWhereItWasScrolledToThroughTheRingsAndTheMenu) {
+  TMainForm* Main = S.Main;
+  const TRect View = Main->ChildArea();
+  const TPoint Middle = Main->ClientToScreen({View.Width() / 2, View.Height() / 2});
+  for (int Turn = 0; Turn < 2; ++Turn) {
+    if (Main->VertScrollBarShown()) {
+      S.Display->MoveMouse(Middle.X, Middle.Y);
+      S.Display->Wheel(-1);
+    } else {
+      const TRect Arrow = Main->HorzScrollBar().SecondArrowRect();
+      const TPoint At = Main->ClientToScreen({(Arrow.Left + Arrow.Right) / 2, (Arrow.Top + Arrow.Bottom) / 2});
+      S.Display->Click(At.X, At.Y);
+    }
+    S.Settle();
+  }
+  const TPoint Scrolled = Main->ScrollOffset();
+  ASSERT_NE(Scrolled, TPoint{});
+  const TRect ViewOnScreen = View.Offset(Main->ClientOrigin().X, Main->ClientOrigin().Y);
+  TBoardHighlight* Ring = nullptr;
+  for (TBoardHighlight* R : S.Rings())
+    if (!Ring && ViewOnScreen.Contains(R->ClientToScreen({R->Width() / 2, R->Height() / 2}))) Ring = R;
+  ASSERT_NE(Ring, nullptr) << "no ring in view";
+  TMenuItem* Entry = Ring->FindMenuEntry();
+  ASSERT_NE(Entry, nullptr);
+  auto Expect = [&](const char* After) { EXPECT_EQ(Main->ScrollOffset(), Scrolled) << "the view moved after " << After; };
+  auto Move = [&](TPoint P) {
+    S.Display->MoveMouse(P.X, P.Y);
+    S.Settle();
+  };
+  // A corner of the view that lies on no ring and under no popup.
+  auto Empty = [&]() {
+    auto OnARing = [&](TPoint P) {
+      for (TBoardHighlight* R : S.Rings())
+        if (R->ClientRect().Contains(R->ScreenToClient(P))) return true;
+      return false;
+    };
+    const TPoint Corners[] = {{ViewOnScreen.Left + 2, ViewOnScreen.Bottom - 3}, {ViewOnScreen.Right - 3, ViewOnScreen.Bottom - 3},
+                              {ViewOnScreen.Left + 2, ViewOnScreen.Top + 2}, {ViewOnScreen.Right - 3, ViewOnScreen.Top + 2}};
+    for (TPoint P : Corners)
+      if (Screen->FormAtPos(P) == Main && !OnARing(P)) return P;
+    ADD_FAILURE() << "no empty corner in view";
+    return Corners[0];
+  };
+
+  Move(Ring->ClientToScreen({Ring->Width() / 2, Ring->Height() / 2}));
+  ASSERT_TRUE(Ring->MouseIn());
+  Expect("a ring's popup opened");
+  Move(Empty());
+  Expect("the mouse left the ring");
+  Entry->Click();  // opens and pins the popup, which becomes active
+  S.Settle();
+  ASSERT_TRUE(Entry->Checked());
+  TPopupForm* Popup = BoardPopups::PopupCaptioned(DescribedBoard::GroupOf(Ring->Name()).Caption);
+  ASSERT_TRUE(Popup && Popup->Visible());
+  Expect("the popup was pinned from the menu");
+  const TPoint Away = Empty();
+  S.Display->Click(Away.X, Away.Y);  // the main window becomes active again
+  S.Settle();
+  ASSERT_EQ(S.App->ActiveForm(), Main);
+  Expect("the main window took the activation back");
+  const TPoint Bar = Main->SurfaceScreenOrigin();
+  const TRect Heading = Main->MainMenu1->Bar().HeadingRect(Main->MainMenu1->Items()->Items(1));
+  for (int Press = 0; Press < 2; ++Press) {  // opens the menu, then closes it
+    S.Display->Click(Bar.X + (Heading.Left + Heading.Right) / 2, Bar.Y + (Heading.Top + Heading.Bottom) / 2);
+    S.Settle();
+  }
+  Expect("the menu opened and closed");
+  S.Display->Key('O', ssAlt);
+  S.Display->Key(VK_ESCAPE);
+  S.Display->Key(VK_ESCAPE);
+  S.Settle();
+  Expect("the menu opened and closed from the keyboard");
+  ASSERT_TRUE(Popup->Visible());
+  Entry->Click();  // checked: closes the popup
+  S.Settle();
+  ASSERT_FALSE(Popup->Visible());
+  Expect("the popup closed from its entry");
+  Entry->Click();  // opens and pins it again, and activates it
+  S.Settle();
+  ASSERT_EQ(S.App->ActiveForm(), Popup);
+  S.Display->Key(VK_F4, ssAlt);  // the popup closes; the main window is active again
+  S.Settle();
+  ASSERT_FALSE(Popup->Visible());
+  Expect("the popup closed by Alt+F4");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreens, ScrolledBoardTest,

@@ -241,6 +241,40 @@ TEST_F(ButtonTest, SpaceShowsItPressedWhileDownAndClicksWhenReleased) {
   EXPECT_EQ(Clicks, std::vector<std::string>{"ok"});
 }
 
+// Tab and Shift+Tab walk the tab stops in opposite directions, round at either end, past a
+// disabled button and a control that is no stop; with Ctrl or Alt, Tab is no dialog key. F4
+// closes the window (here the main one: the program ends) only with Alt.
+TEST_F(ButtonTest, TabAndShiftTabWalkTheStopsBothWaysAndOnlyAltF4Closes) {
+  auto* Third = Put<TButton>(Form, 200, 150, 75, 25);
+  Third->SetCaption("Third");
+  auto* Off = Put<TButton>(Form, 200, 100, 75, 25);
+  Off->SetEnabled(false);
+  auto* NoStop = Put<TCustomPanel>(Form, 10, 10, 50, 50);
+  NoStop->SetTabStop(false);
+  Ok->SetFocus();
+  Settle();
+  struct TStep {
+    uint32_t Shift;
+    TButton* Then;
+  };
+  const TStep Steps[] = {{0, Cancel},       {0, Third},       {0, Ok},          {ssShift, Third}, {ssShift, Cancel},
+                         {ssShift, Ok},     {ssShift, Third}, {ssCtrl, Third},  {ssAlt, Third},   {0, Ok}};
+  int N = 0;
+  for (const TStep& S : Steps) {
+    Key(VK_TAB, S.Shift, S.Shift & (ssCtrl | ssAlt) ? "" : "\t");
+    EXPECT_TRUE(S.Then->Focused()) << "step " << N << ": " << (S.Shift & ssShift ? "Shift+" : S.Shift & ssCtrl ? "Ctrl+" : S.Shift & ssAlt ? "Alt+" : "")
+                                   << "Tab should focus " << S.Then->Caption();
+    ++N;
+  }
+  EXPECT_TRUE(Clicks.empty());
+  for (uint32_t Shift : {0u, uint32_t(ssShift), uint32_t(ssCtrl)}) {
+    Key(VK_F4, Shift);
+    EXPECT_FALSE(App->Terminated()) << "F4 with shift state " << Shift << " closed the window";
+  }
+  Key(VK_F4, ssAlt);
+  EXPECT_TRUE(App->Terminated()) << "Alt+F4 did not close the main window";
+}
+
 TEST_F(ButtonTest, ClickHandsTheModalResultToTheForm) {
   Cancel->SetModalResult(mrCancel);
   Click(Middle(Cancel));

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "HeadlessFixture.h"
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/DropDownMenu.h"
 #include "toolkit/widgets/MenuBar.h"
 #include "toolkit/widgets/Menus.h"
@@ -459,22 +461,78 @@ TEST_F(MenuBarTest, MnemonicsMatchWhateverTheCaseOfTheLetterAndOfShift) {
       {"Alt+V Shift+W", {{'V', ssAlt}, {'W', ssShift}}, "FitWidth1", nullptr},
       {"Alt+H Alt+V", {{'H', ssAlt}, {'V', ssAlt}}, "", View},
       {"Ctrl+Alt+V", {{'V', ssAlt | ssCtrl}}, "", nullptr},
+      // F10 enters the bar on its own only; Shift+F10 is the context-menu key.
+      {"Shift+F10", {{VK_F10, ssShift}}, "", nullptr},
+      {"Ctrl+F10", {{VK_F10, ssCtrl}}, "", nullptr},
   };
   for (const TCase& K : Cases) {
     SCOPED_TRACE(K.What);
     Clicks.clear();
     for (const TStroke& S : K.Strokes) {
       if (S.Shift & ssAlt) Display->KeyDown(VK_MENU, ssAlt);
-      Display->Key(S.Key, S.Shift, S.Shift & (ssAlt | ssCtrl) ? "" : std::string(1, char(S.Shift & ssShift ? S.Key : std::tolower(int(S.Key)))));
+      const bool Types = std::isalnum(int(S.Key)) && !(S.Shift & (ssAlt | ssCtrl));
+      Display->Key(S.Key, S.Shift, Types ? std::string(1, char(S.Shift & ssShift ? S.Key : std::tolower(int(S.Key)))) : "");
       if (S.Shift & ssAlt) Display->KeyUp(VK_MENU, 0);
     }
     Settle();
     EXPECT_EQ(Clicks, K.Chosen[0] ? std::vector<std::string>{K.Chosen} : std::vector<std::string>{});
     EXPECT_EQ(Bar().HotHeading(), K.Open);
     EXPECT_EQ(Dropped(), K.Open != nullptr);
+    if (!K.Open) {
+      EXPECT_EQ(Bar().Mode(), TMenuBar::mdIdle);
+    }
     Bar().CloseAll();
     Settle();
   }
+}
+
+// The menu takes the keyboard while it is in use and gives it back whole: the control that had
+// the focus still has it, and shows it, after the menu opened and closed from the keyboard or
+// the mouse, and after a command ran.
+TEST_F(MenuBarTest, TheFocusedControlKeepsTheFocusAndItsMarkThroughTheMenu) {
+  auto* First = new TButton(Main);
+  First->SetBounds(10, 150, 75, 25);
+  First->SetParent(Main);
+  auto* Focused = new TButton(Main);
+  Focused->SetBounds(100, 150, 75, 25);
+  Focused->SetParent(Main);
+  Focused->SetFocus();
+  Settle();
+  auto Dots = [&] {
+    const auto Shown = Main->PaintedSurface();
+    const TPoint O = Focused->SurfaceOrigin();
+    int N = 0;
+    for (int X = 4; X < Focused->Width() - 4; ++X) N += Shown->GetPixel(O.X + X, O.Y + 4) == ColorToRGB(clBlack);
+    return N;
+  };
+  const int Before = Dots();
+  ASSERT_GT(Before, 0);
+  struct TWay {
+    const char* What;
+    std::function<void()> Do;
+  } Ways[] = {
+      {"Alt+F Esc Esc", [&] { Type("Alt+F Esc Esc"); }},
+      {"Alt Alt", [&] { Type("Alt Alt"); }},
+      {"F10 Right Down Esc Esc", [&] { Type("F10 Right Down Esc Esc"); }},
+      {"a click on a heading and a second one", [&] {
+         Click(OnHeading(Help));
+         Click(OnHeading(Help));
+       }},
+      {"a click on a heading and one outside", [&] {
+         Click(OnHeading(File));
+         Click({700, 200});
+       }},
+      {"Alt+H T (a command)", [&] { Type("Alt+H T"); }},
+  };
+  for (const TWay& W : Ways) {
+    W.Do();
+    Settle();
+    EXPECT_EQ(Bar().Mode(), TMenuBar::mdIdle) << W.What;
+    EXPECT_TRUE(Focused->Focused()) << "after " << W.What;
+    EXPECT_EQ(Main->ActiveControl(), Focused) << "after " << W.What;
+    EXPECT_EQ(Dots(), Before) << "the focus mark after " << W.What;
+  }
+  EXPECT_FALSE(First->Focused());
 }
 
 TEST_F(MenuBarTest, ADisabledEntryIsSkippedAndNeverFires) {

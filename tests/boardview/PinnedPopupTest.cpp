@@ -13,10 +13,12 @@ enum TPinWay { pwClickOnRing, pwMenuEntry, pwTour, pwNextButton };
 class PinnedPopupTest : public BoardTest, public ::testing::WithParamInterface<TPinWay> {
  protected:
   TControl* PopupChild(TPopupForm* P, const char* Name) { return dynamic_cast<TControl*>(P->FindComponent(Name)); }
-  // A point of the popup window that lies on none of its controls: between Previous and Next.
+  // A point of the popup window that lies on none of its controls: right of Done, in the margin.
   TPoint OnPopupItself(TPopupForm* P) {
-    TControl* Prev = PopupChild(P, "PreviousButton");
-    return P->ClientToScreen({Prev->Left() + Prev->Width() + 2, Prev->Top() + 5});
+    TControl* Done = PopupChild(P, "DoneButton");
+    const TPoint At{Done->Left() + Done->Width() + 3, Done->Top() + 5};
+    EXPECT_EQ(P->ControlAtPos(At, true), nullptr) << "the margin right of Done holds a control";
+    return P->ClientToScreen(At);
   }
   TPoint OnHeading(TMenuItem* H) {
     const TRect R = Menu->Bar().HeadingRect(H);
@@ -105,16 +107,29 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   MoveTo(OnBoard());
   ExpectStillPinned(Ring, "another group's popup closing");
 
-  // The main menu opens under a click on its heading and closes under a second one.
+  // The main menu opens under a click on its heading and closes under a second one; it takes
+  // no activation, so the rings keep the look they had.
   TMenuItem* Heading = OptionsHeading();
   ASSERT_NE(Heading, nullptr);
+  const bool WasActive = Ring->IsActive();
   ClickOn(OnHeading(Heading));
   ASSERT_TRUE(Menu->Bar().DroppedDown());
   ExpectStillPinned(Ring, "the menu opening");
+  EXPECT_EQ(Ring->IsActive(), WasActive);
   ClickOn(OnHeading(Heading));
   ASSERT_FALSE(Menu->Bar().DroppedDown());
   MoveTo(OnBoard());
   ExpectStillPinned(Ring, "the menu closing");
+  EXPECT_EQ(Ring->IsActive(), WasActive);
+
+  // A click into the popup makes it the active window again: its rings take the brightest look,
+  // and the focus is back on the control that had it.
+  ClickOn(OnPopupItself(P));
+  EXPECT_EQ(App->ActiveForm(), P);
+  for (TBoardHighlight* R : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B})
+    EXPECT_TRUE(R->IsActive() && R->MouseIn()) << R->Name();
+  EXPECT_EQ(P->ActiveControl(), Ring == C ? static_cast<TWinControl*>(PanelC) : PanelAB);
+  ExpectStillPinned(Ring, "a click into the popup");
 
   // Closed on purpose, it goes, and its rings go dark.
   dynamic_cast<TButton*>(P->FindComponent("DoneButton"))->Click();

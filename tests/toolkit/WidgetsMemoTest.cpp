@@ -2,6 +2,9 @@
 // the keys it keeps from the form, selecting and copying, a caret only when editable, editing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "FrameRings.h"
 #include "WidgetsFixture.h"
 #include "toolkit/graphics/FontEngine.h"
 #include "toolkit/widgets/Button.h"
@@ -114,6 +117,58 @@ TEST_F(MemoTest, WheelScrollsThreeLinesANotch) {
   Display->Wheel(-20);
   Settle();
   EXPECT_EQ(M->TopLine(), 30 - 6);
+}
+
+// The sunken frame, every side of both rings.
+TEST_F(MemoTest, TheSunkenFrameRunsRoundEverySide) {
+  for (bool WithBar : {true, false}) {
+    SCOPED_TRACE(WithBar ? "with a bar" : "without");
+    TMemo* M = MakeMemo(WithBar ? 30 : 2);
+    M->SetScrollBars(WithBar ? ssVertical : ssNone);
+    Settle();
+    auto L = Look(*M);
+    const std::vector<std::string> Wrong =
+        FrameMismatches(*L, {0, 0, M->Width(), M->Height()}, {{clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight}});
+    EXPECT_TRUE(Wrong.empty()) << FirstMismatches(Wrong);
+  }
+}
+
+// Where the memo was scrolled to lasts: the focus leaving and coming back with its window's
+// activation, the focus going to a button and coming back, the window hidden and shown again (as a popup is),
+// and the mouse passing over the memo leave the top line where it was.
+TEST_F(MemoTest, TheScrollPositionStaysThroughFocusActivationAndHiding) {
+  TMemo* M = MakeMemo(30);
+  auto* Button = Put<TButton>(Form, 250, 10, 75, 25);
+  Click(At(M, 40, 2 + 13 * 2 + 6));  // the focus, and the caret on the third line
+  ASSERT_TRUE(M->Focused());
+  Display->MoveMouse(Middle(M).X, Middle(M).Y);
+  Display->Wheel(-3);
+  Settle();
+  const int Top = M->TopLine();
+  ASSERT_EQ(Top, 9);
+  struct TStep {
+    const char* What;
+    std::function<void()> Do;
+  } Steps[] = {
+      {"another program took the keyboard", [&] { Display->OtherProgramActivates(); }},
+      {"the window was activated again", [&] { Display->UserActivates(Form->Handle()); }},
+      {"the focus went to a button", [&] { Button->SetFocus(); }},
+      {"the focus came back with Shift+Tab", [&] {
+         Key(VK_TAB, ssShift);
+         EXPECT_TRUE(M->Focused());
+       }},
+      {"the window was hidden", [&] { Form->Hide(); }},
+      {"the window was shown again", [&] { Form->Show(); }},
+      {"the mouse passed over the memo", [&] {
+         MoveTo(Middle(M).X, Middle(M).Y);
+         MoveTo(At(Button, 5, 5).X, At(Button, 5, 5).Y);
+       }},
+  };
+  for (const TStep& S : Steps) {
+    S.Do();
+    Settle();
+    EXPECT_EQ(M->TopLine(), Top) << "after " << S.What;
+  }
 }
 
 TEST_F(MemoTest, ScrollBarArrowsScrollALineAndTheTrackAPage) {

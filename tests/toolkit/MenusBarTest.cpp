@@ -436,8 +436,8 @@ TEST_F(MenuBarTest, EscapeClosesAMenuOpenedWithTheMouse) {
 // Keys report a letter as its capital whatever Shift says, so a mnemonic matches in either case:
 // a caption underlined at a small letter, or at a digit, is reached as one underlined at a
 // capital, with or without Shift, and with Alt still held inside an open menu. Ctrl with Alt is
-// no menu key.
-TEST_F(MenuBarTest, MnemonicsMatchWhateverTheCaseOfTheLetterAndOfShift) {
+// no menu key, and F10 enters the bar only on its own.
+TEST_F(MenuBarTest, MnemonicsMatchInEitherCaseAndModifiersCountWhereTheyMatter) {
   TMenuItem* View = AddItem(Menu->Items(), "&view", "View1");
   AddItem(View, "zoom &in", "ZoomIn1");
   AddItem(View, "&2 pages", "TwoPages1");

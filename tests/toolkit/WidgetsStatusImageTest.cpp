@@ -2,6 +2,7 @@
 // (auto-size, stretching, centring, transparency, an empty picture).
 #include <gtest/gtest.h>
 
+#include "FrameRings.h"
 #include "WidgetsFixture.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/Picture.h"
@@ -57,6 +58,29 @@ TEST_F(StatusBarTest, PanelsLieSideBySideAndTheLastTakesTheRest) {
   Second->SetBevel(pbRaised);
   Settle();
   EXPECT_EQ(Look(*Bar)->GetPixel(122, 10), White);
+}
+
+// Each panel's bevel, every pixel of its four sides: lowered, raised, and none at all.
+TEST_F(StatusBarTest, EachPanelsBevelRunsRoundEverySide) {
+  TForm* F = MakeForm(300, 200, bsDialog);
+  auto* Bar = new TStatusBar(F);
+  Bar->SetParent(F);
+  const TStatusPanelBevel Bevels[] = {pbLowered, pbRaised, pbNone};
+  for (TStatusPanelBevel Bevel : Bevels) {
+    TStatusPanel* P = Bar->Panels().Add();
+    P->SetWidth(90);
+    P->SetBevel(Bevel);
+    P->SetText("Port");
+  }
+  Settle();
+  auto B = Look(*Bar);
+  const TFrameRing Lowered{clBtnShadow, clBtnHighlight}, Raised{clBtnHighlight, clBtnShadow}, Flat{clBtnFace, clBtnFace};
+  const TFrameRing Rings[] = {Lowered, Raised, Flat};
+  for (int I = 0; I < 3; ++I) {
+    SCOPED_TRACE("panel " + std::to_string(I));
+    const std::vector<std::string> Wrong = FrameMismatches(*B, Bar->PanelRect(I), {Rings[I], Flat});
+    EXPECT_TRUE(Wrong.empty()) << FirstMismatches(Wrong);
+  }
 }
 
 TEST_F(StatusBarTest, SimplePanelShowsOneTextOverTheWidth) {

@@ -84,18 +84,21 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   ExpectStillPinned(Ring, "pinning");
   TBoardHighlight* Other = Ring == C ? A : C;
 
-  // The mouse over the ring, from there into the popup (a control of it, then the window itself)
-  // and out onto the board; then straight from the board into the popup and out again.
+  // The mouse over each ring of the group, from there into the popup (a control of it, then the
+  // window itself) and out onto the board; then straight from the board into the popup and out.
   MoveTo(OnBoard());
   ExpectStillPinned(Ring, "the mouse onto the board");
-  MoveTo(Centre(Ring));
-  ExpectStillPinned(Ring, "the mouse onto the ring");
-  MoveTo(Centre(PopupChild(P, "StatusMemo")));
-  ExpectStillPinned(Ring, "the mouse from the ring into the popup's memo");
-  MoveTo(OnPopupItself(P));
-  ExpectStillPinned(Ring, "the mouse onto the popup itself");
-  MoveTo(OnBoard());
-  ExpectStillPinned(Ring, "the mouse out of the popup onto the board");
+  for (TBoardHighlight* Over : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B}) {
+    SCOPED_TRACE("by way of " + Over->Name());
+    MoveTo(Centre(Over));
+    ExpectStillPinned(Ring, "the mouse onto a ring of the group");
+    MoveTo(Centre(PopupChild(P, "StatusMemo")));
+    ExpectStillPinned(Ring, "the mouse from the ring into the popup's memo");
+    MoveTo(OnPopupItself(P));
+    ExpectStillPinned(Ring, "the mouse onto the popup itself");
+    MoveTo(OnBoard());
+    ExpectStillPinned(Ring, "the mouse out of the popup onto the board");
+  }
   MoveTo(OnPopupItself(P));
   MoveTo(OnBoard());
   ExpectStillPinned(Ring, "the mouse from the board into the popup and out again");

@@ -155,7 +155,7 @@ TEST_F(MenuLookTest, TheDropDownHasARaisedFrameChecksHighlightAndEngravedEntries
 
 // The edges, every side of them: an open heading pressed in and a keyboard-hot one raised, each
 // a one-pixel edge with menu colour inside; the drop-down's two-pixel raised frame with its ring
-// of menu colour.
+// of menu colour; the highlight of an entry across its whole row.
 TEST_F(MenuLookTest, HeadingEdgesAndTheDropDownFrameRunRoundEverySide) {
   const TBitmap& S = *Main->Surface();
   for (TMenuItem* H : {File, Options, Help}) {
@@ -169,6 +169,11 @@ TEST_F(MenuLookTest, HeadingEdgesAndTheDropDownFrameRunRoundEverySide) {
     Wrong = FrameMismatches(*D->Surface(), D->ClientRect(),
                             {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clMenu, clMenu}});
     EXPECT_TRUE(Wrong.empty()) << "drop-down\n" << FirstMismatches(Wrong);
+    // The highlight of an entry under the mouse fills the entry's whole row, edge to edge.
+    TMenuItem* Entry = H->Items(H == Options ? 1 : 0);
+    HoverEntry(Entry);
+    Wrong = FrameMismatches(*D->Surface(), D->EntryRect(Entry), {{clHighlight, clHighlight}, {clHighlight, clHighlight}});
+    EXPECT_TRUE(Wrong.empty()) << "highlight\n" << FirstMismatches(Wrong);
     Display->Key(VK_ESCAPE);  // back to the bar: the heading stays hot, raised
     Settle();
     Wrong = FrameMismatches(S, R, {{clBtnHighlight, clBtnShadow}, {clMenu, clMenu}});

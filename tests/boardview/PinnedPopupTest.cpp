@@ -1,7 +1,8 @@
 // A pinned popup stays: however it was pinned (a click on its ring, its menu entry, the guided
 // tour, Next from a neighbouring popup), the mouse passing over its ring, into the popup and out
 // again, another group's popup opening and closing, and the main menu opening and closing leave
-// it on screen with its rings lit and its entry checked, until it is closed on purpose.
+// it on screen with its rings lit and its entry checked, until it is closed on purpose. A popup the
+// mouse reached from its ring, by contrast, stays only until the mouse leaves it.
 #include "BoardFixture.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/MenuBar.h"
@@ -10,7 +11,7 @@ namespace {
 
 enum TPinWay { pwClickOnRing, pwMenuEntry, pwTour, pwNextButton };
 
-class PinnedPopupTest : public BoardTest, public ::testing::WithParamInterface<TPinWay> {
+class PopupStayTest : public BoardTest {
  protected:
   TControl* PopupChild(TPopupForm* P, const char* Name) { return dynamic_cast<TControl*>(P->FindComponent(Name)); }
   // A point of the popup window that lies on none of its controls: right of Done, in the margin.
@@ -31,6 +32,16 @@ class PinnedPopupTest : public BoardTest, public ::testing::WithParamInterface<T
     return nullptr;
   }
 
+  // The rings of Ring's group on this board.
+  std::vector<TBoardHighlight*> Group(TBoardHighlight* Ring) {
+    return Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B};
+  }
+  // The group of Ring: its popup shows, every ring of it is lit, its entry carries the mark.
+  void ExpectStillPinned(TBoardHighlight* Ring, const std::string& After);
+};
+
+class PinnedPopupTest : public PopupStayTest, public ::testing::WithParamInterface<TPinWay> {
+ protected:
   // Pins a popup the given way; returns the ring whose group it belongs to.
   TBoardHighlight* Pin(TPinWay Way) {
     switch (Way) {
@@ -61,20 +72,19 @@ class PinnedPopupTest : public BoardTest, public ::testing::WithParamInterface<T
     }
     return nullptr;
   }
-
-  // The group of Ring: its popup shows, every ring of it is lit, its entry carries the mark.
-  void ExpectStillPinned(TBoardHighlight* Ring, const std::string& After) {
-    SCOPED_TRACE("after " + After);
-    TPopupForm* P = Ring == C ? C->Popup() : GroupPopup();
-    ASSERT_NE(P, nullptr);
-    EXPECT_TRUE(P->Visible()) << "the pinned popup closed";
-    EXPECT_FALSE(P->CloseOnLeave()) << "the pinned popup would close when the mouse leaves it";
-    EXPECT_TRUE(Ring->FindMenuEntry()->Checked()) << "the entry lost its check mark";
-    for (TBoardHighlight* R : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B})
-      EXPECT_TRUE(R->MouseIn()) << R->Name() << " went dark";
-    ExpectLooksFollowFlags();
-  }
 };
+
+void PopupStayTest::ExpectStillPinned(TBoardHighlight* Ring, const std::string& After) {
+  SCOPED_TRACE("after " + After);
+  TPopupForm* P = Ring == C ? C->Popup() : GroupPopup();
+  ASSERT_NE(P, nullptr);
+  EXPECT_TRUE(P->Visible()) << "the pinned popup closed";
+  EXPECT_FALSE(P->CloseOnLeave()) << "the pinned popup would close when the mouse leaves it";
+  EXPECT_TRUE(Ring->FindMenuEntry()->Checked()) << "the entry lost its check mark";
+  for (TBoardHighlight* R : Group(Ring))
+    EXPECT_TRUE(R->MouseIn()) << R->Name() << " went dark";
+  ExpectLooksFollowFlags();
+}
 
 TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   TBoardHighlight* Ring = Pin(GetParam());
@@ -88,7 +98,7 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   // window itself) and out onto the board; then straight from the board into the popup and out.
   MoveTo(OnBoard());
   ExpectStillPinned(Ring, "the mouse onto the board");
-  for (TBoardHighlight* Over : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B}) {
+  for (TBoardHighlight* Over : Group(Ring)) {
     SCOPED_TRACE("by way of " + Over->Name());
     MoveTo(Centre(Over));
     ExpectStillPinned(Ring, "the mouse onto a ring of the group");
@@ -129,7 +139,7 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   // and the focus is back on the control that had it.
   ClickOn(OnPopupItself(P));
   EXPECT_EQ(App->ActiveForm(), P);
-  for (TBoardHighlight* R : Ring == C ? std::vector<TBoardHighlight*>{C} : std::vector<TBoardHighlight*>{A, B})
+  for (TBoardHighlight* R : Group(Ring))
     EXPECT_TRUE(R->IsActive() && R->MouseIn()) << R->Name();
   EXPECT_EQ(P->ActiveControl(), Ring == C ? static_cast<TWinControl*>(PanelC) : PanelAB);
   ExpectStillPinned(Ring, "a click into the popup");
@@ -140,6 +150,32 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   EXPECT_FALSE(P->Visible());
   EXPECT_FALSE(Ring->FindMenuEntry()->Checked());
   EXPECT_FALSE(Ring->MouseIn());
+}
+
+// The contrast: a popup the mouse reached from its ring is pinned and checked only until the
+// mouse leaves the popup window; moving from one of its controls onto the window itself is no
+// leaving. Its rings then go dark and the mark goes.
+TEST_F(PopupStayTest, APopupReachedFromItsRingStaysOnlyUntilTheMouseLeavesIt) {
+  MoveTo(Centre(A));
+  TPopupForm* P = A->Popup();
+  ASSERT_NE(P, nullptr);
+  EXPECT_FALSE(A->FindMenuEntry()->Checked());
+  MoveTo(Centre(PopupChild(P, "StatusMemo")));
+  EXPECT_TRUE(P->CloseOnLeave());
+  EXPECT_TRUE(A->FindMenuEntry()->Checked());
+  EXPECT_TRUE(A->MouseIn() && B->MouseIn());
+  for (const char* Name : {"DoneButton", "PreviousButton", "StatusMemo"}) {
+    MoveTo(Centre(PopupChild(P, Name)));
+    MoveTo(OnPopupItself(P));
+    EXPECT_TRUE(P->Visible()) << "closed on the way from " << Name << " to the popup itself";
+  }
+  EXPECT_TRUE(A->FindMenuEntry()->Checked());
+  MoveTo(OnBoard());
+  EXPECT_FALSE(P->Visible());
+  EXPECT_FALSE(P->CloseOnLeave());
+  EXPECT_FALSE(A->FindMenuEntry()->Checked());
+  EXPECT_FALSE(A->MouseIn() || B->MouseIn());
+  ExpectLooksFollowFlags();
 }
 
 std::string PinWayName(const ::testing::TestParamInfo<TPinWay>& Info) {

@@ -133,6 +133,28 @@ TEST_F(MemoTest, TheSunkenFrameRunsRoundEverySide) {
   }
 }
 
+// The scroll bar's arrows and thumb stand raised on every side, and an arrow held down shows
+// its flat pressed edge all round.
+TEST_F(MemoTest, TheScrollBarsArrowsAndThumbHaveTheirEdgesOnEverySide) {
+  TMemo* M = MakeMemo(30);
+  const TScrollBarPart& Bar = M->VertScrollBar();
+  const std::vector<TFrameRing> Raised = {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clBtnFace, clBtnFace}};
+  Click(At(M, Bar.TrackRect().Left + 4, Bar.TrackRect().Bottom - 2));  // a page down: the thumb in the middle
+  auto L = Look(*M);
+  for (auto [What, R] : {std::pair{"first arrow", Bar.FirstArrowRect()}, std::pair{"second arrow", Bar.SecondArrowRect()},
+                         std::pair{"thumb", Bar.ThumbRect()}}) {
+    ASSERT_FALSE(R.IsEmpty()) << What;
+    const std::vector<std::string> Wrong = FrameMismatches(*L, R, Raised);
+    EXPECT_TRUE(Wrong.empty()) << What << "\n" << FirstMismatches(Wrong);
+  }
+  const TRect Second = Bar.SecondArrowRect();
+  Press(At(M, (Second.Left + Second.Right) / 2, (Second.Top + Second.Bottom) / 2));
+  auto Held = Look(*M);
+  Release();
+  const std::vector<std::string> Wrong = FrameMismatches(*Held, Second, {{clBtnShadow, clBtnShadow}, {clBtnFace, clBtnFace}});
+  EXPECT_TRUE(Wrong.empty()) << "held arrow\n" << FirstMismatches(Wrong);
+}
+
 // Where the memo was scrolled to lasts: the focus leaving and coming back with its window's
 // activation, the focus going to a button and coming back, the window hidden and shown again (as a popup is),
 // and the mouse passing over the memo leave the top line where it was.

@@ -144,6 +144,19 @@ TEST_P(PinnedPopupTest, ThePopupStaysThroughTheMouseTheOtherPopupsAndTheMenu) {
   EXPECT_EQ(P->ActiveControl(), Ring == C ? static_cast<TWinControl*>(PanelC) : PanelAB);
   ExpectStillPinned(Ring, "a click into the popup");
 
+  // Another group pinned from its entry stays beside it, both entries checked; closing that one
+  // leaves this one as it was.
+  Other->FindMenuEntry()->Click();
+  Settle();
+  TPopupForm* OtherPopup = Other == C ? C->Popup() : GroupPopup();
+  ASSERT_TRUE(OtherPopup && OtherPopup->Visible());
+  EXPECT_TRUE(Other->FindMenuEntry()->Checked());
+  ExpectStillPinned(Ring, "another group pinned from its entry");
+  dynamic_cast<TButton*>(OtherPopup->FindComponent("DoneButton"))->Click();
+  Settle();
+  EXPECT_FALSE(OtherPopup->Visible());
+  ExpectStillPinned(Ring, "the other pinned popup closed");
+
   // Closed on purpose, it goes, and its rings go dark.
   dynamic_cast<TButton*>(P->FindComponent("DoneButton"))->Click();
   Settle();

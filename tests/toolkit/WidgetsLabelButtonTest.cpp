@@ -275,6 +275,26 @@ TEST_F(ButtonTest, TabAndShiftTabWalkTheStopsBothWaysAndOnlyAltF4Closes) {
   EXPECT_TRUE(App->Terminated()) << "Alt+F4 did not close the main window";
 }
 
+// Space presses the focused button on its own or with Shift; with Alt it is the window's menu
+// key and with Ctrl no button key, so the button neither shows pressed nor clicks.
+TEST_F(ButtonTest, SpaceClicksOnlyWithoutAltOrCtrl) {
+  Ok->SetFocus();
+  Settle();
+  struct TCase {
+    uint32_t Shift;
+    bool Clicks;
+  };
+  for (TCase K : {TCase{0, true}, TCase{ssShift, true}, TCase{ssAlt, false}, TCase{ssCtrl, false}}) {
+    Clicks.clear();
+    Display->KeyDown(VK_SPACE, K.Shift, K.Shift & (ssAlt | ssCtrl) ? "" : " ");
+    Settle();
+    EXPECT_EQ(Ok->Pressed(), K.Clicks) << "shift state " << K.Shift;
+    Display->KeyUp(VK_SPACE, K.Shift);
+    Settle();
+    EXPECT_EQ(Clicks, K.Clicks ? std::vector<std::string>{"ok"} : std::vector<std::string>{}) << "shift state " << K.Shift;
+  }
+}
+
 TEST_F(ButtonTest, ClickHandsTheModalResultToTheForm) {
   Cancel->SetModalResult(mrCancel);
   Click(Middle(Cancel));

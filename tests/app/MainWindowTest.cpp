@@ -252,3 +252,33 @@ TEST_F(StartUpTest, TheHelpWindowComesUpUnderAnOpenBoxAndWorksOnceItIsAnswered) 
 }
 
 }  // namespace
+
+namespace {
+
+// The tour as the user starts it, with the help window's Start button: the power jack's popup
+// opens pinned and stays, its ring lit and its entry checked, while the mouse passes over the
+// ring, into the popup and out onto the board, and while the help window goes.
+TEST_F(StartUpTest, TheTourPopupStaysWhileTheMousePassesIntoItAndOut) {
+  Settle();
+  App->RunFor(100);
+  THelpForm* Help = Main->SetSup->HelpForm();
+  ASSERT_TRUE(Help && Help->Visible());
+  const TPoint Start = Help->StartButton->ClientToScreen({Help->StartButton->Width() / 2, Help->StartButton->Height() / 2});
+  Display->Click(Start.X, Start.Y);
+  Settle();
+  EXPECT_FALSE(Help->Visible());
+  TBoardHighlight* Ring = Main->DCINHighlight;
+  TPopupForm* Popup = Ring->Popup();
+  ASSERT_TRUE(Popup && Popup->Visible());
+  auto* Memo = dynamic_cast<TControl*>(Popup->FindComponent("StatusMemo"));
+  ASSERT_NE(Memo, nullptr);
+  const TPoint OnBoard = Main->BoardImage1->ClientToScreen({300, 20});
+  for (TPoint P : {Centre(Ring), Centre(Memo), OnBoard, Centre(Memo), OnBoard}) {
+    MoveTo(P);
+    EXPECT_TRUE(Popup->Visible()) << "the tour's popup closed with the mouse at " << P.X << "," << P.Y;
+    EXPECT_TRUE(Ring->MouseIn());
+    EXPECT_TRUE(Ring->FindMenuEntry()->Checked());
+  }
+}
+
+}  // namespace

@@ -105,11 +105,11 @@ TEST_P(DesktopTest, HelpCentredTourPinsInFrontAndHoverOpensAndCloses) {
   ASSERT_NE(Help, 0u);
   std::vector<int> M, H;
   // Centred on the main window's outer size, which may differ from the manager's frame by a
-  // few pixels.
+  // few pixels, once the main window is maximised.
   EXPECT_TRUE(WaitUntil([&] {
     M = ScreenArea(Main);
     H = ScreenArea(Help);
-    return M[2] >= 1000 && std::abs((H[0] + H[2] / 2) - (M[0] + M[2] / 2)) <= 12 &&
+    return M == Server.MaximisedArea(Main) && std::abs((H[0] + H[2] / 2) - (M[0] + M[2] / 2)) <= 12 &&
            std::abs((H[1] + H[3] / 2) - (M[1] + M[3] / 2)) <= 24;
   })) << "help window at " << H[0] << "," << H[1] << " " << H[2] << "x" << H[3] << " over the main window at " << M[0]
       << "," << M[1] << " " << M[2] << "x" << M[3];
@@ -146,23 +146,56 @@ void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {
   XFlush(D);
 }
 
+// Whether W's window manager has W in both maximised states.
+bool InMaximisedState(Display* D, Window W) {
+  Atom Type;
+  int Format;
+  unsigned long N = 0, After = 0;
+  unsigned char* Data = nullptr;
+  int Found = 0;
+  const Atom Vert = XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  const Atom Horz = XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &Type, &Format, &N, &After,
+                         &Data) == Success && Data) {
+    for (unsigned long I = 0; I < N; ++I) {
+      const Atom A = Atom(reinterpret_cast<long*>(Data)[I]);
+      Found |= (A == Vert ? 1 : 0) | (A == Horz ? 2 : 0);
+    }
+    XFree(Data);
+  }
+  return Found == 3;
+}
+
 TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhole) {
   Display* D = Server.Peer();
   Window Main = WaitForWindow("Setup");
   ASSERT_NE(Main, 0u);
   auto Area = [&] { return ScreenArea(Main); };
-  ASSERT_TRUE(WaitUntil([&] { return Area()[2] == 1024; })) << "not maximised";
-  const std::vector<int> Maximized = Area();
+  // Maximised, the content fills the work area less the frame the manager keeps, which some
+  // managers and themes keep around maximised windows too (metacity without its compositor).
+  std::vector<int> Maximized, Expected;
+  ASSERT_TRUE(WaitUntil([&] {
+    return InMaximisedState(D, Main) && (Maximized = Area()) == (Expected = Server.MaximisedArea(Main));
+  })) << "not maximised: " << Maximized[0] << "," << Maximized[1] << " " << Maximized[2] << "x" << Maximized[3]
+      << ", the work area less the frame is " << Expected[0] << "," << Expected[1] << " " << Expected[2] << "x"
+      << Expected[3];
 
   AskWindowManagerToMaximize(D, Main, false);
-  // Restored, the window takes the work area (the whole screen here, less the frame): it keeps
-  // inside the screen, its bottom included.
+  // Restored, the window takes the work area (the whole screen here): frame and all, it keeps
+  // inside it, its bottom included. A manager that keeps its frame on maximised windows gives
+  // the restored window the maximised one's place.
+  const std::vector<int> Work = Server.WorkArea();
   std::vector<int> Restored;
+  std::vector<long> Frame;
   EXPECT_TRUE(WaitUntil([&] {
     Restored = Area();
-    return Restored != Maximized && Restored[1] >= 0 && Restored[1] + Restored[3] <= 768 && Restored[0] >= 0 &&
-           Restored[0] + Restored[2] <= 1024;
-  })) << "restored to " << Restored[0] << "," << Restored[1] << " " << Restored[2] << "x" << Restored[3];
+    Frame = Server.FrameExtents(Main);
+    if (Frame.empty()) Frame.assign(4, 0);
+    return !InMaximisedState(D, Main) && Restored[0] - Frame[0] >= Work[0] && Restored[1] - Frame[2] >= Work[1] &&
+           Restored[0] + Restored[2] + Frame[1] <= Work[0] + Work[2] &&
+           Restored[1] + Restored[3] + Frame[3] <= Work[1] + Work[3];
+  })) << "restored to " << Restored[0] << "," << Restored[1] << " " << Restored[2] << "x" << Restored[3] << " in a frame of "
+      << Frame[0] << "," << Frame[1] << "," << Frame[2] << "," << Frame[3];
   // Painted whole at its new size: no black left at its bottom.
   int Black = -1;
   EXPECT_TRUE(WaitUntil([&] {
@@ -172,7 +205,7 @@ TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhol
   })) << Black << " black pixels at the bottom of the restored window";
 
   AskWindowManagerToMaximize(D, Main, true);
-  EXPECT_TRUE(WaitUntil([&] { return Area() == Maximized; })) << "not maximised again";
+  EXPECT_TRUE(WaitUntil([&] { return InMaximisedState(D, Main) && Area() == Maximized; })) << "not maximised again";
 }
 
 // The atoms of the window's _NET_WM_ALLOWED_ACTIONS: what its window manager offers the user.
@@ -312,7 +345,7 @@ TEST_F(SmallScreenTest, ScrollingReachesTheBottomRingsAndTheyOpenTheirPopups) {
   // The help window covers the board's middle: Escape closes it (its Start button is default).
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
   std::vector<int> M;
-  ASSERT_TRUE(WaitUntil([&] { return (M = ScreenArea(Main))[2] >= 620; })) << "not maximised";
+  ASSERT_TRUE(WaitUntil([&] { return (M = ScreenArea(Main)) == Server.MaximisedArea(Main); })) << "not maximised";
   // The Port Fault LEDs ring, 77 x 26 at 276,508 of the 600 x 540 board. Across, the board is
   // where it always is; scrolled to the end, the board's bottom meets the bottom of the view,
   // which is the window's bottom (the menu bar lies above it).
@@ -358,7 +391,7 @@ TEST_P(DenseScreenTest, TheMaximisedWindowIsPaintedToItsLastRow) {
     Black = CountPixels(SX, SY + A.height - Rows, A.width, Rows, [](unsigned long P) { return P == 0; });
     return Black == 0;
   })) << Black << " black pixels in the bottom " << Rows << " rows of the " << A.width << " x " << A.height << " window";
-  EXPECT_GT(A.height, 1000) << "the window is not maximised on the dense screen";
+  EXPECT_EQ(ScreenArea(Main), Server.MaximisedArea(Main)) << "the window is not maximised on the dense screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DenseScreenTest,

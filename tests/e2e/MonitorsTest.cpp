@@ -96,9 +96,13 @@ TEST_P(ProgramOnTwoMonitorsTest, TheHelpWindowIsSizedByThePrimaryAndTheMainWindo
 
   const std::vector<int> Main = SteadyArea("Setup");
   ASSERT_EQ(Main.size(), 4u) << "no main window";
-  EXPECT_EQ(Main[0], 0);
-  EXPECT_EQ(Main[2], 1366) << "the main window is not maximised on the primary";
-  EXPECT_LE(Main[1] + Main[3], 768);
+  // Frame and all (the manager's theme may keep one on maximised windows too), the window
+  // spans the primary.
+  std::vector<long> Frame = Server.FrameExtents(Server.FindViewable("Setup"));
+  if (Frame.empty()) Frame.assign(4, 0);
+  EXPECT_EQ(Main[0] - Frame[0], 0);
+  EXPECT_EQ(Main[2] + Frame[0] + Frame[1], 1366) << "the main window is not maximised on the primary";
+  EXPECT_LE(Main[1] + Main[3] + Frame[3], 768);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramOnTwoMonitorsTest, ::testing::Values(TWindowManager::Bare, TWindowManager::Openbox),

@@ -73,35 +73,18 @@ class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
     return 0;
   }
 
-  // The window's frame extents (left, right, top, bottom): all 0 without a window manager.
-  std::vector<long> Extents(Window W) {
-    Display* D = Server.Peer();
-    std::vector<long> R(4, 0);
-    Atom Type;
-    int Format;
-    unsigned long Items = 0, After;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &Type, &Format,
-                           &Items, &After, &Data) == Success &&
-        Data && Format == 32 && Items == 4)
-      R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + 4);
-    if (Data) XFree(Data);
-    return R;
-  }
-
-  // The window's attributes once it spans the screen's width and reaches its bottom, its frame
-  // included: the window manager (or, on a bare server, the program itself, below the caption
-  // row it keeps) has maximised it. Waited for up to 10 s; the last attributes read when it
-  // never did.
+  // The window's attributes once its content spans the work area's width and reaches its
+  // bottom, less the frame the window manager keeps (none on a bare server, where the program
+  // maximises the window itself below the caption row it keeps). Waited for up to 10 s; the
+  // last attributes read when it never did.
   XWindowAttributes WaitForMaximised(Window W) {
     Display* D = Server.Peer();
-    const int ScreenW = DisplayWidth(D, DefaultScreen(D)), ScreenH = DisplayHeight(D, DefaultScreen(D));
     XWindowAttributes A{};
     for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-      const std::vector<long> E = Extents(W);
+      const std::vector<int> Maximised = Server.MaximisedArea(W);
       auto [X, Y] = OnScreen(W, 0, 0);
-      if (XGetWindowAttributes(D, W, &A) && X - E[0] <= 0 && X + A.width + E[1] >= ScreenW &&
-          Y + A.height + E[3] >= ScreenH)
+      if (XGetWindowAttributes(D, W, &A) && X == Maximised[0] && A.width == Maximised[2] &&
+          Y + A.height == Maximised[1] + Maximised[3])
         return A;
       std::this_thread::sleep_for(20ms);
     }
@@ -155,12 +138,12 @@ TEST_P(ProgramTest, OpensMaximisedAndFileExitFromTheKeyboardEndsIt) {
   Window W = WaitForStartUp();
   ASSERT_NE(W, 0u) << "no window titled Setup, or no help window after it";
   const XWindowAttributes A = WaitForMaximised(W);
-  // Maximised, the surface (menu bar and client area) spans the screen's width inside the frame.
-  const std::vector<long> E = Extents(W);
-  Display* D = Server.Peer();
-  EXPECT_EQ(OnScreen(W, 0, 0).first, E[0]);
-  EXPECT_EQ(A.width, DisplayWidth(D, DefaultScreen(D)) - E[0] - E[1]);
-  EXPECT_EQ(OnScreen(W, 0, A.height).second + E[3], DisplayHeight(D, DefaultScreen(D)));
+  // Maximised, the surface (menu bar and client area) spans the work area's width inside the
+  // frame and reaches its bottom.
+  const std::vector<int> Maximised = Server.MaximisedArea(W);
+  EXPECT_EQ(OnScreen(W, 0, 0).first, Maximised[0]);
+  EXPECT_EQ(A.width, Maximised[2]);
+  EXPECT_EQ(OnScreen(W, 0, A.height).second, Maximised[1] + Maximised[3]);
   Xdotool({"windowfocus", "--sync", std::to_string(W)});
   Xdotool({"key", "--window", std::to_string(W), "alt+f"});
   Window Menu = WaitForDropDown();

@@ -196,7 +196,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
     return std::find(L.begin(), L.end(), long(A(Value))) != L.end();
   }
 
-  std::vector<long> Extents(Window W) { return Longs(W, "_NET_FRAME_EXTENTS", XA_CARDINAL); }
+  std::vector<long> Extents(Window W) { return Server.FrameExtents(W); }
 
   Atom A(const char* Name) { return XInternAtom(Peer, Name, False); }
 

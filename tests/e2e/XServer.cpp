@@ -1,16 +1,21 @@
 #include "XServer.h"
 
+#include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -23,12 +28,19 @@ int64_t Milliseconds() {
   return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
 }
 
-// Ends the process group Pid leads, the process itself included.
+// Ends the process group Pid leads, the process itself included, and waits (a bounded while)
+// until every member is gone: a D-Bus session's daemon and the services it started for the
+// manager must not outlive the folders they write to.
 void Stop(pid_t& Pid) {
   if (Pid <= 0) return;
   kill(-Pid, SIGTERM);
   int WaitStatus = 0;
   waitpid(Pid, &WaitStatus, 0);
+  for (int Tries = 0; kill(-Pid, 0) == 0 || errno != ESRCH; ++Tries) {
+    if (Tries == 200) kill(-Pid, SIGKILL);
+    if (Tries == 300) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   Pid = -1;
 }
 
@@ -54,14 +66,15 @@ Window FindViewableBelow(Display* D, Window Parent, const std::string& Title) {
   return Found;
 }
 
-// How each window manager is started. Xfwm4 keeps its settings in xfconf, which it reaches over
-// a session bus of its own; without one it does not start. Neither the sessions nor the
-// accessibility bus are wanted.
+// How each window manager is started. Xfwm4 keeps its settings in xfconf, metacity in dconf
+// (--no-composite writes "compositor none" there): each reaches them over a session bus of its
+// own, whose services write into the test's own folders. Without one xfwm4 does not start.
+// Neither the sessions nor the accessibility bus are wanted.
 std::vector<std::string> ManagerCommand(TWindowManager Manager) {
   switch (Manager) {
     case TWindowManager::Openbox: return {"openbox", "--sm-disable"};
     case TWindowManager::Xfwm4: return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
-    case TWindowManager::Metacity: return {"metacity", "--sm-disable", "--no-composite"};
+    case TWindowManager::Metacity: return {"dbus-run-session", "--", "metacity", "--sm-disable", "--no-composite"};
     case TWindowManager::Bare: break;
   }
   return {};
@@ -75,6 +88,35 @@ const char* ManagerProgram(TWindowManager Manager) {
     case TWindowManager::Bare: break;
   }
   return "";
+}
+
+// What the test's processes get of their own in place of the user's: the folders every
+// freedesktop program keeps its settings, caches, data and sockets in, and the session bus and
+// session manager, through which they would reach the user's.
+constexpr const char* PrivateVariables[] = {"DISPLAY",        "HOME",           "XDG_CONFIG_HOME",
+                                            "XDG_CACHE_HOME", "XDG_DATA_HOME",  "XDG_STATE_HOME",
+                                            "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"};
+
+bool IsPrivate(const char* Entry) {
+  for (const char* Name : PrivateVariables) {
+    const size_t N = std::strlen(Name);
+    if (std::strncmp(Entry, Name, N) == 0 && Entry[N] == '=') return true;
+  }
+  return false;
+}
+
+std::vector<long> CardinalProperty(Display* D, Window W, const char* Name, long Count) {
+  std::vector<long> R;
+  Atom Type;
+  int Format;
+  unsigned long Items = 0, After;
+  unsigned char* Data = nullptr;
+  if (D && XGetWindowProperty(D, W, XInternAtom(D, Name, False), 0, Count, False, XA_CARDINAL, &Type, &Format, &Items,
+                              &After, &Data) == Success &&
+      Data && Format == 32 && Items == static_cast<unsigned long>(Count))
+    R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Items);
+  if (Data) XFree(Data);
+  return R;
 }
 
 }  // namespace
@@ -125,15 +167,38 @@ std::vector<int> TTestXServer::ScreenArea(Window W) const {
   return {X, Y, A.width, A.height};
 }
 
+std::vector<long> TTestXServer::FrameExtents(Window W) const { return CardinalProperty(FPeer, W, "_NET_FRAME_EXTENTS", 4); }
+
+std::vector<int> TTestXServer::WorkArea() const {
+  if (!FPeer) return {0, 0, 0, 0};
+  const Window Root = DefaultRootWindow(FPeer);
+  const std::vector<long> Desktop = CardinalProperty(FPeer, Root, "_NET_CURRENT_DESKTOP", 1);
+  const long Current = Desktop.empty() ? 0 : Desktop[0];
+  const std::vector<long> Areas = CardinalProperty(FPeer, Root, "_NET_WORKAREA", 4 * (Current + 1));
+  if (Areas.empty()) return {0, 0, DisplayWidth(FPeer, DefaultScreen(FPeer)), DisplayHeight(FPeer, DefaultScreen(FPeer))};
+  const long* A = Areas.data() + 4 * Current;
+  return {int(A[0]), int(A[1]), int(A[2]), int(A[3])};
+}
+
+std::vector<int> TTestXServer::MaximisedArea(Window W) const {
+  std::vector<int> Area = WorkArea();
+  std::vector<long> E = FrameExtents(W);
+  if (E.empty()) E.assign(4, 0);
+  return {Area[0] + int(E[0]), Area[1] + int(E[2]), Area[2] - int(E[0] + E[1]), Area[3] - int(E[2] + E[3])};
+}
+
 pid_t TTestXServer::StartProgram(const std::vector<std::string>& Args) {
   KillProgram();
   std::vector<char*> Argv{const_cast<char*>(SETUP_PROGRAM)};
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
+  std::vector<std::string> Env = ChildEnvironment();
+  std::vector<char*> Envp;
+  for (std::string& E : Env) Envp.push_back(E.data());
+  Envp.push_back(nullptr);
   FProgramPid = fork();
   if (FProgramPid == 0) {
-    setenv("DISPLAY", FName.c_str(), 1);
-    execv(SETUP_PROGRAM, Argv.data());
+    execve(SETUP_PROGRAM, Argv.data(), Envp.data());
     _exit(127);
   }
   return FProgramPid;
@@ -169,6 +234,48 @@ void TTestXServer::Kill() {
   }
   Stop(FWindowManagerPid);
   Stop(FServerPid);
+  if (!FDesktop.empty()) {
+    std::error_code Ignored;
+    std::filesystem::remove_all(FDesktop, Ignored);
+    FDesktop.clear();
+  }
+}
+
+bool TTestXServer::MakeDesktop(std::string& Error) {
+  std::error_code Failed;
+  if (!FDesktop.empty()) std::filesystem::remove_all(FDesktop, Failed);
+  std::filesystem::path Temp = std::filesystem::temp_directory_path(Failed);
+  if (Failed) Temp = "/tmp";
+  std::string Root = (Temp / "setup-desktop-XXXXXX").string();
+  if (!mkdtemp(Root.data())) {
+    Error = "cannot make the test's desktop folders under " + Temp.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  FDesktop = Root;
+  // The runtime folder holds sockets and must be the owner's alone, as the XDG rules ask.
+  for (const char* Folder : {"home", "config", "cache", "data", "state", "runtime"})
+    if (mkdir((Root + "/" + Folder).c_str(), 0700) != 0) {
+      Error = "cannot make " + Root + "/" + Folder + ": " + std::strerror(errno);
+      return false;
+    }
+  return true;
+}
+
+std::vector<std::string> TTestXServer::ChildEnvironment(const std::vector<std::string>& Extra) const {
+  std::vector<std::string> Env;
+  for (char** E = environ; *E; ++E)
+    if (!IsPrivate(*E)) Env.push_back(*E);
+  if (!FName.empty()) Env.push_back("DISPLAY=" + FName);
+  if (!FDesktop.empty()) {
+    Env.push_back("HOME=" + FDesktop + "/home");
+    Env.push_back("XDG_CONFIG_HOME=" + FDesktop + "/config");
+    Env.push_back("XDG_CACHE_HOME=" + FDesktop + "/cache");
+    Env.push_back("XDG_DATA_HOME=" + FDesktop + "/data");
+    Env.push_back("XDG_STATE_HOME=" + FDesktop + "/state");
+    Env.push_back("XDG_RUNTIME_DIR=" + FDesktop + "/runtime");
+  }
+  Env.insert(Env.end(), Extra.begin(), Extra.end());
+  return Env;
 }
 
 bool TTestXServer::Installed(const std::string& Program) {
@@ -189,12 +296,7 @@ pid_t TTestXServer::Spawn(const std::vector<std::string>& Args, const std::vecto
   std::vector<char*> Argv;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
-  // The same environment with DISPLAY pointing at this server.
-  std::vector<std::string> Env;
-  for (char** E = environ; *E; ++E)
-    if (std::strncmp(*E, "DISPLAY=", 8) != 0) Env.push_back(*E);
-  if (!FName.empty()) Env.push_back("DISPLAY=" + FName);
-  Env.insert(Env.end(), Environment.begin(), Environment.end());
+  std::vector<std::string> Env = ChildEnvironment(Environment);
   std::vector<char*> Envp;
   for (std::string& E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
@@ -228,6 +330,10 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
       return false;
     }
     if (Program == ManagerProgram(Manager)) break;
+  }
+  if (!MakeDesktop(Error)) {
+    Kill();
+    return false;
   }
   // Xvfb picks a free display number and writes it to the pipe once it accepts connections:
   // tests running side by side never collide. The pipe's write end is inherited by Xvfb.

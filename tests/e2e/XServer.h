@@ -1,6 +1,9 @@
 // TTestXServer: a private X server (Xvfb) for one end-to-end test, optionally with a window
 // manager (openbox, xfwm4 or metacity), a second connection to look at what the program under
-// test did, and a way to run X tools (xdotool) against it.
+// test did, and a way to run X tools (xdotool) against it. Everything it starts (the server,
+// the manager and its D-Bus session, the program, the tools) runs in a desktop of its own: a
+// HOME and XDG folders made for the test and removed after it, and no session bus of the user's,
+// so that whatever a window manager saves stays out of the user's settings.
 #pragma once
 #include <X11/Xlib.h>
 #include <sys/types.h>
@@ -45,6 +48,20 @@ class TTestXServer {
   void AskToClose(Window W) const;
   // Left, top, width and height of W's content on the screen.
   std::vector<int> ScreenArea(Window W) const;
+  // The frame W's window manager keeps around it, as the manager publishes it
+  // (_NET_FRAME_EXTENTS: left, right, top, bottom); empty while it has published none, and
+  // on a bare server.
+  std::vector<long> FrameExtents(Window W) const;
+  // Left, top, width and height of the current desktop's work area (_NET_WORKAREA): the screen
+  // less what panels keep for themselves; the whole screen where nobody publishes one.
+  std::vector<int> WorkArea() const;
+  // Where W's content lies once its window manager has maximised it: the work area less the
+  // frame the manager keeps around W (which, depending on the manager's theme, need not be
+  // none).
+  std::vector<int> MaximisedArea(Window W) const;
+  // The folder that holds the test's own desktop folders (home, config, cache, data, state,
+  // runtime) while the server runs; empty before Start and after Kill.
+  const std::string& DesktopFolder() const { return FDesktop; }
 
   // Starts the program under test with Args against this server; what it writes goes to the
   // test's own output. Kill ends it if it still runs. Returns its process id, -1 when not started.
@@ -63,8 +80,16 @@ class TTestXServer {
 
  private:
   // Starts Args[0] in a process group of its own (so that whatever it starts in turn ends with
-  // it), with this server as its display and Environment added to the usual one.
+  // it), with this server as its display, in the test's own desktop folders, and Environment
+  // added to the usual one.
   pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment = {}) const;
+  // The test process's environment for what it starts: DISPLAY names this server; HOME, the XDG
+  // folders and the session bus are the test's own.
+  std::vector<std::string> ChildEnvironment(const std::vector<std::string>& Extra = {}) const;
+  // Makes the folders of the test's desktop under the temporary folder; false when it cannot.
+  bool MakeDesktop(std::string& Error);
+
+  std::string FDesktop;  // the root of the test's desktop folders, empty before Start
 
   std::string FName;
   pid_t FServerPid = -1;

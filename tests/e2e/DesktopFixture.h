@@ -27,6 +27,22 @@ inline bool WaitUntil(const std::function<bool()>& Condition) {
   return Condition();
 }
 
+// What a task bar's button or a pager does: asks the window manager to add or remove the
+// maximised state of W.
+inline void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {
+  XEvent E{};
+  E.xclient.type = ClientMessage;
+  E.xclient.window = W;
+  E.xclient.message_type = XInternAtom(D, "_NET_WM_STATE", False);
+  E.xclient.format = 32;
+  E.xclient.data.l[0] = Maximize ? 1 : 0;
+  E.xclient.data.l[1] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  E.xclient.data.l[2] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  E.xclient.data.l[3] = 2;  // from a pager
+  XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+  XFlush(D);
+}
+
 class TDesktopFixture : public ::testing::Test {
  protected:
   // Starts the server (ServerArgs after the usual ones), the window manager, sets the desktop's

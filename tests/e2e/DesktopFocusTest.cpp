@@ -130,22 +130,6 @@ TEST_P(DesktopTest, HelpCentredTourPinsInFrontAndHoverOpensAndCloses) {
   EXPECT_NE(Server.FindViewable("DC Power"), 0u) << "the pinned popup went too";
 }
 
-// What a task bar's button or a pager does: asks the window manager to add or remove the
-// maximised state of W.
-void AskWindowManagerToMaximize(Display* D, Window W, bool Maximize) {
-  XEvent E{};
-  E.xclient.type = ClientMessage;
-  E.xclient.window = W;
-  E.xclient.message_type = XInternAtom(D, "_NET_WM_STATE", False);
-  E.xclient.format = 32;
-  E.xclient.data.l[0] = Maximize ? 1 : 0;
-  E.xclient.data.l[1] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  E.xclient.data.l[2] = long(XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  E.xclient.data.l[3] = 2;  // from a pager
-  XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
-  XFlush(D);
-}
-
 // Whether W's window manager has W in both maximised states.
 bool InMaximisedState(Display* D, Window W) {
   Atom Type;

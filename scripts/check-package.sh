@@ -6,9 +6,13 @@
 #
 #   scripts/check-package.sh          (needs root or sudo, for apt-get install and remove)
 #   PACKAGE_OUT=DIR  also keep the built .deb and the build log in DIR
+#   SETUP_TEST_JOBS=N  build with N jobs (default: every core)
+#
+# From a git work tree it copies the files git knows (committed or not, nothing ignored); from
+# any other source tree (an unpacked tarball) every file but the build folders (build*, obj-*).
 set -eu
 
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ROOT=$(cd "$(dirname "$0")/.." && pwd -P)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 for Tool in dpkg-buildpackage lintian desktop-file-validate appstreamcli Xvfb xdotool xwininfo; do
@@ -47,14 +51,21 @@ step() { echo "check-package: [$(( $(date +%s) - START )) s] $*"; }
 # Another apt on the machine (a periodic update) is waited for, not failed on.
 APT="apt-get -o DPkg::Lock::Timeout=300"
 
-# 1. The package, built the Debian way from the files git knows (committed or not, nothing
-#    ignored), so neither an earlier build nor the package build touches the source tree.
+# 1. The package, built the Debian way from a copy of the source tree, so neither an earlier
+#    build nor the package build touches the tree itself.
 step "building the package"
 mkdir "$WORK/src"
-(cd "$ROOT" && git ls-files -z --cached --others --exclude-standard |
-   xargs -0 -I{} sh -c '[ -e "$1" ] && printf "%s\0" "$1"' _ {} |
-   tar --null -T - -cf -) | tar -xf - -C "$WORK/src"
-(cd "$WORK/src" && dpkg-buildpackage -b -us -uc -j"$(nproc)" >"$WORK/build.log" 2>&1) ||
+if command -v git >/dev/null && [ "$(git -C "$ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ROOT" ]; then
+  (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard |
+     xargs -0 -I{} sh -c '[ -e "$1" ] && printf "%s\0" "$1"' _ {} |
+     tar --null -T - -cf -) | tar -xf - -C "$WORK/src"
+else
+  [ -f "$ROOT/debian/control" ] && [ -f "$ROOT/CMakeLists.txt" ] ||
+    { echo "check-package: $ROOT is neither a git work tree nor an unpacked source tree with debian/" >&2; exit 2; }
+  (cd "$ROOT" && tar --exclude='./build' --exclude='./build-*' --exclude='./obj-*' --exclude='./.git' -cf - .) |
+    tar -xf - -C "$WORK/src"
+fi
+(cd "$WORK/src" && dpkg-buildpackage -b -us -uc -j"${SETUP_TEST_JOBS:-$(nproc)}" >"$WORK/build.log" 2>&1) ||
   { tail -n 60 "$WORK/build.log" >&2; echo "check-package: the package build failed" >&2; exit 1; }
 DEB=$(ls "$WORK"/qx4410-setup_*.deb)
 CHANGES=$(ls "$WORK"/qx4410-setup_*.changes)

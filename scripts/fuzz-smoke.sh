@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each one briefly, starting from a
 # copy of its seed corpus so that fuzz/corpus only ever holds the committed seeds. A finding
 # fails the run; the input that caused it is kept in <build>/fuzz/artifacts.
-# FUZZ_SECONDS sets the time per target (default 20), FUZZ_BUILD_DIR the build directory.
+# FUZZ_SECONDS sets the time per target (default 20), FUZZ_BUILD_DIR the build directory,
+# SETUP_TEST_JOBS the compile jobs (default: every core).
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
@@ -12,7 +13,7 @@ TARGETS="rtf:rtf_reader_fuzz bmp:bmp_reader_fuzz jpeg:jpeg_image_fuzz descriptio
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_FUZZ=ON -DSETUP_TESTS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$BUILD" --target $(for T in $TARGETS; do printf '%s ' "${T#*:}"; done)
+cmake --build "$BUILD" -j "${SETUP_TEST_JOBS:-$(nproc)}" --target $(for T in $TARGETS; do printf '%s ' "${T#*:}"; done)
 
 WORK="$BUILD/fuzz/smoke"
 ARTIFACTS="$BUILD/fuzz/artifacts"

@@ -11,4 +11,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus \
-  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream
+  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream git

@@ -93,6 +93,13 @@ dpkg -L qx4410-setup >"$WORK/files"
 
 # 5. The installed program opens its Setup window on a bare Xvfb, and File, Exit ends it with 0.
 step "the installed program under Xvfb"
+# Everything started here runs in a desktop of its own, so that the user's settings stay as
+# they were (the program's fontconfig may write a cache): a HOME and XDG folders that go
+# with WORK, and no session bus of the user's.
+mkdir -m 700 "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/data" "$WORK/state" "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" \
+  XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state" XDG_RUNTIME_DIR="$WORK/runtime"
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done

@@ -46,6 +46,13 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# Everything started here runs in a desktop of its own, so that the user's settings stay as
+# they were (openbox writes its log under the cache folder): a HOME and XDG folders that go
+# with WORK, and no session bus of the user's.
+mkdir -m 700 "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/data" "$WORK/state" "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" \
+  XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state" XDG_RUNTIME_DIR="$WORK/runtime"
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 
 # The server picks a free display number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &

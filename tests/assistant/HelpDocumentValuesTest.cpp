@@ -1,5 +1,8 @@
 // The company and card names in the help window: whatever characters they hold, the window shows
 // them as they are, though the document is cp1252 RTF and the names UTF-8.
+#include <iterator>
+#include <string>
+
 #include "AssistantFixture.h"
 #include "assistant/AssistantTexts.h"
 #include "assistant/RtfText.h"
@@ -58,11 +61,20 @@ TEST_P(HelpDocumentNameTest, TheCardListParagraphShowsTheCardNameAsItIs) {
   EXPECT_EQ(Text.find_first_not_of("\r\n", At + Paragraph.size()), std::string::npos) << Text.substr(At);
 }
 
+// The case names of the names below, in their order.
+std::string WhatTheNameTries(const ::testing::TestParamInfo<std::string>& Info) {
+  static const char* const What[] = {"Umlaut",  "LigatureSlashedOSharpS", "EuroQuotesPermilleOE", "Greek",
+                                     "Japanese", "Emoji",                  "Braces",               "Backslashes",
+                                     "ParWord",  "BoldGroup",              "Mixed"};
+  return Info.index < std::size(What) ? What[Info.index] : "Name" + std::to_string(Info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, HelpDocumentNameTest,
     ::testing::Values("M\u00FCller GmbH", "\u00C6sir & S\u00F8n Stra\u00DFe", "\u20AC\u201Cquoted\u201D\u2030 \u0152uvre",
                       "\u03A9mega \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 12", "\u65E5\u672C\u96FB\u6C17",
                       "Smile \U0001F600 Ltd", "Br{ace}s", "Back\\slash\\", "\\par not a paragraph",
-                      "{\\b}", "Mixed {\u00FC}\\\u20AC\U0001F600?"));
+                      "{\\b}", "Mixed {\u00FC}\\\u20AC\U0001F600?"),
+    WhatTheNameTries);
 
 }  // namespace

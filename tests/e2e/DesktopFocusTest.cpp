@@ -150,6 +150,19 @@ bool InMaximisedState(Display* D, Window W) {
   return Found == 3;
 }
 
+// Of the _NET_WM_STATE requests that reached the root since the last call, those that add
+// (Add) or remove the maximised state of W.
+int MaximiseRequests(Display* D, Window W, bool Add) {
+  XSync(D, False);
+  const Atom State = XInternAtom(D, "_NET_WM_STATE", False);
+  const Atom Vert = XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  int N = 0;
+  for (XEvent E; XCheckTypedEvent(D, ClientMessage, &E);)
+    N += E.xclient.window == W && E.xclient.message_type == State && E.xclient.data.l[0] == (Add ? 1 : 0) &&
+         Atom(E.xclient.data.l[1]) == Vert;
+  return N;
+}
+
 TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhole) {
   Display* D = Server.Peer();
   Window Main = WaitForWindow("Setup");
@@ -164,6 +177,10 @@ TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhol
       << ", the work area less the frame is " << Expected[0] << "," << Expected[1] << " " << Expected[2] << "x"
       << Expected[3];
 
+  // Requests to the window manager reach whoever watches the root's children: the test's own
+  // restore, and any the program sends about its window.
+  XSelectInput(D, DefaultRootWindow(D), SubstructureNotifyMask);
+  XSync(D, True);
   AskWindowManagerToMaximize(D, Main, false);
   // Restored, the window takes the work area (the whole screen here): frame and all, it keeps
   // inside it, its bottom included. A manager that keeps its frame on maximised windows gives
@@ -187,6 +204,12 @@ TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhol
     Black = CountPixels(Restored[0], Restored[1] + Restored[3] - 20, Restored[2], 20, [](unsigned long P) { return P == 0; });
     return Black == 0;
   })) << Black << " black pixels at the bottom of the restored window";
+
+  // The program followed the restore without asking for it once more: sent late, such an echo
+  // would undo the user's next maximise.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(MaximiseRequests(D, Main, false), 1) << "restore requests for the main window, the test's own included";
+  XSelectInput(D, DefaultRootWindow(D), NoEventMask);
 
   AskWindowManagerToMaximize(D, Main, true);
   EXPECT_TRUE(WaitUntil([&] { return InMaximisedState(D, Main) && Area() == Maximized; })) << "not maximised again";

@@ -273,7 +273,10 @@ void TX11Window::ApplyStates(const std::vector<Atom>& Old) {
   for (Atom A : {At._NET_WM_STATE_ABOVE, At._NET_WM_STATE_SKIP_TASKBAR, At._NET_WM_STATE_MODAL}) {
     if (Has(Old, A) != Has(New, A)) FConnection.SendToRoot(FId, At._NET_WM_STATE, Has(New, A) ? StateAdd : StateRemove, long(A), 0, 1);
   }
-  if (Has(Old, At._NET_WM_STATE_MAXIMIZED_VERT) != Has(New, At._NET_WM_STATE_MAXIMIZED_VERT))
+  // A change the model only follows (the window manager maximised or restored the window) is
+  // not asked back: sent late, it would undo a newer change the user made meanwhile.
+  if (Has(Old, At._NET_WM_STATE_MAXIMIZED_VERT) != Has(New, At._NET_WM_STATE_MAXIMIZED_VERT) &&
+      FForm.Maximized != FRealMaximized)
     FConnection.SendToRoot(FId, At._NET_WM_STATE, FForm.Maximized ? StateAdd : StateRemove,
                            long(At._NET_WM_STATE_MAXIMIZED_VERT), long(At._NET_WM_STATE_MAXIMIZED_HORZ), 1);
 }

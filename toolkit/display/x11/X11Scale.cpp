@@ -63,9 +63,14 @@ void TakeXSettingsDensity(const std::vector<TXSetting>& Settings, TDesktopDensit
 }
 
 double ScaleFactorFor(const TDesktopDensity& Density) {
-  const double Scaling = Density.WindowScaling > 0 ? Density.WindowScaling : 1;
-  const double Dpi = Density.XSettingsDpi > 0 ? Density.XSettingsDpi : Density.ResourceDpi > 0 ? Density.ResourceDpi : 96;
-  const double Raw = Scaling * Dpi / 96;
+  double Raw = 1;
+  if (Density.WindowScaling > 0 || Density.XSettingsDpi > 0) {
+    // A manager's dpi without the resource's: GTK does not read the resource where one runs.
+    const double Scaling = Density.WindowScaling > 0 ? Density.WindowScaling : 1;
+    Raw = Scaling * (Density.XSettingsDpi > 0 ? Density.XSettingsDpi : 96) / 96;
+  } else if (Density.ResourceDpi > 0) {
+    Raw = Density.ResourceDpi / 96;
+  }
   if (!(Raw > MinScaleFactor)) return MinScaleFactor;  // below 1, and not a number at all
   if (Raw >= MaxScaleFactor) return MaxScaleFactor;
   return std::floor(Raw / ScaleFactorStep + 0.5) * ScaleFactorStep;

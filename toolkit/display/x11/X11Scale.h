@@ -3,11 +3,11 @@
 //
 // Where the desktop says it: an XSETTINGS manager publishes Gdk/WindowScalingFactor (a whole
 // factor for everything) and the font dpi times 1024 (Xft/DPI; GNOME and Cinnamon also
-// Gdk/UnscaledDPI, the dpi before the window scaling, when Xft/DPI has it already multiplied in);
-// without a dpi there, the Xft.dpi resource in RESOURCE_MANAGER (xrdb) says it. As GTK 3 does,
-// the factor is the window scaling times the unscaled dpi / 96: XFCE's "Window Scaling 2x"
-// (scaling 2, Xft/DPI 96) is 2, and so is GNOME's 200 % (scaling 2, Gdk/UnscaledDPI 96, Xft/DPI
-// 192).
+// Gdk/UnscaledDPI, the dpi before the window scaling, when Xft/DPI has it already multiplied in).
+// A manager that says either decides, as it does for GTK 3: the factor is the window scaling
+// times the unscaled dpi / 96, so XFCE's "Window Scaling 2x" (scaling 2, Xft/DPI 96 or none) is
+// 2, and so is GNOME's 200 % (scaling 2, Gdk/UnscaledDPI 96, Xft/DPI 192). Without one, the
+// Xft.dpi resource in RESOURCE_MANAGER (xrdb) says it.
 #pragma once
 #include <vector>
 
@@ -34,9 +34,10 @@ double DpiFromResources(const char* Resources);
 // publishes -1 for "not set").
 void TakeXSettingsDensity(const std::vector<TXSetting>& Settings, TDesktopDensity& Density);
 
-// The factor for Density: window scaling (1 when not said) times the dpi (XSETTINGS, else the
-// resource, else 96) / 96, rounded to the nearest multiple of ScaleFactorStep (halves up) and
-// kept within MinScaleFactor and MaxScaleFactor. A factor below 1 counts as 1.
+// The factor for Density: where XSETTINGS says a window scaling or a dpi, the scaling (1 when
+// not said) times its dpi (96 when not said) / 96; else the resource's dpi / 96; else 1. Rounded
+// to the nearest multiple of ScaleFactorStep (halves up) and kept within MinScaleFactor and
+// MaxScaleFactor: a factor below 1 counts as 1.
 double ScaleFactorFor(const TDesktopDensity& Density);
 
 // The whole factor by which the X11 back end enlarges what the model paints, until the canvas

@@ -25,14 +25,15 @@ namespace {
 
 constexpr auto StartTimeout = std::chrono::seconds(15);
 
-// The daemon's environment: the test's, with the display, HOME, XDG folders and bus its own and
-// no accessibility bus (GTK would start one).
+// The daemon's environment: the test's, with the display, HOME, XDG folders and bus its own, no
+// session manager and no accessibility bus (GTK would start one).
 std::vector<std::string> Environment(const std::string& Display, const std::string& Root, const std::string& Bus) {
   std::vector<std::string> Env;
   for (char** E = environ; *E; ++E) {
     const std::string V = *E;
     bool Own = false;
-    for (const char* Name : {"DISPLAY=", "HOME=", "XDG_", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=", "GTK_A11Y="})
+    for (const char* Name : {"DISPLAY=", "HOME=", "XDG_", "DBUS_SESSION_BUS_ADDRESS=", "SESSION_MANAGER=", "NO_AT_BRIDGE=",
+                             "GTK_A11Y="})
       Own = Own || V.rfind(Name, 0) == 0;
     if (!Own) Env.push_back(V);
   }

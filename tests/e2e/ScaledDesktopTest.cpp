@@ -1,7 +1,8 @@
 // The real program on a desktop that sets the scale factor: a settings manager publishing window
 // scaling 2 (one played by the test, and XFCE's own xfsettingsd), and the user changing Xft.dpi
-// while a popup is pinned. The windows are twice the size in root pixels at factor 2, follow a
-// change within a second, and the pinned popup stays pinned.
+// while a popup is pinned (under openbox, and without a window manager, where the program places
+// and sizes the maximised window itself). The windows are twice the size in root pixels at
+// factor 2, follow a change within a second, and the pinned popup stays pinned.
 #include <chrono>
 #include <thread>
 
@@ -26,9 +27,16 @@ std::string Text(const TSize& S) { return std::to_string(S.Width) + " x " + std:
 
 class ScaledDesktopTest : public TDesktopFixture {
  protected:
-  // The server with openbox on a big screen, the desktop's resources, then the program.
-  void StartDesktop(const std::string& Resources) {
-    Start(TWindowManager::Openbox, {"-screen", "0", BigScreen}, Resources);
+  // The server on a big screen with Manager, the desktop's resources, then the program.
+  void StartDesktop(TWindowManager Manager, const std::string& Resources) {
+    Start(Manager, {"-screen", "0", BigScreen}, Resources);
+  }
+  // The tour from the help window's Start button, pressed from the keyboard: without a window
+  // manager the help window has the focus the program gave it.
+  Window StartTour(TWindowManager Manager) {
+    if (Manager != TWindowManager::Bare) return StartTheTour();
+    if (!WaitForWindow(HelpTitle) || Xdotool({"key", "Return"}) != 0) return 0;
+    return WaitForWindow("DC Power");
   }
   TSize ContentSize(Window W) {
     const std::vector<int> A = ScreenArea(W);
@@ -74,8 +82,10 @@ class ScaledDesktopTest : public TDesktopFixture {
 TSize Doubled(const TSize& S) { return {2 * S.Width, 2 * S.Height}; }
 TSize Halved(const TSize& S) { return {S.Width / 2, S.Height / 2}; }
 
-TEST_F(ScaledDesktopTest, AFactorChangeWhileAPopupIsPinnedResizesEveryWindowAndKeepsThePopup) {
-  StartDesktop("Xft.dpi:\t96\n");
+class ScaleChangeTest : public ScaledDesktopTest, public ::testing::WithParamInterface<TWindowManager> {};
+
+TEST_P(ScaleChangeTest, AFactorChangeWhileAPopupIsPinnedResizesEveryWindowAndKeepsThePopup) {
+  StartDesktop(GetParam(), "Xft.dpi:\t96\n");
   const Window Main = WaitForWindow("Setup");
   ASSERT_NE(Main, 0u);
   const Window Help = WaitForWindow(HelpTitle);
@@ -86,7 +96,7 @@ TEST_F(ScaledDesktopTest, AFactorChangeWhileAPopupIsPinnedResizesEveryWindowAndK
   SetResources("Xft.antialias:\t1\nXft.dpi:\t192\n");
   EXPECT_TRUE(FollowWithinASecond({Help}, {Doubled(HelpAt1)}, Seen)) << "the help window at 192 dpi: " << Seen;
   // The tour pins a popup at 192 dpi; the factor goes back and forth under it.
-  const Window Popup = StartTheTour();
+  const Window Popup = StartTour(GetParam());
   ASSERT_NE(Popup, 0u) << "the tour opened no popup";
   const TSize PopupAt2 = ContentSize(Popup);
   ASSERT_EQ(PopupAt2.Width % 2 + PopupAt2.Height % 2, 0) << Text(PopupAt2) << " at scale 2";
@@ -96,16 +106,21 @@ TEST_F(ScaledDesktopTest, AFactorChangeWhileAPopupIsPinnedResizesEveryWindowAndK
     EXPECT_TRUE(FollowWithinASecond({Popup}, {Halved(PopupAt2)}, Seen)) << "the popup at 96 dpi: " << Seen;
     CrossTheBoard(Main);
     EXPECT_TRUE(Viewable(Popup)) << "the pinned popup closed at 96 dpi";
-    // The maximised window still fills the screen, less openbox's frame.
+    // The maximised window still fills the screen (less the window manager's frame), no more.
     EXPECT_GT(ContentSize(Main).Width, 2400);
+    EXPECT_LE(ContentSize(Main).Width, 2560);
 
     SetResources("Xft.antialias:\t1\nXft.dpi:\t192\n");
     EXPECT_TRUE(FollowWithinASecond({Popup}, {PopupAt2}, Seen)) << "the popup at 192 dpi: " << Seen;
     CrossTheBoard(Main);
     EXPECT_TRUE(Viewable(Popup)) << "the pinned popup closed at 192 dpi";
     EXPECT_GT(ContentSize(Main).Width, 2400);
+    EXPECT_LE(ContentSize(Main).Width, 2560);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ScaleChangeTest, ::testing::Values(TWindowManager::Bare, TWindowManager::Openbox),
+                         [](const auto& Info) { return TestName(Info.param); });
 
 TEST_F(ScaledDesktopTest, ASettingsManagerWithWindowScaling2DoublesEveryWindow) {
   XSetErrorHandler(IgnoreXErrors);

@@ -23,7 +23,6 @@ class TX11DesktopScale {
   // (null: none), which spares reading it again.
   void Start(Display* Dpy, const char* Resources);
   double Factor() const { return FFactor; }
-  const TDesktopDensity& Density() const { return FDensity; }
 
   // When E is one the factor depends on, reads again what it says changed and returns true, with
   // Changed telling whether the factor is another now; false for any other event.

@@ -9,7 +9,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-TARGETS="rtf:rtf_reader_fuzz bmp:bmp_reader_fuzz jpeg:jpeg_image_fuzz description:description_reader_fuzz"
+TARGETS="rtf:rtf_reader_fuzz bmp:bmp_reader_fuzz jpeg:jpeg_image_fuzz description:description_reader_fuzz xsettings:xsettings_reader_fuzz"
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_FUZZ=ON -DSETUP_TESTS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -10,5 +10,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
-  xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus \
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus xfce4-settings \
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream git

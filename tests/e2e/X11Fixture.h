@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,8 +35,11 @@ inline void Pattern(TBitmap& B, uint32_t Salt = 0) {
 }
 
 inline std::string Describe(const TInputEvent& E) {
-  static const char* Names[] = {"MouseMove", "ButtonDown", "ButtonUp", "Wheel", "KeyDown", "KeyUp",
-                                "CloseRequest", "Activate", "Resize", "Expose", "DisplayGone"};
+  // In the order of TInputKind.
+  static const char* Names[] = {"MouseMove", "ButtonDown", "ButtonUp", "Wheel",       "KeyDown",
+                                "KeyUp",     "CloseRequest", "Activate", "Deactivate", "Resize",
+                                "WindowState", "Expose",   "DisplayGone", "ScaleChanged"};
+  static_assert(std::size(Names) == ikScaleChanged + 1, "a name for every kind of input");
   std::string S = std::string(Names[E.Kind]) + "[" + std::to_string(E.Window) + "]";
   switch (E.Kind) {
     case ikMouseMove:

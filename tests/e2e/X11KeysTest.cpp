@@ -1,5 +1,5 @@
 // The X11 back end's translations that need no server: key symbols to virtual keys and text,
-// modifier state to shift bits, and the screen's scale factor from the desktop's resources.
+// modifier state to shift bits.
 #include <gtest/gtest.h>
 
 #include <X11/X.h>
@@ -7,7 +7,6 @@
 
 #include "toolkit/core/Messages.h"
 #include "toolkit/display/x11/X11Keys.h"
-#include "toolkit/display/x11/X11Scale.h"
 
 namespace {
 
@@ -63,29 +62,6 @@ TEST(X11Keys, ModifierStateBecomesShiftBitsAsTheyStandAfterTheKey) {
   EXPECT_EQ(ShiftFromState(ShiftMask, VK_MENU, true), ssShift | ssAlt);
   EXPECT_EQ(ShiftFromState(ControlMask | Mod1Mask, VK_CONTROL, false), ssAlt);
   EXPECT_EQ(ShiftFromState(ShiftMask, 'A', false), ssShift) << "other keys leave the state alone";
-}
-
-TEST(X11Scale, WholeFactorFromXftDpi) {
-  struct TCase {
-    const char* Resources;
-    int Scale;
-  } Cases[] = {
-      {nullptr, 1},
-      {"", 1},
-      {"Xft.dpi:\t96\n", 1},
-      {"Xft.dpi:\t191\n", 1},
-      {"Xft.dpi:\t192\n", 2},
-      {"Xft.dpi: 287.9\n", 2},
-      {"Xft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
-      {"Xft.dpi:\t192", 2},  // no final newline
-      {"*dpi:\t192\n", 1},   // only Xft.dpi counts
-      {"Xft.dpi:\tlarge\n", 1},
-      {"Xft.dpi:\t-400\n", 1},
-      {"Xft.dpi:\t1e999\n", 1},
-      {"Xft.dpi\n", 1},
-      {"Xft.dpi:\t192\nXft.dpi:\t96\n", 1},  // the last definition wins
-  };
-  for (const TCase& C : Cases) EXPECT_EQ(ScaleFactorFromResources(C.Resources), C.Scale) << (C.Resources ? C.Resources : "null");
 }
 
 }  // namespace

@@ -466,6 +466,15 @@ void TApplication::DispatchInput(const TInputEvent& E) {
       CancelCaptureMode();
       Terminate();
       break;
+    case ikScaleChanged: {
+      // Pinned popups, check marks, the tour and an open menu stay as they are: only the windows'
+      // pixels are new. A form's handlers may close others on the way.
+      std::vector<TWeakRef<TForm>> Forms;
+      for (int I = 0; I < FScreen->FormCount(); ++I) Forms.emplace_back(FScreen->Forms(I));
+      for (TWeakRef<TForm>& F : Forms)
+        if (TForm* Form = F.Get()) Form->ScaleChanged();
+      break;
+    }
   }
 }
 

@@ -682,6 +682,18 @@ void TForm::NativeMovedTo(const TRect& Content) {
   SyncNative();
 }
 
+void TForm::ScaleChanged() {
+  // A hidden form is painted whole when it is shown again.
+  if (!Visible()) return;
+  if (FWindowState == wsMaximized) {
+    TRect M = MaximizedBounds(*this, FNormalBounds);
+    TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
+  }
+  ResizeSurface();
+  InvalidateSurface(SurfaceRect());
+  SyncNative();
+}
+
 void TForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_TIMER:

@@ -163,6 +163,10 @@ class TForm : public TWinControl {
   void SyncNative();
   // The display moved or sized the window (content area in screen coordinates).
   void NativeMovedTo(const TRect& ContentBounds);
+  // The desktop set another scale factor: the window is laid out and painted again whole, its
+  // bounds and state kept. A maximised one fills the work area, which may be another in model
+  // pixels now.
+  void ScaleChanged();
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnActivate;

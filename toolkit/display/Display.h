@@ -46,6 +46,8 @@ enum TInputKind {
   ikExpose,        // Window was exposed. Bounds (surface coordinates), when not empty, must be
                    // painted and presented again: the back end kept no picture of it
   ikDisplayGone,   // the connection to the display broke
+  ikScaleChanged,  // the desktop set another scale factor (ScaleFactor): every window is laid out
+                   // and painted again; the model's bounds and state stay as they are
 };
 
 struct TInputEvent {
@@ -72,6 +74,10 @@ class TDisplay {
   // The monitors, one of them primary. A display that knows of no monitors has one, the whole
   // desktop.
   virtual std::vector<TMonitor> Monitors() const { return {{ScreenRect(), WorkArea(), true}}; }
+  // Device pixels per model pixel, as the desktop sets it (1.25 at 120 dpi, 2 at 192): what a
+  // canvas paints at. The model works in 96-dpi pixels whatever it is; ikScaleChanged says it
+  // changed.
+  virtual double ScaleFactor() const { return 1.0; }
   // Monotonic milliseconds.
   virtual int64_t Now() const = 0;
   virtual TPoint CursorPos() const = 0;

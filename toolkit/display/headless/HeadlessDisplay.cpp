@@ -155,6 +155,11 @@ void THeadlessDisplay::WindowManagerSetsState(HWND Handle, bool Maximized) {
 
 void THeadlessDisplay::OtherProgramActivates() { FInput.push_back(MakeEvent(ikDeactivate)); }
 
+void THeadlessDisplay::DesktopSetsScale(double Factor) {
+  FScaleFactor = Factor;
+  FInput.push_back(MakeEvent(ikScaleChanged));
+}
+
 void THeadlessDisplay::ConnectionBreaks() { FInput.push_back(MakeEvent(ikDisplayGone)); }
 
 void THeadlessDisplay::UserActivates(HWND Handle) {

@@ -21,6 +21,7 @@ class THeadlessDisplay : public TDisplay {
   TRect ScreenRect() const override { return FScreen; }
   TRect WorkArea() const override { return FWorkArea; }
   std::vector<TMonitor> Monitors() const override { return FMonitors; }
+  double ScaleFactor() const override { return FScaleFactor; }
   int64_t Now() const override { return FNow; }
   TPoint CursorPos() const override { return FCursor; }
 
@@ -54,6 +55,8 @@ class THeadlessDisplay : public TDisplay {
   void WindowManagerSetsState(HWND Handle, bool Maximized);
   // Another program on the desktop takes the keyboard focus.
   void OtherProgramActivates();
+  // The desktop sets another scale factor (the user moved the display settings' slider).
+  void DesktopSetsScale(double Factor);
   // The connection to the display breaks, as when the X server goes away.
   void ConnectionBreaks();
   // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.
@@ -74,6 +77,7 @@ class THeadlessDisplay : public TDisplay {
   TRect FScreen;
   TRect FWorkArea;
   std::vector<TMonitor> FMonitors;
+  double FScaleFactor = 1.0;
   int64_t FNow = 1000;
   TPoint FCursor{-1, -1};
   std::deque<TInputEvent> FInput;

@@ -80,9 +80,11 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
     Error = std::string("cannot talk to display ") + Shown + ": the server refused to name atoms";
     return nullptr;
   }
-  // Xlib read RESOURCE_MANAGER when it connected: no round trip here.
-  C->FScale = ScaleFactorFromResources(XResourceManagerString(C->FDpy));
   XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask);
+  // Xlib read RESOURCE_MANAGER when it connected: no round trip for it here. The root already
+  // reports changes, so none between reading and watching is missed.
+  C->FDesktopScale.Start(C->FDpy, XResourceManagerString(C->FDpy));
+  C->FScale = WholeScaleFactor(C->FDesktopScale.Factor());
   C->FMonitors.Init(C->FDpy, C->FRoot);
   C->FMonitors.Read(C->FDpy, C->FRoot, C->RootRect());
   C->DetectWindowManager();
@@ -162,6 +164,13 @@ void TX11Connection::RootResized(int Width, int Height) {
   FRootHeight = Height;
   if (!FGone) FMonitors.Read(FDpy, FRoot, RootRect());
   ReadWorkArea();
+}
+
+bool TX11Connection::TakeScaleChange(const XEvent& E, bool& Changed) {
+  Changed = false;
+  if (FGone || !FDesktopScale.Take(E, Changed)) return false;
+  FScale = WholeScaleFactor(FDesktopScale.Factor());
+  return true;
 }
 
 bool TX11Connection::TakeMonitorChange(XEvent& E) {

@@ -38,6 +38,8 @@ TX11Display::~TX11Display() {
 
 int TX11Display::Scale() const { return FConnection->Scale(); }
 
+double TX11Display::ScaleFactor() const { return FConnection->ScaleFactor(); }
+
 TRect TX11Display::ScreenRect() const { return Divided(FConnection->RootRect(), Scale()); }
 
 TRect TX11Display::WorkArea() const { return Divided(FConnection->WorkAreaRoot(), Scale()); }
@@ -346,6 +348,11 @@ void TX11Display::Handle(XEvent& E) {
     return;
   }
   Window Id = E.xany.window;
+  const int OldScale = Scale();
+  if (bool Changed = false; FConnection->TakeScaleChange(E, Changed)) {
+    if (Changed) ScaleChanged(OldScale);
+    return;
+  }
   if (Id == FConnection->Root()) {
     HandleRoot(E);
     return;
@@ -457,6 +464,19 @@ void TX11Display::Handle(XEvent& E) {
     default:
       break;
   }
+}
+
+void TX11Display::ScaleChanged(int OldScale) {
+  FCursorKnown = false;
+  if (Scale() != OldScale) {
+    // Sizes read at the old scale are in model pixels that are no more.
+    FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(), [](const TInputEvent& E) { return E.Kind == ikResize; }),
+                 FQueue.end());
+    for (auto& [H, W] : FWindows) W->ScaleChanged();
+  }
+  TInputEvent Ev;
+  Ev.Kind = ikScaleChanged;
+  Push(Ev);
 }
 
 void TX11Display::CheckFocusLeft() {

@@ -23,6 +23,7 @@ class TX11Display : public TDisplay {
   explicit TX11Display(std::unique_ptr<TX11Connection> Connection);
   ~TX11Display() override;
 
+  double ScaleFactor() const override;
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   std::vector<TMonitor> Monitors() const override;
@@ -49,7 +50,9 @@ class TX11Display : public TDisplay {
   void SetIcon(TIconList Icon) override;
   void Flush() override;
 
-  // Window pixels per model pixel (1, or more on a high-density screen).
+  // Window pixels per model pixel (1, or more on a high-density screen): the whole part of
+  // ScaleFactor, by which the back end enlarges what the model paints until the canvas paints at
+  // ScaleFactor itself.
   int Scale() const;
   // The X window that shows Handle, 0 when there is none: for tests and diagnostics.
   unsigned long NativeWindow(HWND Handle) const;
@@ -71,6 +74,9 @@ class TX11Display : public TDisplay {
   void Handle(_XEvent& Event);
   void HandleRoot(_XEvent& Event);
   void HandleKey(_XEvent& Event, bool Down);
+  // The desktop set another factor: every window takes its size at the new scale, and the model
+  // hears of it (ikScaleChanged).
+  void ScaleChanged(int OldScale);
   void Pointer(TInputKind Kind, TX11Window& Window, int X, int Y, unsigned State, int Button = 0, int Delta = 0);
   void Push(TInputEvent Event) { FQueue.push_back(std::move(Event)); }
   // After a FocusOut: asks the server where the focus is now, and reports the loss of it when

@@ -323,6 +323,16 @@ void TX11Window::ApplyGeometry() {
   FRequestPending = true;
 }
 
+void TX11Window::ScaleChanged() {
+  if (FConnection.Gone()) return;
+  FExposed = {};
+  SetSizeHints();
+  ApplyGeometry();
+  // A window the window manager sizes (a maximised one) keeps its root pixels, which are other
+  // model pixels now: the model hears of them.
+  FGeometryDirty = true;
+}
+
 void TX11Window::Update(const TNativeWindow& Form, Window TransientFor) {
   if (FConnection.Gone()) return;
   TNativeWindow Old = FForm;

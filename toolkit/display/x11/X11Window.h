@@ -78,6 +78,10 @@ class TX11Window {
   // asked for: true, with Content the surface's area in model screen coordinates.
   bool TakeGeometryChange(TRect& Content);
 
+  // The screen's whole scale changed: asks for the window's size and place at the new one. What
+  // it showed is painted again whole, so exposures collected before are dropped.
+  void ScaleChanged();
+
   // A position relative to the window (root pixels) in model screen coordinates.
   TPoint ToModel(int X, int Y) const;
 

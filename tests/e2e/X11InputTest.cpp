@@ -5,7 +5,9 @@
 #include "X11Fixture.h"
 
 #include <X11/keysym.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -280,6 +282,29 @@ TEST_P(X11InputTest, WaitSleepsUntilItsDeadline) {
   long Sleeps = After.ru_nvcsw - Before.ru_nvcsw;
   EXPECT_GE(Sleeps, 1);
   EXPECT_LE(Sleeps, 10);
+}
+
+// Another descriptor waited on beside the connection wakes the wait as soon as it is ready, and
+// is told so; the connection alone does not mark it.
+TEST_P(X11InputTest, WaitWakesForAnotherDescriptor) {
+  TInputEvent E;
+  while (Display->PollInput(E)) {
+  }
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  std::vector<TWaitDescriptor> Others{{Pipe[0], POLLIN, 0}};
+  const int64_t Start = Display->Now();
+  ASSERT_TRUE(Display->WaitWith(Start + 200, Others));
+  while (Display->PollInput(E)) {
+  }
+  EXPECT_EQ(Others[0].Ready & POLLIN, 0);
+  ASSERT_EQ(write(Pipe[1], "x", 1), 1);
+  const int64_t Deadline = Display->Now() + 60000;
+  ASSERT_TRUE(Display->WaitWith(Deadline, Others));
+  EXPECT_NE(Others[0].Ready & POLLIN, 0);
+  EXPECT_LT(Display->Now(), Deadline);
+  close(Pipe[0]);
+  close(Pipe[1]);
 }
 
 TEST_P(X11InputTest, ALostDisplayIsReportedOnceAndNothingCrashes) {

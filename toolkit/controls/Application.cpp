@@ -54,7 +54,29 @@ void TApplication::HandleMessage() {
   if (DispatchOne()) return;
   Idle();
   if (FTerminated || DispatchOne()) return;
-  FDisplay->Wait(NextTimerDeadline());
+  WaitForInput(NextTimerDeadline());
+}
+
+bool TApplication::WaitForInput(int64_t Deadline) {
+  if (FSources.empty()) return FDisplay->Wait(Deadline);
+  FWaitDescriptors.clear();
+  for (TLoopSource* S : FSources) {
+    FWaitDescriptors.push_back({S->Descriptor(), S->WaitEvents(), 0});
+    const int64_t Own = S->Deadline();
+    if (Own >= 0 && (Deadline < 0 || Own < Deadline)) Deadline = Own;
+  }
+  const bool Result = FDisplay->WaitWith(Deadline, FWaitDescriptors);
+  // A source may have gone while the display waited; the list is walked by index.
+  for (size_t I = 0; I < FSources.size() && I < FWaitDescriptors.size(); ++I) FSources[I]->Woken(FWaitDescriptors[I].Ready);
+  return Result;
+}
+
+void TApplication::AddLoopSource(TLoopSource* Source) {
+  if (Source && std::find(FSources.begin(), FSources.end(), Source) == FSources.end()) FSources.push_back(Source);
+}
+
+void TApplication::RemoveLoopSource(TLoopSource* Source) {
+  FSources.erase(std::remove(FSources.begin(), FSources.end(), Source), FSources.end());
 }
 
 void TApplication::ProcessMessages() {
@@ -73,7 +95,7 @@ void TApplication::RunFor(int64_t Ms) {
     if (FTerminated || Now() >= Target) break;
     int64_t Deadline = NextTimerDeadline();
     if (Deadline < 0 || Deadline > Target) Deadline = Target;
-    if (!FDisplay->Wait(Deadline)) break;
+    if (!WaitForInput(Deadline)) break;
   }
   ProcessMessages();
 }
@@ -95,6 +117,12 @@ bool TApplication::DispatchOne() {
   if (FDisplay->PollInput(E)) {
     Guarded(*this, this, [&] { DispatchInput(E); });
     return true;
+  }
+  // The loop's other sources, one piece of work at a time like everything else.
+  for (size_t I = 0; I < FSources.size(); ++I) {
+    bool Served = false;
+    Guarded(*this, this, [&] { Served = FSources[I]->Serve(); });
+    if (Served) return true;
   }
   const int64_t T = Now();
   for (TTimer& Timer : FTimers) {
@@ -185,7 +213,7 @@ void TApplication::ShowModalUntil(TForm* Form, int64_t Time) {
     if (Now() >= Time || !FormRef.Get()) break;
     int64_t Deadline = NextTimerDeadline();
     if (Deadline < 0 || Deadline > Time) Deadline = Time;
-    if (!FDisplay->Wait(Deadline)) break;
+    if (!WaitForInput(Deadline)) break;
   }
   if (TForm* F = FormRef.Get()) {
     PopModal(F);
@@ -516,9 +544,14 @@ void TApplication::ActivateForm(TForm* Form, uint32_t How) {
     FDisplay->WindowActivated(Form->Handle());
   }
   // The window losing activation hears of it first, then the one gaining it.
-  if (TForm* O = Old.Get()) O->Perform(WM_ACTIVATE, WA_INACTIVE, Form ? int32_t(Form->Handle()) : 0);
-  if (TForm* N = New.Get(); N && ActiveForm() == N)
+  if (TForm* O = Old.Get()) {
+    O->Perform(WM_ACTIVATE, WA_INACTIVE, Form ? int32_t(Form->Handle()) : 0);
+    NotifyAccessible(Old.Get(), aeWindowDeactivated);
+  }
+  if (TForm* N = New.Get(); N && ActiveForm() == N) {
+    NotifyAccessible(N, aeWindowActivated);
     N->Perform(WM_ACTIVATE, How, Old.Get() ? int32_t(Old.Get()->Handle()) : 0);
+  }
 }
 
 void TApplication::FormHidden(TForm* Form) {

@@ -28,6 +28,24 @@ class TWinControl;
 enum TCaptureKind { ckMouse, ckMenu };
 
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
+
+// Something besides the display that the one loop waits on and serves (the accessibility bus's
+// connection): a descriptor, the poll events it waits for now, and a deadline of its own. The
+// loop serves it between the other work; it never waits in Serve.
+class TLoopSource {
+ public:
+  virtual ~TLoopSource() = default;
+  virtual int Descriptor() const = 0;
+  virtual short WaitEvents() const = 0;
+  // On the display's clock (Now()); -1 for none.
+  virtual int64_t Deadline() const { return -1; }
+  // The wait came back with Ready (poll events) for this source's descriptor.
+  virtual void Woken(short Ready) = 0;
+  // Does one piece of what is ready; false when nothing was.
+  virtual bool Serve() = 0;
+};
+
+class TAccessibilityListener;
 using TWndMethod = std::function<void(TMessage&)>;
 using TExceptionHandler = TEvent<void(TObject* Sender, const std::exception& E)>;
 
@@ -152,6 +170,16 @@ class TApplication : public TComponent {
   // Feeds one input event into the model.
   void DispatchInput(const TInputEvent& Event);
 
+  // Sources the loop waits on and serves beside the display; not owned. A source removes itself
+  // before it goes.
+  void AddLoopSource(TLoopSource* Source);
+  void RemoveLoopSource(TLoopSource* Source);
+
+  // Whoever turns the model's changes into a screen reader's events; null (the usual case) when
+  // nobody listens. Not owned.
+  TAccessibilityListener* AccessibilityListener() const { return FAccessibility; }
+  void SetAccessibilityListener(TAccessibilityListener* Listener) { FAccessibility = Listener; }
+
  private:
   struct TPosted { HWND Handle; TMessage M; };
   struct TTimer { HWND Handle; uint32_t Id; uint32_t Period; int64_t Due; bool Pending; };
@@ -159,6 +187,9 @@ class TApplication : public TComponent {
 
   bool DispatchOne();
   void Idle();
+  // Waits for the display's input, the loop's sources or Deadline (-1: none), whichever first;
+  // false when nothing can ever come.
+  bool WaitForInput(int64_t Deadline);
   // The OnIdle handler runs once the main form's first frame is on the screen: deferred work
   // must find the window shown, however long the window manager takes to map it.
   bool IdleHandlerMayRun() const;
@@ -207,6 +238,9 @@ class TApplication : public TComponent {
   std::vector<TWeakRef<TForm>> FReleased;
   std::function<TIconList()> FDrawIcon;
   std::unique_ptr<TMessageBoxService> FMessageBoxes;
+  std::vector<TLoopSource*> FSources;
+  std::vector<TWaitDescriptor> FWaitDescriptors;  // kept for the waits, so they allocate nothing
+  TAccessibilityListener* FAccessibility = nullptr;
   // The desktop as the program sees it, reached through the global Screen as well.
   std::unique_ptr<TScreen> FScreen;
 };

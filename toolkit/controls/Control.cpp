@@ -91,6 +91,7 @@ void TControl::SetVisible(bool Value) {
   VisibleChanged();
   if (Value) Invalidate();
   RequestAlign();
+  NotifyAccessible(this, Value ? aeShown : aeHidden);
 }
 
 void TControl::VisibleChanged() {}
@@ -142,6 +143,7 @@ void TControl::SetCaption(const std::string& Value) {
   if (Value == FText) return;
   FText = Value;
   Invalidate();
+  NotifyAccessible(this, aeNameChanged);
 }
 
 void TControl::SetColor(TColor Value) {

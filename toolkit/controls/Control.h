@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/controls/Accessible.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/KeyInput.h"
 #include "toolkit/controls/MouseInput.h"
@@ -23,7 +24,7 @@ class TForm;
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
-class TControl : public TComponent {
+class TControl : public TComponent, public TAccessible {
  public:
   T_CLASS(TControl, TComponent)
   explicit TControl(TComponent* AOwner);
@@ -148,6 +149,14 @@ class TControl : public TComponent {
   // Where painting may reach on the surface: the visible part, or the whole control while its
   // form paints unclipped (what lies beneath another control, for its looks).
   TRect PaintableSurfaceRect() const;
+
+  // How the control describes itself to a screen reader (ControlAccessible.cpp): its caption
+  // as its name, its place on the screen, its parent, and whether it is enabled and showing.
+  TAccessibleRole AccessibleRole() const override { return arPanel; }
+  std::string AccessibleName() const override;
+  TAccessibleStates AccessibleStates() const override;
+  TRect AccessibleExtents() const override;
+  TAccessible* AccessibleParent() const override;
 
   // Anchoring: remembers the control's place relative to the parent's present client size.
   void UpdateAnchorRules();

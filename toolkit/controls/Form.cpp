@@ -159,6 +159,7 @@ void TForm::SetCaption(const std::string& Value) {
   if (Value == Caption()) return;
   StoreCaption(Value);
   SyncNative();
+  NotifyAccessible(this, aeNameChanged);
 }
 
 void TForm::ApplyPosition() {
@@ -213,6 +214,7 @@ void TForm::SetVisible(bool Value) {
     SyncNative();
     Invalidate();
     if (OnShow) OnShow(this);
+    if (Visible()) NotifyAccessible(this, aeShown);
     if (Application && Visible() && !FNoActivate && Application->FormAcceptsInput(this)) Application->ActivateForm(this);
   } else {
     StoreVisible(false);
@@ -220,6 +222,7 @@ void TForm::SetVisible(bool Value) {
     if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
     if (Screen) Screen->RemoveFromZOrder(this);
     if (Application) Application->FormHidden(this);
+    NotifyAccessible(this, aeHidden);
     if (OnHide) OnHide(this);
   }
 }
@@ -325,6 +328,7 @@ void TForm::SetFocusedControl(TWinControl* Control) {
     Control->Invalidate();
     Control->DoEnter();
   }
+  NotifyAccessible(Control ? Control : this, aeFocused);
 }
 
 void TForm::SelectNext(bool Forward) {

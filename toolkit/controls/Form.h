@@ -168,6 +168,17 @@ class TForm : public TWinControl {
   // pixels now.
   void ScaleChanged();
 
+  // A window: a frame (a dialog with a dialog's border) named by its caption, its surface where
+  // it is on the screen, its menu's bar as its first child; a top-level object, whose parent
+  // is the application.
+  TAccessibleRole AccessibleRole() const override;
+  std::string AccessibleName() const override { return Caption(); }
+  TAccessibleStates AccessibleStates() const override;
+  TRect AccessibleExtents() const override;
+  TAccessible* AccessibleParent() const override { return nullptr; }
+  int AccessibleChildCount() const override;
+  TAccessible* AccessibleChild(int Index) const override;
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
@@ -250,6 +261,13 @@ class TButtonBase : public TWinControl {
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int Value) { FModalResult = Value; }
   void Click() override;
+
+  // A push button whose action clicks it.
+  TAccessibleRole AccessibleRole() const override { return arPushButton; }
+  TAccessibleStates AccessibleStates() const override;
+  int AccessibleActionCount() const override { return 1; }
+  std::string AccessibleActionName(int Index) const override { return Index == 0 ? "click" : ""; }
+  bool DoAccessibleAction(int Index) override;
 
  private:
   bool FDefault = false;

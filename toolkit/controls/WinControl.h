@@ -78,6 +78,13 @@ class TWinControl : public TControl {
   // and wherever the window's edge cuts it. Does nothing unless Child is a child of this control
   // on a form.
   void PaintBeneath(const TControl& Child, TBitmap& Into);
+  // The visible children are the accessible ones, in the order they are painted; a windowed
+  // control can be focused.
+  int AccessibleChildCount() const override;
+  TAccessible* AccessibleChild(int Index) const override;
+  TAccessibleStates AccessibleStates() const override;
+  bool GrabAccessibleFocus() override;
+
   // The tab-ordered list of focusable descendants.
   void CollectTabStops(std::vector<TWinControl*>& Out) const;
   void WndProc(TMessage& Message) override;

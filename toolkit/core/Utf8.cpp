@@ -46,3 +46,28 @@ void AppendUtf8(std::string& Text, uint32_t C) {
     Text += char(0x80 | (C & 0x3F));
   }
 }
+
+size_t Utf8Length(const std::string& Text) {
+  size_t Count = 0;
+  for (size_t I = 0; I < Text.size(); ++Count) NextCodePoint(Text, I);
+  return Count;
+}
+
+size_t Utf8ByteOffset(const std::string& Text, size_t Index) {
+  size_t I = 0;
+  for (size_t N = 0; N < Index && I < Text.size(); ++N) NextCodePoint(Text, I);
+  return I;
+}
+
+size_t Utf8CharOffset(const std::string& Text, size_t Offset) {
+  size_t Count = 0;
+  for (size_t I = 0; I < Text.size() && I < Offset; ++Count) NextCodePoint(Text, I);
+  return Count;
+}
+
+std::string ValidUtf8(const std::string& Text) {
+  std::string Result;
+  Result.reserve(Text.size());
+  for (size_t I = 0; I < Text.size();) AppendUtf8(Result, NextCodePoint(Text, I));
+  return Result;
+}

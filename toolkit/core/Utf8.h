@@ -13,3 +13,13 @@ uint32_t NextCodePoint(const std::string& Text, size_t& Index);
 
 // Appends the UTF-8 form of a code point (U+FFFD for values that are not characters).
 void AppendUtf8(std::string& Text, uint32_t CodePoint);
+
+// The number of code points in Text, each malformed byte counting as one (as NextCodePoint reads).
+size_t Utf8Length(const std::string& Text);
+// The byte offset of the code point numbered Index (counted as Utf8Length counts); the length of
+// Text when Index is at or past its end.
+size_t Utf8ByteOffset(const std::string& Text, size_t Index);
+// The number of code points before the byte offset Offset.
+size_t Utf8CharOffset(const std::string& Text, size_t Offset);
+// Text with every malformed byte replaced by U+FFFD: what may go where only valid UTF-8 may.
+std::string ValidUtf8(const std::string& Text);

@@ -50,6 +50,14 @@ enum TInputKind {
                    // and painted again; the model's bounds and state stay as they are
 };
 
+// A file descriptor the loop waits on beside the display's own input (the accessibility bus, for
+// one): the poll events it waits for, and after the wait the ones that came.
+struct TWaitDescriptor {
+  int Fd = -1;
+  short Events = 0;
+  short Ready = 0;
+};
+
 struct TInputEvent {
   TInputKind Kind = ikMouseMove;
   HWND Window = 0;
@@ -106,6 +114,18 @@ class TDisplay {
   // Waits until input arrives or the clock reaches Deadline (-1: no deadline).
   // Returns false when nothing can ever arrive (a headless display with nothing scripted).
   virtual bool Wait(int64_t Deadline) = 0;
+  // Waits as Wait does, and also until one of Others is ready; sets each one's Ready. The default
+  // only looks whether they are ready now, then waits as Wait: a display whose clock is not the
+  // wall's (the headless one) cannot sleep on a real descriptor.
+  virtual bool WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others);
+  // What the display knows of the accessibility bus's address (on X, the root window's
+  // AT_SPI_BUS property); empty when it knows nothing.
+  virtual std::string AccessibilityBusAddress() const { return {}; }
+  // The device pixels of the screen that a rectangle of model pixels (96 dpi) covers: what a
+  // screen reader or a magnifier is told of where things are.
+  virtual TRect DeviceRect(const TRect& Logical) const { return Logical; }
+  // The model point at a device pixel of the screen.
+  virtual TPoint LogicalPoint(TPoint Device) const { return Device; }
 
   // Ctrl+C: text for the user to paste anywhere (on X, the CLIPBOARD selection).
   virtual void SetClipboardText(const std::string&) {}

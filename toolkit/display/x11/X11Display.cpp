@@ -258,26 +258,63 @@ bool TX11Display::PollInput(TInputEvent& Event) {
 }
 
 bool TX11Display::Wait(int64_t Deadline) {
+  std::vector<TWaitDescriptor> NoOthers;
+  return WaitWith(Deadline, NoOthers);
+}
+
+bool TX11Display::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) {
+  for (TWaitDescriptor& D : Others) D.Ready = 0;
   if (!FQueue.empty()) return true;
-  if (FConnection->Gone()) {
+  // The connection's descriptor first, then the others, in one poll.
+  std::vector<pollfd>& Fds = FPollFds;
+  Fds.clear();
+  const bool Gone = FConnection->Gone();
+  if (Gone) {
     if (!FGoneReported) return true;
-    // Nothing can come from the display any more; only the clock goes on.
-    if (Deadline < 0) return false;
-    int64_t Left = Deadline - Now();
-    if (Left > 0) poll(nullptr, 0, int(std::min<int64_t>(Left, INT_MAX)));
-    return true;
+    // Nothing can come from the display any more; only the clock and the others go on.
+    if (Deadline < 0 && Others.empty()) return false;
+    Fds.push_back({-1, 0, 0});
+  } else {
+    MapPending();
+    Display* D = FConnection->Dpy();
+    XFlush(D);
+    if (FConnection->Gone() || XEventsQueued(D, QueuedAlready) > 0) return true;
+    Fds.push_back({ConnectionNumber(D), POLLIN, 0});
   }
-  MapPending();
-  Display* D = FConnection->Dpy();
-  XFlush(D);
-  if (FConnection->Gone() || XEventsQueued(D, QueuedAlready) > 0) return true;
-  pollfd P{ConnectionNumber(D), POLLIN, 0};
+  for (const TWaitDescriptor& D : Others) Fds.push_back({D.Fd, D.Events, 0});
   int Timeout = Deadline < 0 ? -1 : int(std::clamp<int64_t>(Deadline - Now(), 0, INT_MAX));
   // Wakes for input, a broken connection or the deadline; a signal wakes it early, which the
   // caller's loop takes as nothing having happened.
-  poll(&P, 1, Timeout);
+  if (poll(Fds.data(), Fds.size(), Timeout) > 0)
+    for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
   return true;
 }
+
+std::string TX11Display::AccessibilityBusAddress() const {
+  if (FConnection->Gone()) return {};
+  Display* D = FConnection->Dpy();
+  // Only looked up, never made: the atom exists once the accessibility bus set the property.
+  Atom Property = XInternAtom(D, "AT_SPI_BUS", True);
+  if (Property == None) return {};
+  Atom Type = 0;
+  int Format = 0;
+  unsigned long Items = 0, After = 0;
+  unsigned char* Data = nullptr;
+  std::string Address;
+  if (XGetWindowProperty(D, FConnection->Root(), Property, 0, 1024, False, XA_STRING, &Type, &Format, &Items, &After,
+                         &Data) == Success &&
+      Data && Format == 8 && Type == XA_STRING)
+    Address.assign(reinterpret_cast<const char*>(Data), Items);
+  if (Data) XFree(Data);
+  return Address;
+}
+
+TRect TX11Display::DeviceRect(const TRect& Logical) const {
+  const int S = Scale();
+  return {Logical.Left * S, Logical.Top * S, Logical.Right * S, Logical.Bottom * S};
+}
+
+TPoint TX11Display::LogicalPoint(TPoint Device) const { return {Device.X / Scale(), Device.Y / Scale()}; }
 
 void TX11Display::ReadEvents() {
   Display* D = FConnection->Dpy();

@@ -5,6 +5,8 @@
 //
 // This header carries no Xlib declarations, so the program can include it next to the toolkit.
 #pragma once
+#include <poll.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -42,6 +44,10 @@ class TX11Display : public TDisplay {
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;
+  bool WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) override;
+  std::string AccessibilityBusAddress() const override;
+  TRect DeviceRect(const TRect& Logical) const override;
+  TPoint LogicalPoint(TPoint Device) const override;
 
   void SetClipboardText(const std::string& Text) override;
   void SetPrimarySelectionText(const std::string& Text) override;
@@ -106,6 +112,7 @@ class TX11Display : public TDisplay {
   std::unique_ptr<TX11Selection> FClipboard;
   std::unique_ptr<TX11Selection> FPrimary;
   TIconList FIcon;  // one copy for all windows
+  std::vector<struct pollfd> FPollFds;  // kept for the waits, so that waiting allocates nothing
 };
 
 // Opens the X display DisplayName (null: $DISPLAY). On failure returns null and puts a

@@ -8,6 +8,7 @@
 
 #include "app/MainForm.h"
 #include "app/icon/ProgramIcon.h"
+#include "toolkit/accessibility/AccessibilityBridge.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/MemoryPolicy.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qx4410-setup: %s\n", E.what());
     return 1;
   }
+  // Screen readers: found and spoken to in the loop, while the program runs; with nobody
+  // listening nothing is connected.
+  TAccessibilityBridge Accessibility(App);
   App.Run();
   return 0;
 }

@@ -1,0 +1,170 @@
+#include "toolkit/accessibility/AccessibilityBridge.h"
+
+#include <systemd/sd-bus.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/accessibility/AtspiTree.h"
+#include "toolkit/accessibility/BusConnection.h"
+#include "toolkit/controls/Application.h"
+
+namespace {
+
+constexpr const char* A11yService = "org.a11y.Bus";
+constexpr const char* A11yPath = "/org/a11y/bus";
+constexpr const char* StatusInterface = "org.a11y.Status";
+
+}  // namespace
+
+TAccessibilityBridge::TAccessibilityBridge(TApplication& App) : FApp(App) {
+  FApp.SetAccessibilityListener(this);
+  if (const char* Address = std::getenv("AT_SPI_BUS_ADDRESS"); Address && *Address) {
+    FFixedAddress = true;
+    FEnabled = true;
+    Connect(Address);
+    return;
+  }
+  FSession = TBusConnection::OpenSession(FApp);
+  if (!FSession) return;
+  FSession->OnBroken = [this] {
+    // The session is gone, and with it what says whether accessibility is on.
+    Disconnect();
+    FEnabled = false;
+    FStatusCall = sd_bus_slot_unref(FStatusCall);
+    FAddressCall = sd_bus_slot_unref(FAddressCall);
+    FStatusMatch = sd_bus_slot_unref(FStatusMatch);
+    FOwnerMatch = sd_bus_slot_unref(FOwnerMatch);
+    FSession.reset();
+  };
+  sd_bus* Bus = FSession->Bus();
+  // The setting changes, or the accessibility bus's launcher comes or goes.
+  sd_bus_match_signal_async(Bus, &FStatusMatch, A11yService, A11yPath, "org.freedesktop.DBus.Properties",
+                            "PropertiesChanged", OnStatusChanged, nullptr, this);
+  sd_bus_match_signal_async(Bus, &FOwnerMatch, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                            "NameOwnerChanged", OnStatusChanged, nullptr, this);
+  AskStatus();
+}
+
+TAccessibilityBridge::~TAccessibilityBridge() {
+  if (FApp.AccessibilityListener() == this) FApp.SetAccessibilityListener(nullptr);
+  FStatusCall = sd_bus_slot_unref(FStatusCall);
+  FAddressCall = sd_bus_slot_unref(FAddressCall);
+  FStatusMatch = sd_bus_slot_unref(FStatusMatch);
+  FOwnerMatch = sd_bus_slot_unref(FOwnerMatch);
+  Disconnect();
+  FSession.reset();
+}
+
+void TAccessibilityBridge::AskStatus() {
+  if (!FSession) return;
+  sd_bus_message* M = nullptr;
+  if (sd_bus_message_new_method_call(FSession->Bus(), &M, A11yService, A11yPath, "org.freedesktop.DBus.Properties",
+                                     "GetAll") < 0)
+    return;
+  // Asking must not start the accessibility bus's launcher: only whoever turns accessibility on
+  // does; then it appears, and the bridge asks again.
+  sd_bus_message_set_auto_start(M, 0);
+  if (sd_bus_message_append(M, "s", StatusInterface) >= 0) {
+    FStatusCall = sd_bus_slot_unref(FStatusCall);
+    sd_bus_call_async(FSession->Bus(), &FStatusCall, M, OnStatus, this, 0);
+  }
+  sd_bus_message_unref(M);
+  FSession->Kick();
+}
+
+int TAccessibilityBridge::OnStatus(sd_bus_message* M, void* Self, sd_bus_error*) {
+  auto* Bridge = static_cast<TAccessibilityBridge*>(Self);
+  // No launcher, or one that does not know the setting: accessibility is off.
+  if (sd_bus_message_is_method_error(M, nullptr)) {
+    Bridge->SetEnabled(false);
+    return 0;
+  }
+  bool On = false;
+  if (sd_bus_message_enter_container(M, 'a', "{sv}") >= 0) {
+    while (sd_bus_message_enter_container(M, 'e', "sv") > 0) {
+      const char* Name = nullptr;
+      int Value = 0;
+      if (sd_bus_message_read(M, "s", &Name) >= 0 && Name &&
+          (std::strcmp(Name, "IsEnabled") == 0 || std::strcmp(Name, "ScreenReaderEnabled") == 0) &&
+          sd_bus_message_read(M, "v", "b", &Value) >= 0) {
+        if (Value) On = true;
+      } else {
+        sd_bus_message_skip(M, "v");
+      }
+      sd_bus_message_exit_container(M);
+    }
+    sd_bus_message_exit_container(M);
+  }
+  Bridge->SetEnabled(On);
+  return 0;
+}
+
+int TAccessibilityBridge::OnStatusChanged(sd_bus_message* M, void* Self, sd_bus_error*) {
+  // NameOwnerChanged comes for every name: only org.a11y.Bus's counts.
+  if (sd_bus_message_is_signal(M, "org.freedesktop.DBus", "NameOwnerChanged")) {
+    const char* Name = nullptr;
+    if (sd_bus_message_read(M, "s", &Name) < 0 || !Name || std::strcmp(Name, A11yService) != 0) return 0;
+  }
+  static_cast<TAccessibilityBridge*>(Self)->AskStatus();
+  return 0;
+}
+
+void TAccessibilityBridge::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (!Value) {
+    FAddressCall = sd_bus_slot_unref(FAddressCall);
+    Disconnect();
+    return;
+  }
+  const std::string Address = FApp.Display().AccessibilityBusAddress();
+  if (!Address.empty()) {
+    Connect(Address);
+    return;
+  }
+  if (!FSession) return;
+  sd_bus_message* M = nullptr;
+  if (sd_bus_message_new_method_call(FSession->Bus(), &M, A11yService, A11yPath, A11yService, "GetAddress") >= 0) {
+    FAddressCall = sd_bus_slot_unref(FAddressCall);
+    sd_bus_call_async(FSession->Bus(), &FAddressCall, M, OnAddress, this, 0);
+    sd_bus_message_unref(M);
+  }
+  FSession->Kick();
+}
+
+int TAccessibilityBridge::OnAddress(sd_bus_message* M, void* Self, sd_bus_error*) {
+  auto* Bridge = static_cast<TAccessibilityBridge*>(Self);
+  const char* Address = nullptr;
+  if (!sd_bus_message_is_method_error(M, nullptr) && sd_bus_message_read(M, "s", &Address) >= 0 && Address &&
+      Bridge->FEnabled)
+    Bridge->Connect(Address);
+  return 0;
+}
+
+void TAccessibilityBridge::Connect(const std::string& Address) {
+  if (FAccessibility) return;
+  FAccessibility = TBusConnection::OpenAddress(FApp, Address);
+  if (!FAccessibility) return;
+  FAccessibility->OnBroken = [this] {
+    // The accessibility bus went away; a named one is not looked for again, a found one is
+    // found again when the setting next turns on.
+    FTree.reset();
+    FAccessibility.reset();
+    if (!FFixedAddress) FEnabled = false;
+  };
+  FTree = std::make_unique<TAtspiTree>(FApp, *FAccessibility);
+}
+
+void TAccessibilityBridge::Disconnect() {
+  FTree.reset();
+  FAccessibility.reset();
+}
+
+void TAccessibilityBridge::AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) {
+  if (FTree) FTree->Changed(Source, Event);
+}
+
+void TAccessibilityBridge::AccessibleGone(TAccessible& Source) {
+  if (FTree) FTree->Gone(Source);
+}

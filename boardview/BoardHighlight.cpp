@@ -193,6 +193,7 @@ void TBoardHighlight::CMMouseEnter(TMessage& Message) {
   if (FMouseIn) return;
   FMouseIn = true;
   Invalidate();
+  NotifyAccessible(this, aeStatesChanged);
   auto Token = AliveToken();
   if (FCreatePopup) ShowPopup();
   if (Token.expired() || Message.WParam == 1) return;
@@ -277,6 +278,7 @@ void TBoardHighlight::SetActiveState(bool Active, bool Propagate) {
 void TBoardHighlight::ClearHover() {
   FMouseIn = false;
   Invalidate();
+  NotifyAccessible(this, aeStatesChanged);
 }
 
 void TBoardHighlight::SetTitle(const std::string& Value) {
@@ -568,6 +570,11 @@ void TBoardHighlight::AddMenuEntries() {
 void TBoardHighlight::SetMenuCheck(bool Value) {
   if (!FMainMenu) return;
   if (TMenuItem* Entry = FindMenuEntry()) Entry->SetChecked(Value);
+  // The check mark is the group's checked state.
+  NotifyAccessible(this, aeStatesChanged);
+  ForEachLinked([this](TBoardHighlight* H) {
+    if (H != this) NotifyAccessible(H, aeStatesChanged);
+  });
 }
 
 void TBoardHighlight::MenuEntryClick(TObject* Sender) {

@@ -96,6 +96,18 @@ class TBoardHighlight : public TGraphicControl {
 
   void WndProc(TMessage& Message) override;
 
+  // To a screen reader (HighlightAccessible.cpp): a toggle button named by the plain title,
+  // described by its explanation panel's text, checked while its group's popup is pinned (its
+  // menu entry carries the check mark), armed while lit; its action "click" pins the popup as a
+  // click does.
+  TAccessibleRole AccessibleRole() const override { return arToggleButton; }
+  std::string AccessibleName() const override { return FPlainTitle.empty() ? FTitle : FPlainTitle; }
+  std::string AccessibleDescription() const override;
+  TAccessibleStates AccessibleStates() const override;
+  int AccessibleActionCount() const override { return 1; }
+  std::string AccessibleActionName(int Index) const override { return Index == 0 ? "click" : ""; }
+  bool DoAccessibleAction(int Index) override;
+
  protected:
   // Before the first paint: the looks and the menu entry.
   void LayOut() override;

@@ -107,6 +107,8 @@ void TDropDownMenu::SetHot(TMenuItem* Item) {
   FHot = Item;
   InvalidateSurface(Old);
   InvalidateSurface(EntryRect(Item));
+  // The highlighted entry is where a screen reader's user is.
+  if (Item) NotifyAccessible(Item, aeFocused);
 }
 
 void TDropDownMenu::MoveHot(int Step) {

@@ -10,6 +10,7 @@ class TImage : public TGraphicControl {
   T_CLASS(TImage, TGraphicControl)
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
+  TAccessibleRole AccessibleRole() const override { return arImage; }
 
   // Owned by the image; any change to it (a new graphic, or the graphic changing) repaints and
   // re-applies auto-size.

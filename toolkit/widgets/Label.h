@@ -36,6 +36,10 @@ class TLabel : public TGraphicControl {
   void SetShowAccelChar(bool Value);
 
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+
+  // A label, its text (ampersands resolved) its name and its Text.
+  TAccessibleRole AccessibleRole() const override { return arLabel; }
+  TAccessibleText* AccessibleText() override { return &FAccessibleText; }
   // The size the caption needs; WrapWidth is used only with WordWrap.
   TSize TextSize(int WrapWidth) const;
 
@@ -58,4 +62,9 @@ class TLabel : public TGraphicControl {
   bool FParentColor = true;
   bool FShowAccelChar = true;
   bool FAdjusting = false;
+  struct TLabelText : TAccessibleText {
+    const TLabel* Label;
+    explicit TLabelText(const TLabel* L) : Label(L) {}
+    std::string AccessibleTextContents() const override { return Label->AccessibleName(); }
+  } FAccessibleText{this};
 };

@@ -30,7 +30,7 @@ struct TMemoPos {
 
 class TFontInstance;
 
-class TMemo : public TScrollingTextView {
+class TMemo : public TScrollingTextView, public TAccessibleText {
  public:
   T_CLASS(TMemo, TScrollingTextView)
   explicit TMemo(TComponent* AOwner);
@@ -67,6 +67,17 @@ class TMemo : public TScrollingTextView {
 
   // Fired after the user changed the text.
   TNotifyEvent OnChange;
+
+  // A multi-line text whose Text is the lines joined by line breaks, with the caret and the
+  // selection (MemoAccessible.cpp).
+  TAccessibleRole AccessibleRole() const override { return arText; }
+  TAccessibleStates AccessibleStates() const override;
+  TAccessibleText* AccessibleText() override { return this; }
+  std::string AccessibleTextContents() const override;
+  int AccessibleCaretOffset() const override;
+  bool SetAccessibleCaretOffset(int Offset) override;
+  bool AccessibleSelection(int& Start, int& End) const override;
+  bool SetAccessibleSelection(int Start, int End) override;
 
   void KeyPress(const std::string& Text) override;
 
@@ -108,6 +119,9 @@ class TMemo : public TScrollingTextView {
   TMemoPos PosAtPoint(TPoint ClientPoint) const;
 
   void EnsureCaretVisible();
+  // Character offsets of the accessible text and places in the lines.
+  int CharOffsetOf(TMemoPos P) const;
+  TMemoPos PosOfCharOffset(int Offset) const;
   void MoveCaret(TMemoPos P, bool Extend);
   void ClampPositions();
   // The text from one place to a later one, lines joined with CR LF.

@@ -104,6 +104,7 @@ void TMenuBar::EnterBar(TMenuItem* Heading) {
   FMode = mdBar;
   FHot = Heading;
   Invalidate();
+  NotifyAccessible(Heading, aeFocused);
 }
 
 void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
@@ -113,6 +114,7 @@ void TMenuBar::Open(TMenuItem* Heading, bool FromKeyboard) {
   FMode = mdOpen;
   FHot = Heading;
   Invalidate();
+  NotifyAccessible(Heading, aeFocused);
   if (!Opens(Heading)) {
     HideDropDown();
     return;
@@ -142,7 +144,12 @@ void TMenuBar::CloseAll() {
   FEatRelease = false;
   FMouseInDropDown = false;
   if (Application) Application->ReleaseCapture(this);
-  if (WasTracking) Invalidate();
+  if (WasTracking) {
+    Invalidate();
+    // The keyboard is back with the window's focused control.
+    if (Screen)
+      if (TWinControl* Focused = Screen->ActiveControl()) NotifyAccessible(Focused, aeFocused);
+  }
 }
 
 void TMenuBar::CloseOnPress() {

@@ -62,6 +62,14 @@ class TMenuBar : public TGraphicControl {
   void ItemsChanged(const TMenuItem* Changed);
   // Leaves every mode: the drop-down hides, nothing is hot.
   void CloseAll();
+  // Chooses a command entry as the keyboard would: every menu closes, then it runs.
+  void ChooseEntry(TMenuItem* Item) { Choose(Item); }
+
+  // To a screen reader: the menu bar, with the visible headings as its children.
+  TAccessibleRole AccessibleRole() const override { return arMenuBar; }
+  std::string AccessibleName() const override { return {}; }
+  int AccessibleChildCount() const override;
+  TAccessible* AccessibleChild(int Index) const override;
 
  protected:
   void Paint() override;

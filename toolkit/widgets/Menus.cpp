@@ -21,18 +21,21 @@ void TMenuItem::SetCaption(const std::string& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
   MenuChanged();
+  NotifyAccessible(this, aeNameChanged);
 }
 
 void TMenuItem::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;
   MenuChanged();
+  NotifyAccessible(this, aeStatesChanged);
 }
 
 void TMenuItem::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   FEnabled = Value;
   MenuChanged();
+  NotifyAccessible(this, aeStatesChanged);
 }
 
 void TMenuItem::SetVisible(bool Value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/controls/Accessible.h"
 #include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/core/Events.h"
 #include "toolkit/core/Exceptions.h"
@@ -18,7 +19,7 @@ class EMenuError : public Exception { using Exception::Exception; };
 
 // One entry of a menu: a heading in the bar, an entry of a drop-down, or a separator ("-").
 // The program tells a menu item sender by its class name, so no class derives from this one.
-class TMenuItem : public TComponent {
+class TMenuItem : public TComponent, public TAccessible {
  public:
   T_CLASS(TMenuItem, TComponent)
   explicit TMenuItem(TComponent* AOwner);
@@ -58,6 +59,21 @@ class TMenuItem : public TComponent {
   TMenuItem* Parent() const { return FParent; }
   // The menu at the root of the tree this item sits in, or null.
   TMainMenu* GetParentMenu() const;
+
+  // To a screen reader (MenuAccessible.cpp): a heading is a menu in the bar, an entry a menu item
+  // (its check mark the checked state), a line a separator; each has its mnemonic as key binding,
+  // and a command entry the action "click", which chooses it as the keyboard would.
+  TAccessibleRole AccessibleRole() const override;
+  std::string AccessibleName() const override;
+  TAccessibleStates AccessibleStates() const override;
+  TRect AccessibleExtents() const override;
+  TAccessible* AccessibleParent() const override;
+  int AccessibleChildCount() const override;
+  TAccessible* AccessibleChild(int Index) const override;
+  int AccessibleActionCount() const override;
+  std::string AccessibleActionName(int Index) const override;
+  std::string AccessibleKeyBinding(int Index) const override;
+  bool DoAccessibleAction(int Index) override;
 
  private:
   friend class TMainMenu;

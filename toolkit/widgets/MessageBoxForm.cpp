@@ -188,3 +188,5 @@ void TMessageForm::WndProc(TMessage& Message) {
 int ShowMessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
   return Application ? Application->MessageBox(Text, Caption, Flags) : 0;
 }
+
+std::string TMessageForm::AccessibleDescription() const { return FText ? FText->AccessibleName() : std::string(); }

@@ -41,6 +41,10 @@ class TMessageForm : public TForm {
 
   void WndProc(TMessage& Message) override;
 
+  // An alert, its text its description.
+  TAccessibleRole AccessibleRole() const override { return arAlert; }
+  std::string AccessibleDescription() const override;
+
  private:
   void AddButtons();
   void Arrange(const std::string& Text);

@@ -34,7 +34,7 @@ struct TRichPos {
   friend auto operator<=>(const TRichPos&, const TRichPos&) = default;
 };
 
-class TRichEdit : public TScrollingTextView {
+class TRichEdit : public TScrollingTextView, public TAccessibleText {
  public:
   T_CLASS(TRichEdit, TScrollingTextView)
   explicit TRichEdit(TComponent* AOwner);
@@ -47,6 +47,16 @@ class TRichEdit : public TScrollingTextView {
   const TRichDocument& Document() const { return FDocument; }
   // The text without formatting: paragraphs (and line breaks inside them) joined with CR LF.
   std::string PlainText() const;
+
+  // A read-only document whose Text is the paragraphs joined by line breaks, each run with its
+  // family, size, weight, style, underline and colour as attributes (RichEditAccessible.cpp).
+  TAccessibleRole AccessibleRole() const override { return arDocument; }
+  TAccessibleStates AccessibleStates() const override;
+  TAccessibleText* AccessibleText() override { return this; }
+  std::string AccessibleTextContents() const override;
+  bool AccessibleSelection(int& Start, int& End) const override;
+  bool SetAccessibleSelection(int Start, int End) override;
+  TTextAttributes AccessibleAttributesAt(int Offset, int& Start, int& End) const override;
 
   // Kept for the program's settings; the view never edits, whatever the value.
   bool ReadOnly() const { return FReadOnly; }

@@ -187,3 +187,15 @@ void TStatusBar::Paint() {
   }
   if (ShowsSizeGrip()) DrawSizeGrip(C, ClientRect());
 }
+
+std::string TStatusBar::AccessibleName() const {
+  if (FSimplePanel) return FSimpleText;
+  std::string Name;
+  for (int I = 0; I < FPanels.Count(); ++I) {
+    const std::string& T = FPanels.Items(I)->Text();
+    if (T.empty()) continue;
+    if (!Name.empty()) Name += ", ";
+    Name += T;
+  }
+  return Name;
+}

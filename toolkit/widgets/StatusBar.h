@@ -60,6 +60,10 @@ class TStatusBar : public TWinControl {
   // A bar 19 pixels high, aligned to the bottom of its parent.
   explicit TStatusBar(TComponent* AOwner);
 
+  // A status bar named by what it shows.
+  TAccessibleRole AccessibleRole() const override { return arStatusBar; }
+  std::string AccessibleName() const override;
+
   TStatusPanels& Panels() { return FPanels; }
   const TStatusPanels& Panels() const { return FPanels; }
   bool SimplePanel() const { return FSimplePanel; }

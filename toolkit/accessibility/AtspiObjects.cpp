@@ -197,10 +197,13 @@ int GetAccessibleAtPoint(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   int32_t X = 0, Y = 0;
   uint32_t Coords = 0;
   if (int E = sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
+  // The child under the point, as AT-SPI asks it: the one drawn on top, none when the point is
+  // on the object itself. A screen reader goes down from there.
   TAccessible* Hit = nullptr;
   if (TreeOf(Data).DeviceExtents(A, Coords).Contains({X, Y})) {
-    Hit = A->AccessibleAt(TreeOf(Data).ModelPoint(A, X, Y, Coords));
-    if (Hit == A) Hit = nullptr;  // the point is on the object itself, on none of its children
+    const TPoint P = TreeOf(Data).ModelPoint(A, X, Y, Coords);
+    for (int I = A->AccessibleChildCount() - 1; I >= 0 && !Hit; --I)
+      if (TAccessible* C = A->AccessibleChild(I); C && C->AccessibleExtents().Contains(P)) Hit = C;
   }
   return Reply(M, [&](sd_bus_message* R) { return TreeOf(Data).AppendReference(R, Hit); });
 }

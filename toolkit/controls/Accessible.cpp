@@ -26,15 +26,6 @@ int TAccessible::AccessibleIndexInParent() const {
   return -1;
 }
 
-TAccessible* TAccessible::AccessibleAt(TPoint P) {
-  if (!AccessibleExtents().Contains(P)) return nullptr;
-  // The children listed last are drawn last, over the others: they are asked first.
-  for (int I = AccessibleChildCount() - 1; I >= 0; --I)
-    if (TAccessible* C = AccessibleChild(I))
-      if (TAccessible* Hit = C->AccessibleAt(P)) return Hit;
-  return this;
-}
-
 void NotifyAccessible(TAccessible* Source, TAccessibleEvent Event) {
   if (!Source || !Application) return;
   if (TAccessibilityListener* L = Application->AccessibilityListener()) L->AccessibleChanged(*Source, Event);

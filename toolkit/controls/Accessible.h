@@ -118,9 +118,6 @@ class TAccessible {
   virtual TAccessible* AccessibleChild(int /*Index*/) const { return nullptr; }
   // Where this object stands among its parent's children; -1 when it is none of them.
   int AccessibleIndexInParent() const;
-  // The deepest object at the screen point P (model pixels) within this one, this one itself
-  // when no child there is; null when P is outside.
-  TAccessible* AccessibleAt(TPoint P);
 
   // What it can be asked to do ("click"), with the key that does it from the keyboard.
   virtual int AccessibleActionCount() const { return 0; }

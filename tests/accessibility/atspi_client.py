@@ -1,0 +1,394 @@
+"""A screen reader's view of the running program, through AT-SPI2 (pyatspi).
+
+Run by Debian's /usr/bin/python3 inside the session that run-session.sh makes, with the program
+started and DISPLAY set. The scenario is the first argument:
+
+  tree        the tree: roles, names, descriptions, states and extents against the X windows
+              and against what the mouse finds there; a ring lit by the mouse says so
+  ring        a ring's action pins its popup and checks it; the popup's contents; Tab in the
+              popup moves the focus and the focus events follow; Done closes it again
+  menu        choosing an Options entry from the keyboard opens its popup, and the events say so
+  quiet       events go out only for what a screen reader listens for
+  disabled    accessibility is off: the program is not on the bus until it is turned on
+
+Exits 0 when every check held; prints each failure and exits 1 otherwise.
+"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+FAILURES = []
+EVENTS = []
+
+
+def check(condition, what):
+    if condition:
+        print("ok   " + what)
+    else:
+        print("FAIL " + what)
+        FAILURES.append(what)
+    return condition
+
+
+def pump(seconds):
+    """Lets events arrive for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=15.0):
+    """Pumps events until predicate() holds; its last value."""
+    end = time.monotonic() + seconds
+    value = None
+    while time.monotonic() < end:
+        try:
+            value = predicate()
+        except Exception:  # an object that went while it was asked
+            value = None
+        if value:
+            return value
+        pump(0.05)
+    return value
+
+
+def on_event(event):
+    try:
+        name = event.source.name
+        role = event.source.getRoleName()
+    except Exception:
+        name, role = "?", "?"
+    EVENTS.append((event.type, name, role, event.detail1))
+
+
+def events_like(kind, name=None, detail1=None, role=None):
+    return [e for e in EVENTS if e[0].startswith(kind) and (name is None or e[1] == name)
+            and (detail1 is None or e[3] == detail1) and (role is None or e[2] == role)]
+
+
+def the_program():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "qx4410-setup":
+            return app
+    return None
+
+
+def child_named(parent, name, role=None):
+    for child in parent:
+        if child is not None and child.name == name and (role is None or child.getRole() == role):
+            return child
+    return None
+
+
+def find(root, predicate):
+    """The first object below root (depth first) that predicate accepts."""
+    for child in root:
+        if child is None:
+            continue
+        if predicate(child):
+            return child
+        found = find(child, predicate)
+        if found:
+            return found
+    return None
+
+
+def find_all(root, predicate, found=None):
+    found = [] if found is None else found
+    for child in root:
+        if child is None:
+            continue
+        if predicate(child):
+            found.append(child)
+        find_all(child, predicate, found)
+    return found
+
+
+def states(obj):
+    return set(obj.getState().getStates())
+
+
+def extents(obj):
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+def x_window_area(title):
+    """Where the X window titled title shows its content: x, y, width, height."""
+    out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
+    values = {}
+    for line in out.splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return (values.get("Absolute upper-left X"), values.get("Absolute upper-left Y"),
+            values.get("Width"), values.get("Height"))
+
+
+def centre(obj):
+    x, y, w, h = extents(obj)
+    return x + w // 2, y + h // 2
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=False)
+
+
+def listen():
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
+                                           "object:property-change", "window:activate", "window:deactivate",
+                                           "focus:")
+
+
+def start_up():
+    """The program registered, its main window and the help window shown."""
+    app = wait_for(the_program, 30)
+    if not check(app is not None, "the program is on the accessibility bus"):
+        return None, None
+    frame = wait_for(lambda: child_named(app, "Setup", pyatspi.ROLE_FRAME))
+    check(frame is not None, "the main window is a frame named Setup")
+    help_window = wait_for(lambda: child_named(app, "Instructions for Settings utility"))
+    check(help_window is not None, "the help window shows")
+    return app, frame
+
+
+def ring_named(frame, title):
+    return find(frame, lambda o: o.getRole() == pyatspi.ROLE_TOGGLE_BUTTON and o.name == title)
+
+
+def scenario_tree():
+    app, frame = start_up()
+    if not frame:
+        return
+    listen()
+    scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    check(app.getRole() == pyatspi.ROLE_APPLICATION, "the application's role")
+    check(extents(frame) == x_window_area("Setup"), "the main window's extents are its X window's")
+    help_window = child_named(app, "Instructions for Settings utility")
+    check(extents(help_window) == x_window_area("Instructions for Settings utility"),
+          "the help window's extents are its X window's")
+    check(pyatspi.STATE_ACTIVE in states(help_window) and pyatspi.STATE_ACTIVE not in states(frame),
+          "the help window is the active one")
+
+    bar = child_named(frame, "", pyatspi.ROLE_MENU_BAR)
+    if check(bar is not None, "the main window's first child is its menu bar"):
+        check(frame.getIndexInParent() == 0 and bar.getIndexInParent() == 0, "indices in parents")
+        headings = [m.name for m in bar]
+        check(headings == ["File", "Options", "Help"], "the menus are File, Options, Help: %s" % headings)
+        file_menu = bar[0]
+        check(file_menu.getRole() == pyatspi.ROLE_MENU, "a heading is a menu")
+        exit_entry = file_menu[0]
+        check(exit_entry.name == "Exit" and exit_entry.getRole() == pyatspi.ROLE_MENU_ITEM, "File holds Exit")
+        action = exit_entry.queryAction()
+        check(action.nActions == 1 and action.getName(0) == "click", "an entry's action is click")
+        check(action.getKeyBinding(0) == "e", "Exit's mnemonic is its key binding: %r" % action.getKeyBinding(0))
+        check(pyatspi.STATE_SHOWING not in states(exit_entry), "a closed menu's entries are not showing")
+        bx, by, bw, bh = extents(bar)
+        fx, fy, fw, fh = extents(frame)
+        check((bx, by, bw) == (fx, fy, fw) and bh == 19 * scale,
+              "the bar lies across the window's top: %s in %s" % (extents(bar), extents(frame)))
+
+    label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
+    check(label is not None and label.name == "QX-4410 Settings Program", "the header is a label")
+    if label:
+        text = label.queryText()
+        check(text.getText(0, -1) == "QX-4410 Settings Program", "the label's text")
+
+    rings = find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_TOGGLE_BUTTON)
+    names = sorted(set(r.name for r in rings))
+    check(len(rings) == 14, "fourteen rings: %d" % len(rings))
+    check("Power LED" in names and "USB Downstream" in names, "rings are named by their titles")
+    power = ring_named(frame, "Power LED")
+    if power:
+        check(power.description == "This is an overall power LED.", "a ring is described by its panel's text")
+        check(pyatspi.STATE_CHECKABLE in states(power) and pyatspi.STATE_CHECKED not in states(power),
+              "a ring is checkable and not checked")
+        board = power.parent
+        x, y, w, h = extents(power)
+        check(w > 0 and h > 0, "a ring has extents")
+        # What the frame finds at the ring's centre is the board, and the board finds the ring.
+        cx, cy = centre(power)
+        hit = frame.queryComponent().getAccessibleAtPoint(cx, cy, pyatspi.DESKTOP_COORDS)
+        check(hit is not None and hit == board, "the frame finds the board at a ring's centre")
+        hit = board.queryComponent().getAccessibleAtPoint(cx, cy, pyatspi.DESKTOP_COORDS)
+        check(hit is not None and hit.name == "Power LED", "the board finds the ring at its centre")
+        check(board.queryComponent().contains(cx, cy, pyatspi.DESKTOP_COORDS), "the board contains the point")
+    # The mouse on a ring away from the help window lights it, which says so: its extents are
+    # where it is drawn.
+    leds = ring_named(frame, "External LEDs")
+    if check(leds is not None, "the ring External LEDs"):
+        cx, cy = centre(leds)
+        xdotool("mousemove", cx, cy)
+        check(bool(wait_for(lambda: events_like("object:state-changed:armed", "External LEDs", 1, "toggle button"))),
+              "a ring lit by the mouse says so")
+        check(wait_for(lambda: pyatspi.STATE_ARMED in states(leds)), "a lit ring is armed")
+        popup = wait_for(lambda: child_named(app, "External LEDs", pyatspi.ROLE_FRAME))
+        check(popup is not None, "the lit ring's popup shows")
+        check(bool(wait_for(lambda: events_like("object:children-changed:add", "qx4410-setup"))),
+              "the application tells of its new window")
+
+    start = find(help_window, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name == "Start")
+    check(start is not None and start.queryAction().getName(0) == "click", "the help window's Start button")
+    rich = find(help_window, lambda o: o.getRole() == pyatspi.ROLE_DOCUMENT_TEXT)
+    if check(rich is not None, "the help window's rich text"):
+        text = rich.queryText()
+        contents = text.getText(0, -1)
+        check(len(contents) > 100 and text.characterCount == len(contents), "the help text's contents")
+        run, start_offset, end_offset = text.getAttributeRun(0, False)
+        attributes = dict(a.split(":", 1) for a in run)
+        check("weight" in attributes and "fg-color" in attributes and "size" in attributes,
+              "the help text's first run has attributes: %s" % attributes)
+        check(start_offset == 0 and end_offset > 0, "the first run's extent")
+        check(pyatspi.STATE_READ_ONLY in states(rich) and pyatspi.STATE_MULTI_LINE in states(rich),
+              "the help text is read-only and multi-line")
+
+
+def scenario_ring():
+    app, frame = start_up()
+    if not frame:
+        return
+    listen()
+    ring = ring_named(frame, "DC Power")
+    if not check(ring is not None, "the ring DC Power"):
+        return
+    states(ring)  # the program now knows what this client holds
+    ring.queryAction().doAction(0)
+    popup = wait_for(lambda: child_named(app, "DC Power", pyatspi.ROLE_FRAME))
+    check(popup is not None, "the ring's action opens its popup")
+    check(wait_for(lambda: pyatspi.STATE_CHECKED in states(ring)), "the ring is checked while pinned")
+    check(bool(wait_for(lambda: events_like("object:state-changed:checked", "DC Power", 1, "toggle button"))),
+          "the ring says it is checked")
+    check(bool(wait_for(lambda: events_like("window:activate", "DC Power", None, "frame"))), "the popup's activation is told")
+    entry = find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "DC Power")
+    check(entry is not None and pyatspi.STATE_CHECKED in states(entry), "the menu entry carries the check mark")
+    if not popup:
+        return
+    memo = find(popup, lambda o: o.getRole() == pyatspi.ROLE_TEXT)
+    if check(memo is not None, "the popup's status memo"):
+        check(memo.queryText().getText(0, -1).startswith(ring.description[:20]),
+              "the memo holds the panel's text")
+    buttons = [b.name for b in find_all(popup, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+    check(buttons == ["Previous", "Next", "Done"], "Previous, Next and Done: %s" % buttons)
+    check(extents(popup) == x_window_area("DC Power"), "the popup's extents are its X window's")
+    # Tab moves the focus through the popup, and each move is told.
+    focusable = find_all(popup, lambda o: pyatspi.STATE_FOCUSABLE in states(o))
+    del EVENTS[:]
+    xdotool("key", "Tab")
+    first = wait_for(lambda: events_like("object:state-changed:focused", None, 1))
+    check(bool(first), "Tab tells where the focus went")
+    xdotool("key", "Tab")
+    second = wait_for(lambda: len(events_like("object:state-changed:focused", None, 1)) >= 2)
+    moves = [e[1] for e in events_like("object:state-changed:focused", None, 1)]
+    check(bool(second) and len(set(moves)) >= 2, "a second Tab moves it on: %s" % moves)
+    focused = find(popup, lambda o: pyatspi.STATE_FOCUSED in states(o))
+    check(focused is not None and focused.name == moves[-1], "the object told of has the focused state")
+    check(len(focusable) >= 3, "the popup's buttons and memo can take the focus")
+    # Done closes the popup; the check mark goes.
+    done = find(popup, lambda o: o.name == "Done")
+    del EVENTS[:]
+    done.queryAction().doAction(0)
+    check(wait_for(lambda: child_named(app, "DC Power", pyatspi.ROLE_FRAME) is None), "Done closes the popup")
+    check(bool(wait_for(lambda: events_like("object:state-changed:checked", "DC Power", 0, "toggle button"))),
+          "the ring says it is no longer checked")
+
+
+def scenario_menu():
+    app, frame = start_up()
+    if not frame:
+        return
+    listen()
+    # The main window takes the keyboard from the help window: a click on its header.
+    label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
+    x, y = centre(label)
+    xdotool("mousemove", x, y, "click", 1)
+    check(bool(wait_for(lambda: pyatspi.STATE_ACTIVE in states(frame))), "the main window is active")
+    del EVENTS[:]
+    xdotool("key", "alt+o")
+    entry = wait_for(lambda: events_like("object:state-changed:focused", "USB Upstream", 1))
+    check(bool(entry), "Alt+O opens Options with its first entry focused")
+    options = find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU and o.name == "Options")
+    check(options is not None and pyatspi.STATE_EXPANDED in states(options), "the Options menu is expanded")
+    first = options[0]
+    check(pyatspi.STATE_SHOWING in states(first) and extents(first)[2] > 0, "an open menu's entries show")
+    xdotool("key", "Down")
+    check(bool(wait_for(lambda: events_like("object:state-changed:focused", "DC Power", 1))),
+          "Down moves to the next entry")
+    xdotool("key", "Return")
+    popup = wait_for(lambda: child_named(app, "DC Power", pyatspi.ROLE_FRAME))
+    check(popup is not None, "choosing the entry opens its popup")
+    check(bool(wait_for(lambda: events_like("window:activate", "DC Power", None, "frame"))), "the event says the popup came")
+    check(bool(wait_for(lambda: events_like("object:children-changed:add", "qx4410-setup"))),
+          "the application's new child is told")
+
+
+def accessibility_bus():
+    """A connection of our own to the accessibility bus, to see what goes over it."""
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                              GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 5000, None)
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
+
+
+def scenario_quiet():
+    app, frame = start_up()
+    if not frame:
+        return
+    seen = []
+    bus = accessibility_bus()
+    for interface in ("org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Window", "org.a11y.atspi.Event.Focus"):
+        bus.signal_subscribe(None, interface, None, None, None, 0,
+                             lambda c, sender, path, iface, member, args: seen.append((member, args[0])))
+    pump(0.5)
+    del seen[:]
+    # With nobody listening, lighting a ring and opening its popup sends nothing.
+    leds = ring_named(frame, "External LEDs")
+    states(leds)
+    xdotool("mousemove", *centre(leds))
+    check(wait_for(lambda: child_named(app, "External LEDs", pyatspi.ROLE_FRAME)) is not None,
+          "the mouse opens a ring's popup")
+    pump(1)
+    check(seen == [], "with nobody listening no event goes out: %s" % seen[:5])
+    # A listener for one kind of event gets that kind, and nothing else goes out.
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:armed")
+    pump(1)
+    power = ring_named(frame, "DC Power")
+    states(power)
+    xdotool("mousemove", *centre(power))
+    check(bool(wait_for(lambda: [e for e in seen if e == ("StateChanged", "armed")])),
+          "the event listened for goes out")
+    pump(1)
+    others = [e for e in seen if e != ("StateChanged", "armed")]
+    check(others == [], "no other event goes out: %s" % others[:5])
+
+
+def scenario_disabled():
+    # Accessibility is off: the program does not come onto the bus.
+    pump(3)
+    check(the_program() is None, "with accessibility off the program is not on the bus")
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                    "variant:boolean:true"], capture_output=True)
+    check(wait_for(the_program, 30) is not None, "turned on, the program comes onto the bus")
+
+
+def main():
+    scenario = sys.argv[1]
+    {"tree": scenario_tree, "ring": scenario_ring, "menu": scenario_menu, "quiet": scenario_quiet,
+     "disabled": scenario_disabled}[scenario]()
+    if FAILURES:
+        print("%d failed" % len(FAILURES))
+        sys.exit(1)
+    print("all checks held")
+
+
+main()

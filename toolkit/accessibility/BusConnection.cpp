@@ -38,8 +38,8 @@ TBusConnection::TBusConnection(TApplication& App, sd_bus* Bus) : FApp(App), FBus
 
 TBusConnection::~TBusConnection() {
   FApp.RemoveLoopSource(this);
-  // Whatever is still queued goes without waiting for it; then the connection closes.
-  sd_bus_flush_close_unref(FBus);
+  // Closed without flushing: flushing waits for a bus that may never answer.
+  sd_bus_close_unref(FBus);
 }
 
 int TBusConnection::Descriptor() const { return FBroken ? -1 : sd_bus_get_fd(FBus); }

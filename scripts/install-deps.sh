@@ -10,5 +10,7 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-wine \
+  libsystemd-dev \
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus xfce4-settings \
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream git

@@ -221,8 +221,9 @@ void TForm::SetVisible(bool Value) {
     FFrameShown = false;
     if (Application && FNativeKnown) Application->Display().WindowHidden(Handle());
     if (Screen) Screen->RemoveFromZOrder(this);
-    if (Application) Application->FormHidden(this);
+    // Gone from the screen first, then the activation moves on.
     NotifyAccessible(this, aeHidden);
+    if (Application) Application->FormHidden(this);
     if (OnHide) OnHide(this);
   }
 }

@@ -249,6 +249,7 @@ def scenario_tree():
         check(start_offset == 0 and end_offset > 0, "the first run's extent")
         check(pyatspi.STATE_READ_ONLY in states(rich) and pyatspi.STATE_MULTI_LINE in states(rich),
               "the help text is read-only and multi-line")
+    check_cache(app)
 
 
 def scenario_ring():
@@ -337,6 +338,38 @@ def accessibility_bus():
                               GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 5000, None)
     flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
     return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
+
+
+def program_bus_name(bus):
+    """The program's name on the accessibility bus, from the registry's list of applications."""
+    reply = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                          "GetChildren", None, None, 0, 5000, None)
+    for name, path in reply.unpack()[0]:
+        got = bus.call_sync(name, path, "org.freedesktop.DBus.Properties", "Get",
+                            GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), None, 0, 5000, None)
+        if got.unpack()[0] == "qx4410-setup":
+            return name
+    return None
+
+
+def count_objects(obj):
+    return sum(1 + count_objects(child) for child in obj if child is not None)
+
+
+def check_cache(app):
+    """GetItems lists every object of every window, each with its parent, index and role."""
+    bus = accessibility_bus()
+    name = program_bus_name(bus)
+    if not check(name is not None, "the registry lists the program"):
+        return
+    reply = bus.call_sync(name, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None, None, 0, 5000, None)
+    items = reply.unpack()[0]
+    check(len(items) == sum(1 + count_objects(w) for w in app), "GetItems lists every object: %d" % len(items))
+    frames = [i for i in items if i[6] == "Setup"]
+    check(len(frames) == 1 and frames[0][2][1] == "/org/a11y/atspi/accessible/root" and frames[0][7] == pyatspi.ROLE_FRAME,
+          "the main window's item: the application its parent, a frame")
+    rings = [i for i in items if i[7] == pyatspi.ROLE_TOGGLE_BUTTON]
+    check(len(rings) == 14 and all("org.a11y.atspi.Action" in i[5] for i in rings), "the rings' items")
 
 
 def scenario_quiet():

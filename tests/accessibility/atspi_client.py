@@ -9,7 +9,8 @@ started and DISPLAY set. The scenario is the first argument:
               popup moves the focus and the focus events follow; Done closes it again
   menu        choosing an Options entry from the keyboard opens its popup, and the events say so
   quiet       events go out only for what a screen reader listens for
-  disabled    accessibility is off: the program is not on the bus until it is turned on
+  disabled    accessibility is off: the program is not on the bus until it is turned on, and
+              leaves it when it is turned off; on the way, the support window
 
 Exits 0 when every check held; prints each failure and exits 1 otherwise.
 """
@@ -411,7 +412,23 @@ def scenario_disabled():
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                     "variant:boolean:true"], capture_output=True)
-    check(wait_for(the_program, 30) is not None, "turned on, the program comes onto the bus")
+    app = wait_for(the_program, 30)
+    check(app is not None, "turned on, the program comes onto the bus")
+    # The support window, reached from the Help menu, with its text and its Close button.
+    frame = wait_for(lambda: child_named(app, "Setup", pyatspi.ROLE_FRAME)) if app else None
+    entry = frame and find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Technical Support")
+    if check(bool(entry), "Help holds Technical Support"):
+        entry.queryAction().doAction(0)
+        support = wait_for(lambda: find(app, lambda o: o.getRole() == pyatspi.ROLE_FRAME and
+                                        find(o, lambda b: b.name == "Close") is not None))
+        if check(support is not None, "the support window shows, with Close"):
+            texts = find_all(support, lambda o: o.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL))
+            contents = " ".join(t.queryText().getText(0, -1) for t in texts)
+            check("support" in contents.lower(), "the support window's text is read: %r" % contents[:60])
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                    "variant:boolean:false"], capture_output=True)
+    check(wait_for(lambda: the_program() is None, 30), "turned off, the program leaves the bus")
 
 
 def main():

@@ -10,6 +10,7 @@
 #include "toolkit/widgets/DropDownMenu.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/MessageBoxForm.h"
 #include "toolkit/widgets/MenuBar.h"
 #include "toolkit/widgets/Menus.h"
 
@@ -212,6 +213,17 @@ TEST_F(AccessibleDescriptionTest, TheListenerHearsFocusActivationShowingAndNames
   ASSERT_EQ(Listener.Gone.size(), 1u);
   EXPECT_EQ(Listener.Gone[0], static_cast<TAccessible*>(Cancel));
   Cancel = nullptr;
+}
+
+TEST_F(AccessibleDescriptionTest, AMessageBoxIsAnAlertWithItsTextAndButtons) {
+  TMessageForm Box(App.get(), "The card does not answer.", "Calibration", MB_OKCANCEL | MB_ICONERROR);
+  EXPECT_EQ(Box.AccessibleRole(), arAlert);
+  EXPECT_EQ(Box.AccessibleName(), "Calibration");
+  EXPECT_EQ(Box.AccessibleDescription(), "The card does not answer.");
+  std::vector<std::string> Buttons;
+  for (int I = 0; I < Box.AccessibleChildCount(); ++I)
+    if (Box.AccessibleChild(I)->AccessibleRole() == arPushButton) Buttons.push_back(Box.AccessibleChild(I)->AccessibleName());
+  EXPECT_EQ(Buttons, (std::vector<std::string>{"OK", "Cancel"}));
 }
 
 }  // namespace

@@ -431,10 +431,21 @@ def scenario_disabled():
     check(wait_for(lambda: the_program() is None, 30), "turned off, the program leaves the bus")
 
 
+def quit_program():
+    """File, Exit through its action, as a screen reader's user ends the program."""
+    app = the_program()
+    frame = app and child_named(app, "Setup", pyatspi.ROLE_FRAME)
+    exit_entry = frame and find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Exit")
+    if check(bool(exit_entry), "File, Exit"):
+        exit_entry.queryAction().doAction(0)
+
+
 def main():
     scenario = sys.argv[1]
     {"tree": scenario_tree, "ring": scenario_ring, "menu": scenario_menu, "quiet": scenario_quiet,
      "disabled": scenario_disabled}[scenario]()
+    if scenario != "disabled":
+        quit_program()
     if FAILURES:
         print("%d failed" % len(FAILURES))
         sys.exit(1)

@@ -73,6 +73,22 @@ fi
 PROGRAM_PID=\$!
 "$PYTHON" "$CLIENT" "$SCENARIO" "$SCALE"
 STATUS=\$?
+# The client ended the program with File, Exit (but where it took it off the bus): it must end
+# by itself, with exit code 0 (a sanitizer's report makes it fail).
+if [ "$SCENARIO" != disabled ]; then
+  for _ in \$(seq 100); do
+    kill -0 \$PROGRAM_PID 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 \$PROGRAM_PID 2>/dev/null; then
+    echo "FAIL the program did not end after File, Exit"
+    STATUS=1
+  else
+    wait \$PROGRAM_PID
+    CODE=\$?
+    [ \$CODE -eq 0 ] || { echo "FAIL the program ended with exit code \$CODE"; STATUS=1; }
+  fi
+fi
 kill \$PROGRAM_PID 2>/dev/null
 wait \$PROGRAM_PID 2>/dev/null
 kill \$LAUNCHER 2>/dev/null

@@ -379,15 +379,21 @@ int FindApplication(sd_bus*, const char* Path, const char*, void* Data, void** F
 }  // namespace
 
 void RegisterAtspiInterfaces(TAtspiTree& Tree, sd_bus* Bus, std::vector<sd_bus_slot*>& Slots) {
-  auto Keep = [&](int E, sd_bus_slot* Slot) {
-    if (E >= 0) Slots.push_back(Slot);
+  struct TTable {
+    const char* Interface;
+    const sd_bus_vtable* Table;
+    sd_bus_object_find_t Find;
   };
+  const TTable Tables[] = {{AccessibleInterface, AccessibleTable, FindAccessible},
+                           {ComponentInterface, ComponentTable, FindComponent},
+                           {ApplicationInterface, ApplicationTable, FindApplication}};
+  for (const TTable& T : Tables) {
+    sd_bus_slot* Slot = nullptr;
+    if (sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, T.Interface, T.Table, T.Find, &Tree) >= 0) Slots.push_back(Slot);
+  }
   sd_bus_slot* Slot = nullptr;
-  Keep(sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, AccessibleInterface, AccessibleTable, FindAccessible, &Tree), Slot);
-  Keep(sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, ComponentInterface, ComponentTable, FindComponent, &Tree), Slot);
-  Keep(sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, ApplicationInterface, ApplicationTable, FindApplication, &Tree),
-       Slot);
-  Keep(sd_bus_add_object_vtable(Bus, &Slot, "/org/a11y/atspi/cache", CacheInterface, CacheTable, &Tree), Slot);
+  if (sd_bus_add_object_vtable(Bus, &Slot, "/org/a11y/atspi/cache", CacheInterface, CacheTable, &Tree) >= 0)
+    Slots.push_back(Slot);
   RegisterAtspiActionAndText(Tree, Bus, Slots);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "XServer.h"
@@ -78,11 +79,12 @@ class AccessibilityBusTest : public ::testing::TestWithParam<TBusCase> {
 
 TEST_P(AccessibilityBusTest, TheProgramStartsAndRunsAsWithoutABus) {
   const TBusCase& C = GetParam();
-  TSilentSocket Session(Dir + "/session"), Accessibility(Dir + "/a11y");
-  ASSERT_TRUE(Session.Ok() && Accessibility.Ok());
-  // The program's environment: an empty runtime folder, and the buses of the case.
-  setenv("XDG_RUNTIME_DIR", Dir.c_str(), 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", C.SilentSession ? Session.Address().c_str() : ("unix:path=" + Dir + "/none").c_str(), 1);
+  // The program runs in the test's own desktop, whose runtime folder holds no session bus; in
+  // the silent case the bus's socket there takes connections and never answers.
+  TSilentSocket Accessibility(Dir + "/a11y");
+  std::unique_ptr<TSilentSocket> Session;
+  if (C.SilentSession) Session = std::make_unique<TSilentSocket>(Server.DesktopFolder() + "/runtime/bus");
+  ASSERT_TRUE(Accessibility.Ok() && (!Session || Session->Ok()));
   if (C.SilentAccessibility) {
     setenv("AT_SPI_BUS_ADDRESS", Accessibility.Address().c_str(), 1);
   } else {
@@ -94,7 +96,7 @@ TEST_P(AccessibilityBusTest, TheProgramStartsAndRunsAsWithoutABus) {
   // The help window comes once the main window's first frame is on the screen.
   EXPECT_NE(Server.WaitForViewable("Instructions for Settings utility"), 0u) << "no first frame";
   if (C.SilentSession) {
-    EXPECT_TRUE(Session.Connected()) << "the program did not try the session bus";
+    EXPECT_TRUE(Session->Connected()) << "the program did not try the session bus";
   }
   if (C.SilentAccessibility) {
     EXPECT_TRUE(Accessibility.Connected()) << "the program did not try the named bus";

@@ -21,7 +21,7 @@ class TRecordingListener : public TAccessibilityListener {
  public:
   void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) override {
     static const char* Names[] = {"focused", "activated", "deactivated", "shown", "hidden", "name",
-                                  "description", "states", "children", "text", "caret"};
+                                  "description", "states"};
     Log.push_back(std::string(Names[Event]) + " " + Source.AccessibleName());
   }
   void AccessibleGone(TAccessible& Source) override { Gone.push_back(&Source); }

@@ -130,16 +130,6 @@ void TAtspiTree::Changed(TAccessible& Source, TAccessibleEvent Event) {
     case aeStatesChanged:
       StatesMayHaveChanged(Source);
       break;
-    case aeChildrenChanged:
-      Emit(&Source, ObjectEvents, "VisibleDataChanged", "", 0, 0, "i", nullptr);
-      break;
-    case aeTextChanged:
-      Emit(&Source, ObjectEvents, "TextChanged", "insert", 0, 0, "s", "");
-      break;
-    case aeCaretMoved:
-      if (TAccessibleText* T = Source.AccessibleText())
-        Emit(&Source, ObjectEvents, "TextCaretMoved", "", T->AccessibleCaretOffset(), 0, "i", nullptr);
-      break;
   }
 }
 

@@ -73,9 +73,6 @@ enum TAccessibleEvent : uint8_t {
   aeNameChanged,
   aeDescriptionChanged,
   aeStatesChanged,       // one or more states changed (checked, lit, pressed...)
-  aeChildrenChanged,     // children came or went other than by showing and hiding
-  aeTextChanged,
-  aeCaretMoved,
 };
 
 // One named attribute of a run of text ("weight", "700").

@@ -17,6 +17,12 @@ constexpr const char* StatusInterface = "org.a11y.Status";
 
 }  // namespace
 
+struct TBridgeReplies {
+  static int OnStatus(sd_bus_message* M, void* Self, sd_bus_error* Error);
+  static int OnStatusChanged(sd_bus_message* M, void* Self, sd_bus_error* Error);
+  static int OnAddress(sd_bus_message* M, void* Self, sd_bus_error* Error);
+};
+
 TAccessibilityBridge::TAccessibilityBridge(TApplication& App) : FApp(App) {
   FApp.SetAccessibilityListener(this);
   if (const char* Address = std::getenv("AT_SPI_BUS_ADDRESS"); Address && *Address) {
@@ -40,9 +46,9 @@ TAccessibilityBridge::TAccessibilityBridge(TApplication& App) : FApp(App) {
   sd_bus* Bus = FSession->Bus();
   // The setting changes, or the accessibility bus's launcher comes or goes.
   sd_bus_match_signal_async(Bus, &FStatusMatch, A11yService, A11yPath, "org.freedesktop.DBus.Properties",
-                            "PropertiesChanged", OnStatusChanged, nullptr, this);
+                            "PropertiesChanged", TBridgeReplies::OnStatusChanged, nullptr, this);
   sd_bus_match_signal_async(Bus, &FOwnerMatch, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "NameOwnerChanged", OnStatusChanged, nullptr, this);
+                            "NameOwnerChanged", TBridgeReplies::OnStatusChanged, nullptr, this);
   AskStatus();
 }
 
@@ -67,13 +73,13 @@ void TAccessibilityBridge::AskStatus() {
   sd_bus_message_set_auto_start(M, 0);
   if (sd_bus_message_append(M, "s", StatusInterface) >= 0) {
     FStatusCall = sd_bus_slot_unref(FStatusCall);
-    sd_bus_call_async(FSession->Bus(), &FStatusCall, M, OnStatus, this, 0);
+    sd_bus_call_async(FSession->Bus(), &FStatusCall, M, TBridgeReplies::OnStatus, this, 0);
   }
   sd_bus_message_unref(M);
   FSession->Kick();
 }
 
-int TAccessibilityBridge::OnStatus(sd_bus_message* M, void* Self, sd_bus_error*) {
+int TBridgeReplies::OnStatus(sd_bus_message* M, void* Self, sd_bus_error*) {
   auto* Bridge = static_cast<TAccessibilityBridge*>(Self);
   // No launcher, or one that does not know the setting: accessibility is off.
   if (sd_bus_message_is_method_error(M, nullptr)) {
@@ -100,7 +106,7 @@ int TAccessibilityBridge::OnStatus(sd_bus_message* M, void* Self, sd_bus_error*)
   return 0;
 }
 
-int TAccessibilityBridge::OnStatusChanged(sd_bus_message* M, void* Self, sd_bus_error*) {
+int TBridgeReplies::OnStatusChanged(sd_bus_message* M, void* Self, sd_bus_error*) {
   // NameOwnerChanged comes for every name: only org.a11y.Bus's counts.
   if (sd_bus_message_is_signal(M, "org.freedesktop.DBus", "NameOwnerChanged")) {
     const char* Name = nullptr;
@@ -127,13 +133,13 @@ void TAccessibilityBridge::SetEnabled(bool Value) {
   sd_bus_message* M = nullptr;
   if (sd_bus_message_new_method_call(FSession->Bus(), &M, A11yService, A11yPath, A11yService, "GetAddress") >= 0) {
     FAddressCall = sd_bus_slot_unref(FAddressCall);
-    sd_bus_call_async(FSession->Bus(), &FAddressCall, M, OnAddress, this, 0);
+    sd_bus_call_async(FSession->Bus(), &FAddressCall, M, TBridgeReplies::OnAddress, this, 0);
     sd_bus_message_unref(M);
   }
   FSession->Kick();
 }
 
-int TAccessibilityBridge::OnAddress(sd_bus_message* M, void* Self, sd_bus_error*) {
+int TBridgeReplies::OnAddress(sd_bus_message* M, void* Self, sd_bus_error*) {
   auto* Bridge = static_cast<TAccessibilityBridge*>(Self);
   const char* Address = nullptr;
   if (!sd_bus_message_is_method_error(M, nullptr) && sd_bus_message_read(M, "s", &Address) >= 0 && Address &&

@@ -13,11 +13,10 @@
 
 #include "toolkit/controls/Accessible.h"
 
-#include <systemd/sd-bus.h>
-
 class TApplication;
 class TAtspiTree;
 class TBusConnection;
+typedef struct sd_bus_slot sd_bus_slot;
 
 
 
@@ -40,10 +39,9 @@ class TAccessibilityBridge : public TAccessibilityListener {
   void AccessibleGone(TAccessible& Source) override;
 
  private:
+  // The bus's answers and signals (AccessibilityBridge.cpp).
+  friend struct TBridgeReplies;
   void AskStatus();
-  static int OnStatus(sd_bus_message* M, void* Self, sd_bus_error* Error);
-  static int OnStatusChanged(sd_bus_message* M, void* Self, sd_bus_error* Error);
-  static int OnAddress(sd_bus_message* M, void* Self, sd_bus_error* Error);
   void SetEnabled(bool Value);
   void Connect(const std::string& Address);
   void Disconnect();

@@ -41,6 +41,53 @@ TEST(DesktopActivationTest, APinnedRingDimsWhileAnotherProgramHasTheKeyboard) {
   EXPECT_EQ(&Ring->CurrentLook(), &Ring->HotActiveBitmap());
 }
 
+// While another program has the keyboard, hovering the board shows the popups as always but
+// takes nothing from that program: no window of ours is activated, the rings show their hot
+// look, and the popup that closes hands activation to no one. Once the user activates the main
+// window, a hover activates the popup again.
+TEST(DesktopActivationTest, HoveringWhileAnotherProgramHasTheKeyboardActivatesNothing) {
+  TWalkSession S;
+  S.Display->OtherProgramActivates();
+  S.Settle();
+  ASSERT_FALSE(S.App->Active());
+  TBoardHighlight* Ring = S.Rings().front();
+  auto Hover = [&] {
+    const TPoint Centre = Ring->ClientToScreen({Ring->Width() / 2, Ring->Height() / 2});
+    S.Display->MoveMouse(Centre.X, Centre.Y);
+    S.Settle();
+  };
+  auto Leave = [&] {
+    S.Display->MoveMouse(8, TWalkSession::ScreenHeight - 8);
+    S.Settle();
+  };
+  const size_t Activations = S.Display->Activations().size();
+
+  Hover();
+  ASSERT_NE(Ring->Popup(), nullptr);
+  TPopupForm* Popup = Ring->Popup();
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_TRUE(Ring->MouseIn());
+  EXPECT_EQ(S.App->ActiveForm(), nullptr) << "the popup took the keyboard from the other program";
+  EXPECT_FALSE(Ring->IsActive());
+  EXPECT_EQ(&Ring->CurrentLook(), &Ring->HotBitmap()) << "hot, not hot-active";
+  EXPECT_EQ(Screen->FocusedForm(), nullptr);
+  Leave();
+  EXPECT_FALSE(Popup->Visible());
+  EXPECT_EQ(S.App->ActiveForm(), nullptr) << "closing the popup activated a window of ours";
+  EXPECT_EQ(S.Display->Activations().size(), Activations) << "the back end was asked to activate a window";
+  EXPECT_FALSE(S.App->Active());
+
+  S.Display->UserActivates(S.Main->Handle());
+  S.Settle();
+  EXPECT_TRUE(S.App->Active());
+  Hover();
+  EXPECT_EQ(S.App->ActiveForm(), Popup) << "back in front, a hover activates the popup as before";
+  EXPECT_TRUE(Ring->IsActive());
+  EXPECT_EQ(&Ring->CurrentLook(), &Ring->HotActiveBitmap());
+  Leave();
+  EXPECT_EQ(S.App->ActiveForm(), S.Main);
+}
+
 TEST(DesktopWindowStateTest, TheModelFollowsTheWindowManagersRestoreAndMaximise) {
   TWalkSession S;
   TMainForm* Main = S.Main;

@@ -412,8 +412,12 @@ void TApplication::DeliverMouse(TMouseInput Input) {
     TForm* F = Screen ? Screen->FormAtPos(Input.ScreenPos) : nullptr;
     if (!F || !FormAcceptsInput(F)) return;
     auto Token = F->AliveToken();
-    // Pressing a button on a window that is not active activates it first.
-    if (ActiveForm() != F && !F->NoActivate()) ActivateForm(F, WA_CLICKACTIVE);
+    // Pressing a button on a window that is not active activates it first, and gives the
+    // program the keyboard back from another one.
+    if (ActiveForm() != F && !F->NoActivate()) {
+      RegainKeyboard();
+      ActivateForm(F, WA_CLICKACTIVE);
+    }
     if (Token.expired() || !F->Visible()) return;
   }
   TControl* Target = MouseTarget(Input.ScreenPos);
@@ -524,11 +528,14 @@ void TApplication::DeactivateByDesktop() {
   if (OnDeactivate) OnDeactivate(this);
 }
 
+void TApplication::RegainKeyboard() {
+  if (FActive) return;
+  FActive = true;
+  if (OnActivate) OnActivate(this);
+}
+
 void TApplication::ActivateByDesktop(TForm* Form) {
-  if (!FActive) {
-    FActive = true;
-    if (OnActivate) OnActivate(this);
-  }
+  RegainKeyboard();
   // While a modal window is up, the window manager's activation of another of ours goes to it.
   if (!FormAcceptsInput(Form) && !FModalStack.empty()) Form = FModalStack.back();
   if (Form->Visible() && !Form->NoActivate() && FormAcceptsInput(Form)) ActivateForm(Form, WA_ACTIVE);
@@ -536,6 +543,10 @@ void TApplication::ActivateByDesktop(TForm* Form) {
 
 void TApplication::ActivateForm(TForm* Form, uint32_t How) {
   if (Form == ActiveForm()) return;
+  // A program in the background cannot take the keyboard from the one the user is working in:
+  // a window it shows or focuses now stays inactive (and unraised by the desktop) until the
+  // user comes back to one of ours.
+  if (Form && !FActive) return;
   TWeakRef<TForm> Old(ActiveForm());
   TWeakRef<TForm> New(Form);
   FScreen->SetActiveForm(Form);

@@ -151,7 +151,8 @@ class TApplication : public TComponent {
   // Runs the mouse tracking now (the loop does it at idle time).
   void DoMouseIdle();
 
-  // Activation of top-level forms: WM_ACTIVATE to the old form, then to the new one.
+  // Activation of top-level forms: WM_ACTIVATE to the old form, then to the new one. While
+  // another program has the keyboard (Active false) no form of ours is activated.
   void ActivateForm(TForm* Form, uint32_t How = WA_ACTIVE);
   TForm* ActiveForm() const;
   void FormHidden(TForm* Form);
@@ -200,6 +201,8 @@ class TApplication : public TComponent {
   void DeactivateByDesktop();
   // One of our windows got the keyboard back from another program.
   void ActivateByDesktop(TForm* Form);
+  // The user came back to the program (the desktop's activation, a click on one of ours).
+  void RegainKeyboard();
   void PaintDamagedForms();
   void DeliverPosted(const TPosted& P);
   // A press or release of the left, right or middle button, to the dispatch.

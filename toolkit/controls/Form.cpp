@@ -298,7 +298,14 @@ void TForm::FocusControl(TWinControl* Control) {
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   auto Token = Control->AliveToken();
   if (!Active() && Application) Application->ActivateForm(this);
-  if (!Token.expired()) SetFocusedControl(Control);
+  if (Token.expired()) return;
+  // Another program has the keyboard: the control is where the focus goes once the user
+  // activates this window.
+  if (!Active() && Application && !Application->Active()) {
+    if (Control != this) FActiveControl = Control;
+    return;
+  }
+  SetFocusedControl(Control);
 }
 
 void TForm::SetFocusedControl(TWinControl* Control) {

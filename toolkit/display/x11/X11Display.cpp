@@ -120,7 +120,7 @@ void TX11Display::WindowUpdated(const TNativeWindow& Form) {
 void TX11Display::WindowHidden(HWND Handle) {
   Erase(FMapQueue, Handle);
   if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
-  if (TX11Window* W = Find(Handle)) W->Hide();
+  if (TX11Window* W = Find(Handle)) W->Hide(Now());
 }
 
 void TX11Display::WindowDestroyed(HWND Handle) {
@@ -171,9 +171,15 @@ void TX11Display::RaiseModal() {
 
 void TX11Display::MapPending() {
   if (FMapQueue.empty()) return;
+  std::vector<HWND> StillWithdrawing;
+  const int64_t T = Now();
   for (HWND H : FMapQueue) {
     TX11Window* W = Find(H);
     if (!W || !W->MapPending()) continue;
+    if (W->WithdrawPending(T)) {
+      StillWithdrawing.push_back(H);
+      continue;
+    }
     if (!W->HasIcon()) W->SetIcon(FIcon);
     W->Map(H == FActive);
     if (W->Form().StayOnTop) {
@@ -181,7 +187,7 @@ void TX11Display::MapPending() {
       FTopmostOrder.push_back(H);
     }
   }
-  FMapQueue.clear();
+  FMapQueue = std::move(StillWithdrawing);
   // A window mapped without a window manager lands on top of everything, stay-on-top included.
   if (!FConnection->HasWindowManager() && !FTopmostOrder.empty()) RestackTopmost();
 }
@@ -282,6 +288,11 @@ bool TX11Display::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Other
     Fds.push_back({ConnectionNumber(D), POLLIN, 0});
   }
   for (const TWaitDescriptor& D : Others) Fds.push_back({D.Fd, D.Events, 0});
+  // A window waiting for the window manager to let it go is mapped anyway when that takes too long.
+  for (HWND H : FMapQueue)
+    if (TX11Window* W = Find(H); W && W->WithdrawPending(Now()))
+      Deadline = Deadline < 0 ? W->WithdrawnAt() + TX11Window::WithdrawWaitMs
+                              : std::min(Deadline, W->WithdrawnAt() + TX11Window::WithdrawWaitMs);
   int Timeout = Deadline < 0 ? -1 : int(std::clamp<int64_t>(Deadline - Now(), 0, INT_MAX));
   // Wakes for input, a broken connection or the deadline; a signal wakes it early, which the
   // caller's loop takes as nothing having happened.
@@ -497,6 +508,7 @@ void TX11Display::Handle(XEvent& E) {
     case PropertyNotify:
       if (E.xproperty.atom == At._NET_FRAME_EXTENTS) W->FrameExtentsChanged();
       else if (E.xproperty.atom == At._NET_WM_STATE) W->StateChanged();
+      else if (E.xproperty.atom == At.WM_STATE) W->WmStateChanged();
       break;
     default:
       break;

@@ -392,12 +392,14 @@ void TX11Window::SetIcon(const TIconList& Icon) {
   }
 }
 
-void TX11Window::Hide() {
+void TX11Window::Hide(int64_t Now) {
   FMapPending = false;
   FActivateWhenViewable = false;
   if (!FShown) return;
   FShown = false;
   if (FConnection.Gone()) return;
+  FWithdrawing = FManaged && FConnection.HasWindowManager();
+  FWithdrawnAt = Now;
   // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
   XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
 }
@@ -486,6 +488,13 @@ void TX11Window::Mapped() {
 }
 
 void TX11Window::Unmapped() { FViewable = false; }
+
+void TX11Window::WmStateChanged() {
+  const TX11Atoms& At = FConnection.Atoms();
+  std::vector<long> State = FConnection.GetLongs(FId, At.WM_STATE, At.WM_STATE, 2);
+  FManaged = !State.empty() && State[0] != WithdrawnState;
+  if (!FManaged) FWithdrawing = false;
+}
 
 void TX11Window::StateChanged() {
   // Without a window manager the property is only what we wrote ourselves.

@@ -39,8 +39,16 @@ class TX11Window {
   // Gives the window the program's icon (_NET_WM_ICON). Drop-down menus carry none.
   void SetIcon(const TIconList& Icon);
   bool HasIcon() const { return FHasIcon; }
-  // Withdraws the window; it stays, ready to be shown again.
-  void Hide();
+  // Withdraws the window (Now: the display's clock); it stays, ready to be shown again.
+  void Hide(int64_t Now);
+  // A window the window manager still holds after it was withdrawn must not be mapped again
+  // before the manager has let it go: mapped at once, xfwm4 takes it for a minimised window
+  // coming back and raises its owner with it. Waited for up to WithdrawWaitMs.
+  static constexpr int64_t WithdrawWaitMs = 500;
+  bool WithdrawPending(int64_t Now) const { return FWithdrawing && Now - FWithdrawnAt < WithdrawWaitMs; }
+  int64_t WithdrawnAt() const { return FWithdrawnAt; }
+  // WM_STATE changed: the window manager took the window or let it go.
+  void WmStateChanged();
   // Asked to be on screen (mapped or about to be), not hidden.
   bool Shown() const { return FShown; }
   // The server says the window is mapped.
@@ -126,6 +134,10 @@ class TX11Window {
   bool FActivateWhenViewable = false;
   bool FEverMapped = false;
   bool FHasIcon = false;
+  // The window manager holds the window (WM_STATE normal or iconic); withdrawn and not yet let go.
+  bool FManaged = false;
+  bool FWithdrawing = false;
+  int64_t FWithdrawnAt = 0;
 
   // Geometry asked for (root pixels) and the serial of that request: configure events older
   // than it describe a state the model has already moved past.

@@ -80,7 +80,9 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
     Error = std::string("cannot talk to display ") + Shown + ": the server refused to name atoms";
     return nullptr;
   }
-  XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask);
+  // Substructure notices bring a copy of every request sent to the window manager, among them a
+  // task bar's or pager's asking to activate one of our windows.
+  XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
   // Xlib read RESOURCE_MANAGER when it connected: no round trip for it here. The root already
   // reports changes, so none between reading and watching is missed.
   C->FDesktopScale.Start(C->FDpy, XResourceManagerString(C->FDpy));

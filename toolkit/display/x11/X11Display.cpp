@@ -138,6 +138,9 @@ void TX11Display::WindowActivated(HWND Handle) {
   FActive = Handle;
   TX11Window* W = Find(Handle);
   if (!W) return;
+  // An activation of another window still waiting for its map would take the focus back.
+  for (auto& [H, Other] : FWindows)
+    if (H != Handle) Other->CancelActivation();
   FActivationSerial = W->Activate();
   if (FConnection->HasWindowManager()) {
     FAwaitedFocus = Handle;
@@ -388,6 +391,25 @@ void TX11Display::HandleRoot(XEvent& E) {
   }
 }
 
+void TX11Display::ActivationRequested(unsigned long Target, long Source, unsigned long Stamp) {
+  constexpr long FromPager = 2;
+  TX11Window* W = FindNative(Target);
+  if (!W) return;
+  // Our own requests come from the application (source 1) stamped with the time of our latest
+  // input. A task bar or pager says who it is; a request stamped later follows newer input.
+  const unsigned long Ours = FConnection->LastUserTime();
+  const bool Newer = Stamp != 0 && (Ours == 0 || long(Stamp - Ours) > 0);
+  if (Source != FromPager && !Newer) return;
+  // The user's choice: it comes to the model after the input read before it (the key that made
+  // the model ask for another window, say), and no wait for an activation of ours stands in its
+  // way.
+  FAwaitedFocus = 0;
+  TInputEvent Ev;
+  Ev.Kind = ikActivate;
+  Ev.Window = W->Handle();
+  Push(Ev);
+}
+
 void TX11Display::Handle(XEvent& E) {
   Display* D = FConnection->Dpy();
   if (E.type == MappingNotify) {
@@ -476,6 +498,8 @@ void TX11Display::Handle(XEvent& E) {
       break;
     }
     case ClientMessage:
+      // A copy of a request to the window manager, which names the window it is about.
+      if (E.xclient.message_type == At._NET_ACTIVE_WINDOW && E.xclient.format == 32) ActivationRequested(Id, E.xclient.data.l[0], (unsigned long)E.xclient.data.l[1]);
       if (E.xclient.message_type == At.WM_PROTOCOLS && E.xclient.format == 32) {
         Atom Protocol = Atom(E.xclient.data.l[0]);
         if (Protocol == At.WM_DELETE_WINDOW) {

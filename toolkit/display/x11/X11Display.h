@@ -104,6 +104,10 @@ class TX11Display : public TDisplay {
   // stale until the awaited window has the focus, the user presses something, or a second went.
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
+  // Someone asked the window manager to activate a window (a copy of the request reaches us):
+  // when it is one of ours and the user's doing, the model hears of it in turn with the input,
+  // and the wait for our own request ends.
+  void ActivationRequested(unsigned long Target, long Source, unsigned long UserTime);
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;

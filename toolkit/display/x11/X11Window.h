@@ -67,6 +67,8 @@ class TX11Window {
   // Gives the window the focus: through the window manager, or directly without one. The
   // serial of the request lets the caller ignore focus events that predate it.
   unsigned long Activate();
+  // Forgets an activation still waiting for the window to be mapped: the user chose another.
+  void CancelActivation() { FActivateWhenViewable = false; }
   // The serial of the latest size or place asked of the server; 0 before any.
   unsigned long ConfigureSerial() const { return FConfigureSerial; }
   void Raise();

@@ -93,17 +93,22 @@ void TX11Display::Sync() {
 void TX11Display::WindowUpdated(const TNativeWindow& Form) {
   if (FConnection->Gone() || !Form.Handle) return;
   Window TransientFor = 0;
+  // A drop-down menu is placed from its owner's surface as the screen has it.
+  TPoint PopupShift;
   if (Form.TransientFor && Form.TransientFor != Form.Handle)
-    if (TX11Window* T = Find(Form.TransientFor)) TransientFor = T->Id();
+    if (TX11Window* T = Find(Form.TransientFor)) {
+      TransientFor = T->Id();
+      if (Form.Popup) PopupShift = T->SurfaceShift();
+    }
   TX11Window* W = Find(Form.Handle);
   if (!W) {
-    auto New = std::make_unique<TX11Window>(*FConnection, Form, TransientFor);
+    auto New = std::make_unique<TX11Window>(*FConnection, Form, TransientFor, PopupShift);
     W = New.get();
     FByNative[W->Id()] = Form.Handle;
     FWindows[Form.Handle] = std::move(New);
   } else {
     const unsigned long Before = W->ConfigureSerial();
-    W->Update(Form, TransientFor);
+    W->Update(Form, TransientFor, PopupShift);
     // A size or place read before this request and not yet delivered is one the model has now
     // moved past: delivered, it would undo the request (the model would follow the window
     // manager's restored size after making the window fill the work area, say).

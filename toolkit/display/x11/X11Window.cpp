@@ -64,8 +64,8 @@ bool SameWindowKind(const TNativeWindow& A, const TNativeWindow& B) {
 
 }  // namespace
 
-TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor)
-    : FConnection(Connection), FForm(Form), FImage(Connection) {
+TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor, TPoint PopupShift)
+    : FConnection(Connection), FForm(Form), FImage(Connection), FPopupShift(PopupShift) {
   Display* D = Dpy();
   const int S = FConnection.Scale();
   FRequestedPos = RequestedPosition();
@@ -122,7 +122,17 @@ TPoint TX11Window::RequestedPosition() const {
   const int S = FConnection.Scale();
   // With NorthWest gravity a window manager puts its frame's top-left at the requested point.
   if (FConnection.HasWindowManager() && !FForm.Popup) return {FForm.Bounds.Left * S, FForm.Bounds.Top * S};
+  if (FForm.Popup) return {FForm.SurfaceOrigin.X * S + FPopupShift.X, FForm.SurfaceOrigin.Y * S + FPopupShift.Y};
   return {FForm.SurfaceOrigin.X * S, FForm.SurfaceOrigin.Y * S};
+}
+
+TPoint TX11Window::SurfaceShift() const {
+  if (!FViewable || FConnection.Gone()) return {};
+  int X = 0, Y = 0;
+  Window Child;
+  if (!XTranslateCoordinates(Dpy(), FId, FConnection.Root(), 0, 0, &X, &Y, &Child)) return {};
+  const int S = FConnection.Scale();
+  return {X - FForm.SurfaceOrigin.X * S, Y - FForm.SurfaceOrigin.Y * S};
 }
 
 void TX11Window::SetNames() {
@@ -333,8 +343,9 @@ void TX11Window::ScaleChanged() {
   FGeometryDirty = true;
 }
 
-void TX11Window::Update(const TNativeWindow& Form, Window TransientFor) {
+void TX11Window::Update(const TNativeWindow& Form, Window TransientFor, TPoint PopupShift) {
   if (FConnection.Gone()) return;
+  FPopupShift = PopupShift;
   TNativeWindow Old = FForm;
   std::vector<Atom> OldStates = States();
   FForm = Form;

@@ -20,7 +20,9 @@ class TX11Connection;
 
 class TX11Window {
  public:
-  TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor);
+  // PopupShift (root pixels): for a window that bypasses the window manager, how far its owner's
+  // surface really is from where the model has it (see SurfaceShift).
+  TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor, TPoint PopupShift = {});
   ~TX11Window();
   TX11Window(const TX11Window&) = delete;
   TX11Window& operator=(const TX11Window&) = delete;
@@ -31,7 +33,11 @@ class TX11Window {
 
   // The model changed the form or shows it again: applies what differs from before. Showing
   // only marks the window for mapping (see Map).
-  void Update(const TNativeWindow& Form, Window TransientFor);
+  void Update(const TNativeWindow& Form, Window TransientFor, TPoint PopupShift = {});
+  // Where the server has the surface's top-left (root pixels) less where the model has it: the
+  // real frame is not the model's. A drop-down menu the model places against this window's menu
+  // bar is moved by as much, so that it touches the bar as the user sees it. {0, 0} when unknown.
+  TPoint SurfaceShift() const;
   // Mapping waits until the model had its say about activation: a window the model activates
   // may take the focus when it appears, any other must not (a hover popup).
   bool MapPending() const { return FMapPending; }
@@ -129,6 +135,7 @@ class TX11Window {
   Window FTransientFor = 0;
   GC FGc = nullptr;
   TX11Image FImage;
+  TPoint FPopupShift;
 
   bool FShown = false;
   bool FMapPending = false;

@@ -46,12 +46,14 @@ void TMainForm::FormCreate(TObject*) {
   Application->OnIdle = [Assistant](TObject* Sender, bool& Done) { Assistant->AppIdle(Sender, Done); };
 }
 
+// The commands show their window, and one already open comes to the front with the keyboard:
+// the user asked to see it.
 void TMainForm::Howtousethisprogram1Click(TObject*) {
-  if (SetSup && SetSup->HelpForm()) SetSup->HelpForm()->SetVisible(true);
+  if (SetSup && SetSup->HelpForm()) SetSup->HelpForm()->ShowForm();
 }
 
 void TMainForm::TechnicalSupport1Click(TObject*) {
-  if (SetSup && SetSup->TechForm()) SetSup->TechForm()->SetVisible(true);
+  if (SetSup && SetSup->TechForm()) SetSup->TechForm()->ShowForm();
 }
 
 void RegisterProgramClasses(TClassRegistry& R) {

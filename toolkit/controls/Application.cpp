@@ -159,6 +159,10 @@ void TApplication::Idle() {
   if (FDrawIcon && FMainForm && FMainForm->FrameShown()) GiveIcon();
 }
 
+bool TApplication::MouseTrackingMayRun() const {
+  return !FMainForm || !FMainForm->Visible() || FMainForm->FrameShown();
+}
+
 bool TApplication::IdleHandlerMayRun() const {
   return !FMainForm || !FMainForm->Visible() || FMainForm->FrameShown();
 }
@@ -379,6 +383,10 @@ void TApplication::DoMouseIdle() {
   // A menu capture holds the mouse, as the platform's menu loop does: what lies under the cursor
   // hears nothing of it until the menu lets go, and then hears that the mouse came.
   if (MenuCaptureHolder()) return;
+  // Before the main form's first frame is on the screen its controls are not where the user
+  // will see them (the board centres itself at its first paint, the rings prepare their looks
+  // and list themselves then): a mouse resting where one of them lies for now must not reach it.
+  if (!MouseTrackingMayRun()) return;
   TPoint P = FDisplay->CursorPos();
   TControl* Capture = FCapture.Get();
   TControl* Control = ControlUnder(P, true);

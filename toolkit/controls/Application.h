@@ -194,6 +194,8 @@ class TApplication : public TComponent {
   // The OnIdle handler runs once the main form's first frame is on the screen: deferred work
   // must find the window shown, however long the window manager takes to map it.
   bool IdleHandlerMayRun() const;
+  // The mouse notices start once the main form's first frame is on the screen, where it is.
+  bool MouseTrackingMayRun() const;
   // Hands the icon to the display once the main form's first frame has gone out.
   void GiveIcon();
   // Another program took the keyboard: the active form loses activation as it would to one of

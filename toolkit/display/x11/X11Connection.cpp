@@ -80,9 +80,7 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
     Error = std::string("cannot talk to display ") + Shown + ": the server refused to name atoms";
     return nullptr;
   }
-  // Substructure notices bring a copy of every request sent to the window manager, among them a
-  // task bar's or pager's asking to activate one of our windows.
-  XSelectInput(C->FDpy, C->FRoot, PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
+  C->WatchRequests(false);
   // Xlib read RESOURCE_MANAGER when it connected: no round trip for it here. The root already
   // reports changes, so none between reading and watching is missed.
   C->FDesktopScale.Start(C->FDpy, XResourceManagerString(C->FDpy));
@@ -173,6 +171,16 @@ bool TX11Connection::TakeScaleChange(const XEvent& E, bool& Changed) {
   if (FGone || !FDesktopScale.Take(E, Changed)) return false;
   FScale = WholeScaleFactor(FDesktopScale.Factor());
   return true;
+}
+
+void TX11Connection::WatchRequests(bool On) {
+  if (FGone || (FWatchingRequests == On && FRootSelected)) return;
+  FWatchingRequests = On;
+  FRootSelected = true;
+  // Substructure notices bring a copy of every request sent to the window manager, among them a
+  // task bar's or pager's asking to activate one of our windows; they also bring every change of
+  // every top-level window, so only while one of ours is on the screen.
+  XSelectInput(FDpy, FRoot, PropertyChangeMask | StructureNotifyMask | (On ? SubstructureNotifyMask : 0));
 }
 
 bool TX11Connection::TakeMonitorChange(XEvent& E) {

@@ -49,6 +49,8 @@ class TX11Connection {
   // Reads who manages the screen and what it supports; again whenever the root's
   // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit).
   void DetectWindowManager();
+  // Whether the copies of the requests other clients send the window manager reach us.
+  void WatchRequests(bool On);
 
   TRect RootRect() const { return {0, 0, FRootWidth, FRootHeight}; }
   // The work area of the current desktop in root pixels, the whole root without a window manager.
@@ -94,6 +96,8 @@ class TX11Connection {
   bool FSwapBytes = false;
   Window FWindowManager = 0;
   std::string FWindowManagerName;
+  bool FWatchingRequests = false;
+  bool FRootSelected = false;
   std::vector<Atom> FSupported;  // sorted
   int FRootWidth = 0;
   int FRootHeight = 0;

@@ -119,6 +119,7 @@ void TX11Display::WindowUpdated(const TNativeWindow& Form) {
   }
   if (W->MapPending() && std::find(FMapQueue.begin(), FMapQueue.end(), Form.Handle) == FMapQueue.end())
     FMapQueue.push_back(Form.Handle);
+  FConnection->WatchRequests(true);
   if (!Form.StayOnTop) Erase(FTopmostOrder, Form.Handle);
 }
 
@@ -126,6 +127,13 @@ void TX11Display::WindowHidden(HWND Handle) {
   Erase(FMapQueue, Handle);
   if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
   if (TX11Window* W = Find(Handle)) W->Hide(Now());
+  WatchRequestsWhileShown();
+}
+
+void TX11Display::WatchRequestsWhileShown() {
+  bool Any = false;
+  for (const auto& [H, W] : FWindows) Any |= W->Shown();
+  FConnection->WatchRequests(Any);
 }
 
 void TX11Display::WindowDestroyed(HWND Handle) {
@@ -137,6 +145,7 @@ void TX11Display::WindowDestroyed(HWND Handle) {
   if (It == FWindows.end()) return;
   FByNative.erase(It->second->Id());
   FWindows.erase(It);
+  WatchRequestsWhileShown();
 }
 
 void TX11Display::WindowActivated(HWND Handle) {

@@ -107,6 +107,8 @@ class TX11Display : public TDisplay {
   // Someone asked the window manager to activate a window (a copy of the request reaches us):
   // when it is one of ours and the user's doing, the model hears of it in turn with the input,
   // and the wait for our own request ends.
+  // The requests of others are watched while a window of ours is on the screen.
+  void WatchRequestsWhileShown();
   void ActivationRequested(unsigned long Target, long Source, unsigned long UserTime);
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
   mutable TPoint FCursor;

@@ -216,6 +216,10 @@ std::vector<Atom> TX11Window::WindowTypes() const {
     // Others keep the utility type: xfwm4 would show a toolbar on every workspace.
     if (FConnection.WindowManagerName() == "Openbox")
       return {At._NET_WM_WINDOW_TYPE_TOOLBAR, At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
+    // Weston's X window manager (XWayland) takes a utility window for a popup its client places
+    // alone, like a tooltip or a list that drops down: tied to its owner, never moved or sized
+    // by the user. A normal window owned by the main one is moved and sized like any other.
+    if (FConnection.WindowManagerName() == "Weston WM") return {At._NET_WM_WINDOW_TYPE_NORMAL};
     return {At._NET_WM_WINDOW_TYPE_UTILITY, At._NET_WM_WINDOW_TYPE_NORMAL};
   }
   if (FForm.Modal || (FForm.Dialog && FForm.TransientFor)) return {At._NET_WM_WINDOW_TYPE_DIALOG, At._NET_WM_WINDOW_TYPE_NORMAL};

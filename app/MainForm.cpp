@@ -46,14 +46,12 @@ void TMainForm::FormCreate(TObject*) {
   Application->OnIdle = [Assistant](TObject* Sender, bool& Done) { Assistant->AppIdle(Sender, Done); };
 }
 
-// The commands show their window, and one already open comes to the front with the keyboard:
-// the user asked to see it.
 void TMainForm::Howtousethisprogram1Click(TObject*) {
-  if (SetSup && SetSup->HelpForm()) SetSup->HelpForm()->ShowForm();
+  if (SetSup && SetSup->HelpForm()) SetSup->HelpForm()->SetVisible(true);
 }
 
 void TMainForm::TechnicalSupport1Click(TObject*) {
-  if (SetSup && SetSup->TechForm()) SetSup->TechForm()->ShowForm();
+  if (SetSup && SetSup->TechForm()) SetSup->TechForm()->SetVisible(true);
 }
 
 void RegisterProgramClasses(TClassRegistry& R) {

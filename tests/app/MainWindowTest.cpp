@@ -185,38 +185,6 @@ TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowIt
   EXPECT_EQ(Main->SetSup->PCIForm(), nullptr);
 }
 
-// A Help command whose window is already open brings it to the front and gives it the
-// keyboard, the main window having had it.
-TEST_F(StartUpTest, AHelpCommandBringsItsOpenWindowToTheFrontWithTheKeyboard) {
-  Settle();
-  App->RunFor(100);
-  TForm* HelpWindow = Main->SetSup->HelpForm();
-  ASSERT_TRUE(HelpWindow && HelpWindow->Visible());
-  Main->TechnicalSupport1->Click();
-  Settle();
-  TForm* Tech = Main->SetSup->TechForm();
-  ASSERT_TRUE(Tech->Visible());
-  struct TCase {
-    const char* Name;
-    TForm* Window;
-    TMenuItem* Command;
-  };
-  for (const TCase& C : {TCase{"Technical Support", Tech, Main->TechnicalSupport1},
-                         TCase{"How to use this program", HelpWindow, Main->Howtousethisprogram1}}) {
-    SCOPED_TRACE(C.Name);
-    App->ActivateForm(Main);
-    ASSERT_EQ(App->ActiveForm(), Main);
-    const size_t Activations = Display->Activations().size();
-    C.Command->Click();
-    Settle();
-    EXPECT_TRUE(C.Window->Visible());
-    EXPECT_EQ(App->ActiveForm(), C.Window) << "the keyboard stayed on the main window";
-    EXPECT_EQ(Screen->ZOrder().front(), C.Window) << "the window is not in front";
-    ASSERT_GT(Display->Activations().size(), Activations);
-    EXPECT_EQ(Display->Activations().back(), C.Window->Handle()) << "the desktop was not asked to activate it";
-  }
-}
-
 TEST_F(MainWindowTest, FileExitEndsTheProgram) {
   Main->Exit2->Click();
   EXPECT_TRUE(App->Terminated());

@@ -1,8 +1,7 @@
-// The real program under each window manager, activated by the user. Right after the tour's
-// Start the program has asked for the first popup's activation, and the user activates the main
-// window (a task bar's button) before a second has gone: the user's activation wins, the main
-// window has the keyboard, and Alt+H, T opens the Technical Support window from its menu. And a
-// Help command gives its window, open already, the keyboard.
+// The real program under each window manager, right after the tour's Start: the program has
+// asked for the first popup's activation, and the user activates the main window (a task bar's
+// button) before a second has gone. The user's activation wins: the main window has the
+// keyboard, and Alt+H, T opens the Technical Support window from its menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,31 +43,6 @@ TEST_P(ActivationAfterStartTest, TheUsersActivationOfTheMainWindowIsNotSwallowed
     ASSERT_EQ(Xdotool({"key", "t"}), 0);
     EXPECT_NE(Server.WaitForViewable("Technical Support", 3000), 0u) << "Alt+H, T did not reach the main window's menu";
   }
-}
-
-// Help, Technical Support while the window is already open behind the active main window: it
-// comes to the front with the keyboard.
-TEST_P(ActivationAfterStartTest, AHelpCommandActivatesItsOpenWindow) {
-  Display* D = Server.Peer();
-  Window Main = WaitForWindow("Setup");
-  ASSERT_NE(Main, 0u);
-  Window Help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(Help, 0u);
-  AskToClose(Help);
-  ASSERT_TRUE(WaitUntil([&] { return Server.FindViewable("Instructions for Settings utility") == 0; }));
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Main)}), 0);
-  ASSERT_EQ(Xdotool({"key", "alt+h", "t"}), 0);
-  Window Tech = Server.WaitForViewable("Technical Support");
-  ASSERT_NE(Tech, 0u);
-  ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(D) == Tech; })) << "the support window came up without the keyboard";
-  ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(Main)}), 0);
-  ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(D) == Main; }));
-  ASSERT_EQ(Xdotool({"key", "alt+h", "t"}), 0);
-  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(D) == Tech; })) << "the keyboard stayed on the main window";
-  EXPECT_TRUE(StackedAboveInClientList(D, Tech, Main));
-  // Keys reach it: Escape is its Close button.
-  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
-  EXPECT_TRUE(WaitUntil([&] { return Server.FindViewable("Technical Support") == 0; })) << "Escape did not reach the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ActivationAfterStartTest,

@@ -185,6 +185,39 @@ TEST_F(StartUpTest, TheAssistantRunsAtTheFirstIdleMomentAndTheHelpCommandsShowIt
   EXPECT_EQ(Main->SetSup->PCIForm(), nullptr);
 }
 
+// A Help command whose window is already open only keeps it visible: the window stays where it
+// is in the stacking order and the keyboard stays on the main window it was chosen from.
+TEST_F(StartUpTest, AHelpCommandLeavesItsOpenWindowWhereItIs) {
+  Settle();
+  App->RunFor(100);
+  TForm* HelpWindow = Main->SetSup->HelpForm();
+  ASSERT_TRUE(HelpWindow && HelpWindow->Visible());
+  Main->TechnicalSupport1->Click();
+  Settle();
+  TForm* Tech = Main->SetSup->TechForm();
+  ASSERT_TRUE(Tech->Visible());
+  struct TCase {
+    const char* Name;
+    TForm* Window;
+    TMenuItem* Command;
+  };
+  for (const TCase& C : {TCase{"Technical Support", Tech, Main->TechnicalSupport1},
+                         TCase{"How to use this program", HelpWindow, Main->Howtousethisprogram1}}) {
+    SCOPED_TRACE(C.Name);
+    App->ActivateForm(Main);
+    Settle();
+    ASSERT_EQ(App->ActiveForm(), Main);
+    const std::vector<TForm*> Order = Screen->ZOrder();
+    const size_t Activations = Display->Activations().size();
+    C.Command->Click();
+    Settle();
+    EXPECT_TRUE(C.Window->Visible());
+    EXPECT_EQ(App->ActiveForm(), Main) << "the window took the keyboard";
+    EXPECT_EQ(Screen->ZOrder(), Order) << "the stacking order changed";
+    EXPECT_EQ(Display->Activations().size(), Activations) << "the desktop was asked to activate a window";
+  }
+}
+
 TEST_F(MainWindowTest, FileExitEndsTheProgram) {
   Main->Exit2->Click();
   EXPECT_TRUE(App->Terminated());

@@ -90,10 +90,11 @@ TColor TBitmap::TransparentColor() const {
 void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Empty() || Dest.IsEmpty() || !Canvas.Target()) return;
   TBitmap& Target = *Canvas.Target();
-  TRect Clip = Canvas.ClipRect().Intersect(Dest);
+  // In the target's device pixels: the image fills the device pixels Dest covers.
+  const TRect Dev = Canvas.DeviceRect(Dest);
+  const TRect Clip = Canvas.DeviceClip().Intersect(Dev);
   if (Clip.IsEmpty()) return;
-  TPoint O = Canvas.Origin();
-  const bool Same = Dest.Width() == FWidth && Dest.Height() == FHeight;
+  const bool Same = Dev.Width() == FWidth && Dev.Height() == FHeight;
   const bool Keyed = Transparent();
   const uint32_t Key = Keyed ? ToPixel(TransparentColor()) : 0;
   // Columns of a stretched copy are the same for every row: work them out once.
@@ -101,17 +102,17 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (!Same) {
     Columns.resize(Clip.Width());
     for (int X = Clip.Left; X < Clip.Right; ++X)
-      Columns[X - Clip.Left] = int((long long)(X - Dest.Left) * FWidth / Dest.Width());
+      Columns[X - Clip.Left] = int((long long)(X - Dev.Left) * FWidth / Dev.Width());
   }
   for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
-    int SY = Same ? Y - Dest.Top : int((long long)(Y - Dest.Top) * FHeight / Dest.Height());
-    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + Clip.Left + O.X;
+    int SY = Same ? Y - Dev.Top : int((long long)(Y - Dev.Top) * FHeight / Dev.Height());
+    uint32_t* Out = Target.Pixels() + size_t(Y) * Target.Width() + Clip.Left;
     const uint32_t* In = FPixels.data() + size_t(SY) * FWidth;
     if (Same && !Keyed) {
       // memmove: a bitmap may be drawn onto its own canvas.
-      std::memmove(Out, In + (Clip.Left - Dest.Left), size_t(Clip.Width()) * sizeof(uint32_t));
+      std::memmove(Out, In + (Clip.Left - Dev.Left), size_t(Clip.Width()) * sizeof(uint32_t));
     } else if (Same) {
-      In += Clip.Left - Dest.Left;
+      In += Clip.Left - Dev.Left;
       for (int I = 0; I < Clip.Width(); ++I)
         if ((In[I] & 0xFFFFFF) != Key) Out[I] = In[I];
     } else {

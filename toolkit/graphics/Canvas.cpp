@@ -25,10 +25,27 @@ TRect TCanvas::TargetClip() const {
   return FHasClip ? Whole.Intersect(FClip) : Whole;
 }
 
-TRect TCanvas::ClipRect() const { return TargetClip().Offset(-FOrigin.X, -FOrigin.Y); }
+void TCanvas::SetScale(const TDeviceScale& Value, TPoint TargetAt) {
+  FScale = Value;
+  FTargetAt = TargetAt;
+  FTargetDevice = FScale.Point(TargetAt);
+}
+
+TRect TCanvas::ClipRect() const {
+  const TRect D = TargetClip();
+  if (FScale.Identity()) return D.Offset(-FOrigin.X, -FOrigin.Y);
+  // Rounded among the device pixels of the whole surface, as every edge is.
+  return FScale.CoveringLogical(D.Offset(FTargetDevice.X, FTargetDevice.Y))
+      .Offset(-FTargetAt.X - FOrigin.X, -FTargetAt.Y - FOrigin.Y);
+}
+
+TPoint TCanvas::LogicalPoint(TPoint Device) const {
+  const TPoint L = FScale.LogicalOf(TPoint{Device.X + FTargetDevice.X, Device.Y + FTargetDevice.Y});
+  return {L.X - FTargetAt.X - FOrigin.X, L.Y - FTargetAt.Y - FOrigin.Y};
+}
 
 void TCanvas::IntersectClip(const TRect& R) {
-  FClip = TargetClip().Intersect(R.Offset(FOrigin.X, FOrigin.Y));
+  FClip = TargetClip().Intersect(DeviceRect(R));
   FHasClip = true;
 }
 
@@ -58,20 +75,25 @@ static void Fill(TBitmap& B, const TRect& R, uint32_t P) {
   for (int Y = R.Top + 1; Y < R.Bottom; ++Y) std::memcpy(B.Pixels() + size_t(Y) * B.Width() + R.Left, First, size_t(R.Width()) * 4);
 }
 
-void TCanvas::FillRect(const TRect& R) {
+void TCanvas::FillDeviceRect(const TRect& DeviceR) {
   if (!FTarget || FBrush.Style == bsClear) return;
-  TRect T = R.Offset(FOrigin.X, FOrigin.Y).Intersect(TargetClip());
+  const TRect T = DeviceR.Intersect(TargetClip());
   if (!T.IsEmpty()) Fill(*FTarget, T, ToPixel(FBrush.Color));
 }
 
+void TCanvas::FillRect(const TRect& R) { FillDeviceRect(DeviceRect(R)); }
+
+// The frame runs along the inside of the rectangle's device edges, one line thick on every side.
 void TCanvas::FrameRect(const TRect& R) {
   if (!FTarget || R.IsEmpty()) return;
+  const TRect D = DeviceRect(R);
+  const int T = FScale.LineWidth();
   TBrushStyle Saved = FBrush.Style;
   FBrush.Style = bsSolid;
-  FillRect({R.Left, R.Top, R.Right, R.Top + 1});
-  FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
-  FillRect({R.Left, R.Top, R.Left + 1, R.Bottom});
-  FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+  FillDeviceRect({D.Left, D.Top, D.Right, std::min(D.Bottom, D.Top + T)});
+  FillDeviceRect({D.Left, std::max(D.Top, D.Bottom - T), D.Right, D.Bottom});
+  FillDeviceRect({D.Left, D.Top, std::min(D.Right, D.Left + T), D.Bottom});
+  FillDeviceRect({std::max(D.Left, D.Right - T), D.Top, D.Right, D.Bottom});
   FBrush.Style = Saved;
 }
 
@@ -82,15 +104,24 @@ void TCanvas::FillSquare(int X, int Y) {
   FBrush = Saved;
 }
 
+// A logical pixel is its whole device cell.
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
   if (!FTarget) return;
+  if (!FScale.Identity()) {
+    TBrush Saved = FBrush;
+    FBrush = {Color, bsSolid};
+    FillRect(Bounds(X, Y, 1, 1));
+    FBrush = Saved;
+    return;
+  }
   TPoint P{X + FOrigin.X, Y + FOrigin.Y};
   if (TargetClip().Contains(P)) FTarget->Pixels()[size_t(P.Y) * FTarget->Width() + P.X] = ToPixel(Color);
 }
 
+// The first device pixel of the logical pixel's cell.
 TColor TCanvas::GetPixel(int X, int Y) const {
   if (!FTarget) return clNone;
-  return FTarget->GetPixel(X + FOrigin.X, Y + FOrigin.Y);
+  return FTarget->GetPixel(DeviceX(X), DeviceY(Y));
 }
 
 // Pixels of a pen stroke: solid, or the classic dash patterns counted along the stroke.
@@ -124,10 +155,53 @@ void TCanvas::Stroke(TPoint From, TPoint To, int& Step) {
   }
 }
 
+void TCanvas::DeviceStroke(TPoint From, TPoint To, int& Step) {
+  int X0 = From.X, Y0 = From.Y, X = To.X, Y = To.Y;
+  int DX = std::abs(X - X0), DY = -std::abs(Y - Y0);
+  int SX = X0 < X ? 1 : -1, SY = Y0 < Y ? 1 : -1, Err = DX + DY;
+  const int W = LineWidth();
+  const int Half = FPen.Width > 1 ? FScale.LineWidth((FPen.Width - 1) / 2) : 0;
+  TBrush Saved = FBrush;
+  FBrush = {FPen.Color, bsSolid};
+  for (int DeviceStep = 0; !(X0 == X && Y0 == Y); ++DeviceStep) {
+    if (PenDrawsAt(FPen, Step + int(DeviceStep / FScale.Factor))) FillDeviceRect(Bounds(X0 - Half, Y0 - Half, W, W));
+    int E2 = 2 * Err;
+    if (E2 >= DY) { Err += DY; X0 += SX; }
+    if (E2 <= DX) { Err += DX; Y0 += SY; }
+  }
+  FBrush = Saved;
+  Step += int(std::max(std::abs(To.X - From.X), std::abs(To.Y - From.Y)) / FScale.Factor);
+}
+
+void TCanvas::ScaledStroke(TPoint From, TPoint To, int& Step) {
+  int X0 = From.X, Y0 = From.Y, X = To.X, Y = To.Y;
+  int DX = std::abs(X - X0), DY = -std::abs(Y - Y0);
+  int SX = X0 < X ? 1 : -1, SY = Y0 < Y ? 1 : -1, Err = DX + DY;
+  const bool Across = DX >= -DY;  // mostly horizontal: whole cells along x, a line width down
+  const int W = LineWidth();
+  const int Half = (FPen.Width - 1) / 2;
+  TBrush Saved = FBrush;
+  FBrush = {FPen.Color, bsSolid};
+  for (; !(X0 == X && Y0 == Y); ++Step) {
+    if (PenDrawsAt(FPen, Step)) {
+      const TRect Cell = DeviceRect(Bounds(X0 - Half, Y0 - Half, 1, 1));
+      if (Across) FillDeviceRect({Cell.Left, Cell.Top, Cell.Right, Cell.Top + W});
+      else FillDeviceRect({Cell.Left, Cell.Top, Cell.Left + W, Cell.Bottom});
+    }
+    int E2 = 2 * Err;
+    if (E2 >= DY) { Err += DY; X0 += SX; }
+    if (E2 <= DX) { Err += DX; Y0 += SY; }
+  }
+  FBrush = Saved;
+}
+
 // Lines leave out their last point, as the platform's do; each LineTo starts its dashes anew.
+// Scaled, a line covers the device cells of the logical pixels it passes along its length, and
+// a line width across it.
 void TCanvas::LineTo(int X, int Y) {
   int Step = 0;
-  Stroke(FPenPos, {X, Y}, Step);
+  if (FScale.Identity()) Stroke(FPenPos, {X, Y}, Step);
+  else ScaledStroke(FPenPos, {X, Y}, Step);
   FPenPos = {X, Y};
 }
 
@@ -136,6 +210,27 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (Y2 < Y1) std::swap(Y1, Y2);
   if (FPen.Style == psClear) {
     if (FBrush.Style != bsClear) FillRect({X1, Y1, X2 - 1, Y2 - 1});
+    return;
+  }
+  if (!FScale.Identity()) {
+    // The outline hugs the rectangle's device edges; the fill takes all that lies inside it.
+    const TRect D = DeviceRect({X1, Y1, X2, Y2});
+    const int W = LineWidth();
+    if (FBrush.Style != bsClear) FillDeviceRect({D.Left + W, D.Top + W, D.Right - W, D.Bottom - W});
+    const TPoint TopLeft{D.Left, D.Top}, TopRight{std::max(D.Left, D.Right - W), D.Top},
+        BottomRight{std::max(D.Left, D.Right - W), std::max(D.Top, D.Bottom - W)},
+        BottomLeft{D.Left, std::max(D.Top, D.Bottom - W)};
+    int Step = 0;
+    DeviceStroke(TopLeft, TopRight, Step);
+    DeviceStroke(TopRight, BottomRight, Step);
+    DeviceStroke(BottomRight, BottomLeft, Step);
+    DeviceStroke(BottomLeft, TopLeft, Step);
+    if (TopLeft == BottomRight && PenDrawsAt(FPen, 0)) {
+      TBrush Saved = FBrush;
+      FBrush = {FPen.Color, bsSolid};
+      FillDeviceRect(Bounds(D.Left, D.Top, W, W));
+      FBrush = Saved;
+    }
     return;
   }
   if (FBrush.Style != bsClear) FillRect({X1 + 1, Y1 + 1, X2 - 1, Y2 - 1});
@@ -166,13 +261,16 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Src) {
   if (!FTarget || !Source.FTarget || Src.IsEmpty() || Dest.IsEmpty()) return;
   // Stretched: each target pixel takes the nearest source pixel; source pixels outside the
   // source's clip leave the target pixel as it was. Column sources are the same for every row.
-  const TRect T = Dest.Offset(FOrigin.X, FOrigin.Y).Intersect(TargetClip());
+  // Both sides in device pixels.
+  const TRect DD = DeviceRect(Dest), SD = Source.DeviceRect(Src);
+  if (DD.IsEmpty() || SD.IsEmpty()) return;
+  const TRect T = DD.Intersect(TargetClip());
   if (T.IsEmpty()) return;
   const TRect SClip = Source.TargetClip();
   const TBitmap& SB = *Source.FTarget;
   std::vector<int> Columns(T.Width());
   for (int X = T.Left; X < T.Right; ++X)
-    Columns[X - T.Left] = Source.FOrigin.X + Src.Left + int((long long)(X - FOrigin.X - Dest.Left) * Src.Width() / Dest.Width());
+    Columns[X - T.Left] = SD.Left + int((long long)(X - DD.Left) * SD.Width() / DD.Width());
   // Stretching within one bitmap (rare) reads from a copy, so no pixel is read after it was
   // written.
   std::vector<uint32_t> Copy;
@@ -182,7 +280,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Src) {
     SourcePixels = Copy.data();
   }
   for (int Y = T.Top; Y < T.Bottom; ++Y) {
-    const int SY = Source.FOrigin.Y + Src.Top + int((long long)(Y - FOrigin.Y - Dest.Top) * Src.Height() / Dest.Height());
+    const int SY = SD.Top + int((long long)(Y - DD.Top) * SD.Height() / DD.Height());
     if (SY < SClip.Top || SY >= SClip.Bottom) continue;
     const uint32_t* In = SourcePixels + size_t(SY) * SB.Width();
     uint32_t* Out = FTarget->Pixels() + size_t(Y) * FTarget->Width() + T.Left;
@@ -194,13 +292,13 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Src) {
 void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, int YSrc, uint32_t) {
   if (!Dest.FTarget || !Src.FTarget || W <= 0 || H <= 0) return;
   // Work in target coordinates; both the destination and the source rectangle are clipped.
-  TRect D = Bounds(X + Dest.FOrigin.X, Y + Dest.FOrigin.Y, W, H);
-  TRect S = Bounds(XSrc + Src.FOrigin.X, YSrc + Src.FOrigin.Y, W, H);
+  TRect D = Dest.DeviceRect(Bounds(X, Y, W, H));
+  TRect S = Bounds(Src.DeviceX(XSrc), Src.DeviceY(YSrc), D.Width(), D.Height());
   TRect SV = S.Intersect(Src.TargetClip());
   if (SV.IsEmpty()) return;
   D = D.Intersect(SV.Offset(D.Left - S.Left, D.Top - S.Top)).Intersect(Dest.TargetClip());
   if (D.IsEmpty()) return;
-  int DX = S.Left - (X + Dest.FOrigin.X), DY = S.Top - (Y + Dest.FOrigin.Y);
+  int DX = S.Left - Dest.DeviceX(X), DY = S.Top - Dest.DeviceY(Y);
   TBitmap& DB = *Dest.FTarget;
   const TBitmap& SB = *Src.FTarget;
   // Within one bitmap, rows go bottom-up when the source lies above, so no row is read after
@@ -217,7 +315,7 @@ void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, i
 void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<bool>& Mask) {
   const int W = Src.Width(), H = Src.Height();
   if (!Dest.FTarget || W <= 0 || H <= 0 || Mask.size() != size_t(W) * size_t(H)) return;
-  const TRect At = Bounds(X + Dest.FOrigin.X, Y + Dest.FOrigin.Y, W, H);
+  const TRect At = Bounds(Dest.DeviceX(X), Dest.DeviceY(Y), W, H);
   const TRect D = At.Intersect(Dest.TargetClip());
   if (D.IsEmpty()) return;
   TBitmap& DB = *Dest.FTarget;

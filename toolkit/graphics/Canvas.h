@@ -1,6 +1,12 @@
 // TCanvas: draws on a 32-bit TBitmap. A canvas has an origin (where its (0,0) lies on the
 // bitmap) and a clip rectangle, with a save/restore stack, so that a control's canvas can draw
 // on its form's surface at the control's place and nowhere else.
+//
+// Coordinates given to a canvas are logical (96-dpi) pixels; the bitmap holds device pixels, the
+// canvas's Scale() of them to a logical pixel (see TDeviceScale). Every primitive draws at device
+// resolution: rectangles cover the device pixels between their rounded edges, lines are
+// LineWidth() device pixels thick, text is rasterised at the scaled size. At factor 1 the two
+// kinds of pixel are one.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,6 +15,7 @@
 #include "toolkit/core/Object.h"
 #include "toolkit/core/Types.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/DeviceScale.h"
 #include "toolkit/graphics/Font.h"
 
 class TBitmap;
@@ -49,7 +56,28 @@ class TCanvas : public TObject {
   TBrush& Brush() { return FBrush; }
   TFont& Font() { return FFont; }
 
-  // Where canvas (0,0) lies on the target, and the clip rectangle in canvas coordinates.
+  // The device scale, and where the target lies among the device pixels it is rounded in: the
+  // target's pixel (0,0) is the device edge of the logical point TargetAt. A target that holds
+  // a band of a window gives the band's place, so that edges round alike in every band.
+  const TDeviceScale& Scale() const { return FScale; }
+  void SetScale(const TDeviceScale& Value, TPoint TargetAt = {});
+  TPoint TargetAt() const { return FTargetAt; }
+  // Canvas coordinates to target (device) pixels, and back: the device edge of a logical edge,
+  // the device pixels a logical rectangle covers, the logical pixel a device pixel lies in.
+  int DeviceX(int X) const { return FScale.Edge(X + FOrigin.X + FTargetAt.X) - FTargetDevice.X; }
+  int DeviceY(int Y) const { return FScale.Edge(Y + FOrigin.Y + FTargetAt.Y) - FTargetDevice.Y; }
+  TPoint DevicePoint(TPoint P) const { return {DeviceX(P.X), DeviceY(P.Y)}; }
+  TRect DeviceRect(const TRect& R) const { return {DeviceX(R.Left), DeviceY(R.Top), DeviceX(R.Right), DeviceY(R.Bottom)}; }
+  TPoint LogicalPoint(TPoint Device) const;
+  // The clip in target (device) pixels.
+  TRect DeviceClip() const { return TargetClip(); }
+  // Device pixels of a line of the pen's width (or Width logical pixels).
+  int LineWidth() const { return FScale.LineWidth(FPen.Width); }
+  // Fills a rectangle of target (device) pixels with the brush's colour, within the clip.
+  void FillDeviceRect(const TRect& DeviceR);
+
+  // Where canvas (0,0) lies on the target in logical pixels, and the clip rectangle in canvas
+  // coordinates (the logical pixels that cover the device clip).
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(TPoint Value) { FOrigin = Value; }
   TRect ClipRect() const;
@@ -96,12 +124,15 @@ class TCanvas : public TObject {
     bool HasClip;
   };
   TBitmap* FTarget = nullptr;
+  TDeviceScale FScale;
+  TPoint FTargetAt;      // logical
+  TPoint FTargetDevice;  // its device edge
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   TPoint FOrigin;
   TPoint FBrushOrigin;
-  TRect FClip;  // in target coordinates
+  TRect FClip;  // in target (device) pixels
   bool FHasClip = false;
   TPoint FPenPos;
   std::vector<TState> FStack;
@@ -113,6 +144,11 @@ class TCanvas : public TObject {
   // carried on by strokes that belong to one figure.
   void Stroke(TPoint From, TPoint To, int& Step);
   void FillSquare(int X, int Y);  // a pen-wide square in the pen's colour
+  // The same at device resolution: a stroke between target pixels with a square LineWidth()
+  // wide, its dashes counted in logical pixels along the stroke.
+  void DeviceStroke(TPoint From, TPoint To, int& Step);
+  // A pen stroke at a factor other than 1, between canvas points (see LineTo).
+  void ScaledStroke(TPoint From, TPoint To, int& Step);
 };
 
 // Saves a canvas's pen, brush, font, origin and clip for a scope, and restores them at its end,
@@ -129,7 +165,10 @@ class TCanvasSave {
 };
 
 // Block transfer of a W x H rectangle from Src at (XSrc, YSrc) to Dest at (X, Y). Only SRCCOPY.
+// Both canvases are to have one scale: the device pixels Dest's rectangle covers are copied from
+// the device pixels that start at Src's point.
 void BitBlt(TCanvas& Dest, int X, int Y, int W, int H, TCanvas& Src, int XSrc, int YSrc, uint32_t Rop = SRCCOPY);
 // Copies Src to Dest at (X, Y) where Mask (a bit a pixel, Src's size, row by row) is set, and
-// leaves Dest as it is elsewhere: one pass over the clipped rectangle.
+// leaves Dest as it is elsewhere: one pass over the clipped rectangle. Src holds device pixels:
+// its top-left pixel goes to the device edge of (X, Y).
 void MaskedCopy(TCanvas& Dest, int X, int Y, const TBitmap& Src, const std::vector<bool>& Mask);

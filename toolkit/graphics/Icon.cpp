@@ -25,17 +25,18 @@ bool TIcon::IsTransparentAt(int X, int Y) const {
 void TIcon::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Empty() || Dest.IsEmpty() || !Canvas.Target()) return;
   TBitmap& Target = *Canvas.Target();
-  const TRect Clip = Canvas.ClipRect().Intersect(Dest);
+  // In the target's device pixels: the icon fills the device pixels Dest covers.
+  const TRect Dev = Canvas.DeviceRect(Dest);
+  const TRect Clip = Canvas.DeviceClip().Intersect(Dev);
   if (Clip.IsEmpty()) return;
-  const TPoint O = Canvas.Origin();
   const int W = Width(), H = Height();
   std::vector<int> Columns(Clip.Width());
-  for (int X = Clip.Left; X < Clip.Right; ++X) Columns[X - Clip.Left] = int((long long)(X - Dest.Left) * W / Dest.Width());
+  for (int X = Clip.Left; X < Clip.Right; ++X) Columns[X - Clip.Left] = int((long long)(X - Dev.Left) * W / Dev.Width());
   for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
-    const int SY = int((long long)(Y - Dest.Top) * H / Dest.Height());
+    const int SY = int((long long)(Y - Dev.Top) * H / Dev.Height());
     const uint32_t* In = FImage.Pixels() + size_t(SY) * W;
     const uint8_t* Mask = FMask.data() + size_t(SY) * W;
-    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * Target.Width() + O.X + Clip.Left;
+    uint32_t* Out = Target.Pixels() + size_t(Y) * Target.Width() + Clip.Left;
     for (int I = 0; I < Clip.Width(); ++I)
       if (!Mask[Columns[I]]) Out[I] = In[Columns[I]];
   }

@@ -250,24 +250,25 @@ TJPEGImage::~TJPEGImage() = default;
 void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (FWidth <= 0 || FHeight <= 0 || Dest.IsEmpty() || !Canvas.Target()) return;
   TBitmap& Target = *Canvas.Target();
-  const TRect Clip = Canvas.ClipRect().Intersect(Dest);
+  // In the target's device pixels: the image fills the device pixels Dest covers.
+  const TRect Dev = Canvas.DeviceRect(Dest);
+  const TRect Clip = Canvas.DeviceClip().Intersect(Dev);
   if (Clip.IsEmpty()) return;
-  const TPoint O = Canvas.Origin();
-  const bool Same = Dest.Width() == FWidth && Dest.Height() == FHeight;
+  const bool Same = Dev.Width() == FWidth && Dev.Height() == FHeight;
   // Columns of a stretched copy are the same for every row: work them out once.
   std::vector<int> Columns;
   if (!Same) {
     Columns.resize(size_t(Clip.Width()));
     for (int X = Clip.Left; X < Clip.Right; ++X)
-      Columns[size_t(X - Clip.Left)] = int((long long)(X - Dest.Left) * FWidth / Dest.Width());
+      Columns[size_t(X - Clip.Left)] = int((long long)(X - Dev.Left) * FWidth / Dev.Width());
   }
   const size_t RowBytes = size_t(FWidth) * 3;
   for (int Y = Clip.Top; Y < Clip.Bottom; ++Y) {
-    const int SY = Same ? Y - Dest.Top : int((long long)(Y - Dest.Top) * FHeight / Dest.Height());
-    uint32_t* Out = Target.Pixels() + size_t(Y + O.Y) * size_t(Target.Width()) + size_t(Clip.Left + O.X);
+    const int SY = Same ? Y - Dev.Top : int((long long)(Y - Dev.Top) * FHeight / Dev.Height());
+    uint32_t* Out = Target.Pixels() + size_t(Y) * size_t(Target.Width()) + size_t(Clip.Left);
     const uint8_t* In = FPixels.data() + size_t(SY) * RowBytes;
     if (Same) {
-      In += size_t(Clip.Left - Dest.Left) * 3;
+      In += size_t(Clip.Left - Dev.Left) * 3;
       for (int I = 0; I < Clip.Width(); ++I, In += 3) Out[I] = Widened(In);
     } else {
       for (int I = 0; I < Clip.Width(); ++I) Out[I] = Widened(In + size_t(Columns[size_t(I)]) * 3);

@@ -19,6 +19,7 @@
 #include "toolkit/graphics/Font.h"
 
 class TBitmap;
+class TFontInstance;
 class TGraphic;
 
 // Dashes of one-pixel pens, in pixels along the stroke: dash 18 on 6 off, dot 3 on 3 off,
@@ -69,6 +70,10 @@ class TCanvas : public TObject {
   TPoint DevicePoint(TPoint P) const { return {DeviceX(P.X), DeviceY(P.Y)}; }
   TRect DeviceRect(const TRect& R) const { return {DeviceX(R.Left), DeviceY(R.Top), DeviceX(R.Right), DeviceY(R.Bottom)}; }
   TPoint LogicalPoint(TPoint Device) const;
+  // The same mapping for whoever draws into the target directly.
+  TDeviceMapping Mapping() const {
+    return {FScale, {FOrigin.X + FTargetAt.X, FOrigin.Y + FTargetAt.Y}, FTargetDevice};
+  }
   // The clip in target (device) pixels.
   TRect DeviceClip() const { return TargetClip(); }
   // Device pixels of a line of the pen's width (or Width logical pixels).
@@ -111,6 +116,13 @@ class TCanvas : public TObject {
   void TextOut(int X, int Y, const std::string& Text);
   void TextRect(const TRect& R, int X, int Y, const std::string& Text);
   TSize TextExtent(const std::string& Text);
+  // Text laid out with a font instance the caller holds (its widths are logical), in Color,
+  // within the clip and within ClipTo (canvas coordinates) when given; at a factor other than 1
+  // the instance's face at the scaled size draws it. The brush plays no part.
+  void DrawFontText(TFontInstance& Font, int X, int Y, const std::string& Text, TColor Color, bool Underline,
+                    bool StrikeOut, const TRect* ClipTo = nullptr);
+  // The font's underline alone under [X, X + Width) of a line whose cell starts at Y.
+  void DrawFontUnderline(TFontInstance& Font, int X, int Y, int Width, TColor Color, const TRect* ClipTo = nullptr);
   int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
   int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 

@@ -36,3 +36,16 @@ struct TDeviceScale {
   // than the narrowest cell, so that a line stays inside the cell it was drawn in.
   int LineWidth(int Width = 1) const;
 };
+
+// Where logical coordinates land on a target of device pixels: the device pixel of logical X is
+// the device edge of X + LogicalShift, less the device edge of the target's own place
+// (DeviceShift). A canvas hands one to whoever draws straight into its target (the text engine).
+struct TDeviceMapping {
+  TDeviceScale Scale;
+  TPoint LogicalShift;
+  TPoint DeviceShift;
+
+  int X(int L) const { return Scale.Edge(L + LogicalShift.X) - DeviceShift.X; }
+  int Y(int L) const { return Scale.Edge(L + LogicalShift.Y) - DeviceShift.Y; }
+  TRect Rect(const TRect& R) const { return {X(R.Left), Y(R.Top), X(R.Right), Y(R.Bottom)}; }
+};

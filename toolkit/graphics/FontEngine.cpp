@@ -224,6 +224,50 @@ void TFontInstance::DrawUnderline(TBitmap& Target, const TRect& Clip, int X, int
   FillRows(Target, Box, Bounds(X, Y + FUnderlineTop, Width, FUnderlineThickness), ToPixel(Color));
 }
 
+TFontInstance& TFontInstance::Scaled(double Factor) {
+  if (Factor == 1.0) return *this;
+  if (FScaled && FScaledFactor == Factor) return *FScaled;
+  // Scaled by the character height the face really has (a bitmap face may have fallen short of
+  // the size asked for), given as a character height: the em of an outline face.
+  const int CharHeight = std::max(1, Height() - FInternalLeading);
+  const int Scaled = -std::max(1, int(std::lround(CharHeight * Factor)));
+  const bool Bitmaps = FFace && !FScalable;
+  const std::string Name = !Bitmaps ? FAskedName : LowerAscii(FFamilyName) == "ms sans serif" ? "Tahoma" : "sans-serif";
+  FScaled = TFontEngine::Instance().Resolve(Name, Scaled, FBold, FItalic);
+  FScaledFactor = Factor;
+  return *FScaled;
+}
+
+void TFontInstance::DrawTextAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
+                                    const std::string& Text, TColor Color, bool Underline, bool StrikeOut) {
+  const int Width = TextWidth(Text);
+  const TRect Box =
+      Map.Rect(Bounds(X, Y, Width, Height())).Intersect(Clip).Intersect({0, 0, Target.Width(), Target.Height()});
+  if (Box.IsEmpty()) return;
+  TFontInstance& Device = Scaled(Map.Scale.Factor);
+  const uint32_t Pixel = ToPixel(Color);
+  const int Baseline = Map.Y(Y + FAscent);
+  int Pen = X;
+  for (size_t I = 0; I < Text.size();) {
+    const uint32_t CodePoint = NextCodePoint(Text, I);
+    const TGlyph& G = Device.Glyph(CodePoint);
+    if (G.Width > 0) BlendGlyph(Target, Box, Map.X(Pen) + G.Left, Baseline - G.Top, G, Pixel);
+    Pen += Glyph(CodePoint).Advance;
+  }
+  const int Thickness = Map.Scale.LineWidth(FUnderlineThickness);
+  const int Left = Map.X(X), Right = Map.X(X + Width);
+  if (Underline) FillRows(Target, Box, {Left, Map.Y(Y + FUnderlineTop), Right, Map.Y(Y + FUnderlineTop) + Thickness}, Pixel);
+  if (StrikeOut) FillRows(Target, Box, {Left, Map.Y(Y + FStrikeOutTop), Right, Map.Y(Y + FStrikeOutTop) + Thickness}, Pixel);
+}
+
+void TFontInstance::DrawUnderlineAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
+                                         int Width, TColor Color) {
+  const TRect Box = Clip.Intersect({0, 0, Target.Width(), Target.Height()});
+  const int Top = Map.Y(Y + FUnderlineTop);
+  FillRows(Target, Box, {Map.X(X), Top, Map.X(X + Width), Top + Map.Scale.LineWidth(FUnderlineThickness)},
+           ToPixel(Color));
+}
+
 // ---------------------------------------------------------------------------------------------
 // TFontEngine
 
@@ -400,6 +444,7 @@ void TFontEngine::Trim() {
 std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int Height, bool Bold, bool Italic,
                                                    const std::set<std::string>* AvoidFaces) {
   std::unique_ptr<TFontInstance> I(new TFontInstance);
+  I->FAskedName = Name;
   I->FBold = Bold;
   I->FItalic = Italic;
   // Without any face, text has no width but still a line height, so layouts stay sane.

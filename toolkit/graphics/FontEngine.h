@@ -33,6 +33,7 @@
 #include "toolkit/core/Types.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/DeviceScale.h"
 
 struct FT_FaceRec_;
 struct FT_SizeRec_;
@@ -87,6 +88,19 @@ class TFontInstance {
   // Draws the underline alone under the part [X, X + Width) of a line whose cell starts at Y.
   void DrawUnderline(TBitmap& Target, const TRect& Clip, int X, int Y, int Width, TColor Color);
 
+  // This face at Factor times its character height, for a screen of that factor; a face of
+  // bitmaps only (MS Sans Serif) is drawn by its outline stand-in (Tahoma) then, since its few
+  // sizes cannot be scaled without enlarging pixels. The instance keeps the last one asked for.
+  TFontInstance& Scaled(double Factor);
+  // DrawText and DrawUnderline at device resolution: X, Y and the widths are logical (this
+  // instance lays the text out), Map takes them to the target's device pixels, and the glyphs
+  // come from Scaled(factor), each at the device place of its logical pen position, so that a
+  // line of text takes exactly the room it has at factor 1. Clip is in device pixels.
+  void DrawTextAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
+                       const std::string& Text, TColor Color, bool Underline, bool StrikeOut);
+  void DrawUnderlineAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y, int Width,
+                            TColor Color);
+
  private:
   friend class TFontEngine;
   TFontInstance() = default;
@@ -114,6 +128,9 @@ class TFontInstance {
   std::string FFamilyName;
   std::string FFileName;
   std::shared_ptr<TFontInstance> FFallback;  // for characters this face lacks
+  std::string FAskedName;                    // what the instance was resolved for
+  std::shared_ptr<TFontInstance> FScaled;    // see Scaled
+  double FScaledFactor = 0;
   bool FFallbackResolved = false;
   std::array<const TGlyph*, 128> FAscii{};
   std::unordered_map<uint32_t, TGlyph> FGlyphs;

@@ -50,10 +50,8 @@ void DrawMnemonicText(TCanvas& Canvas, int X, int Y, const std::string& Caption,
   // Under the marked character only, and never past the caption's own box.
   const int Before = F.TextWidth(M.Text.substr(0, M.UnderlineStart));
   const int Width = F.TextWidth(M.Text.substr(M.UnderlineStart, M.UnderlineLength));
-  const TPoint O = Canvas.Origin();
   const TRect Box = Bounds(X, Y, F.TextWidth(M.Text), F.Height());
-  const TRect Clip = Canvas.ClipRect().Intersect(Box).Offset(O.X, O.Y);
-  F.DrawUnderline(*Canvas.Target(), Clip, X + O.X + Before, Y + O.Y, Width, Canvas.Font().Color());
+  Canvas.DrawFontUnderline(F, X + Before, Y, Width, Canvas.Font().Color(), &Box);
 }
 
 TSize MnemonicTextExtent(TCanvas& Canvas, const std::string& Caption) { return MnemonicTextExtent(Canvas.Font(), Caption); }

@@ -156,15 +156,13 @@ void TLabel::Paint() {
   if (FLayout == tlCenter) Y = R.Top + (R.Height() - Total) / 2;
   else if (FLayout == tlBottom) Y = R.Bottom - Total;
 
-  const TPoint O = C.Origin();
   auto DrawLine = [&](int X, int LineY, const TLine& L, TColor Color) {
     C.Font().SetColor(Color);
     C.TextOut(X, LineY, Text.substr(L.Start, L.Length));
     if (UL == 0 || US < L.Start || US >= L.Start + L.Length || !C.Target()) return;
     const int Before = F.TextWidth(Text.substr(L.Start, US - L.Start));
     const int Width = F.TextWidth(Text.substr(US, UL));
-    const TRect Clip = C.ClipRect().Offset(O.X, O.Y);
-    F.DrawUnderline(*C.Target(), Clip, X + Before + O.X, LineY + O.Y, Width, Color);
+    C.DrawFontUnderline(F, X + Before, LineY, Width, Color);
   };
   for (const TLine& L : Lines) {
     const int W = F.TextWidth(Text.substr(L.Start, L.Length));

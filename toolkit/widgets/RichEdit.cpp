@@ -375,11 +375,7 @@ TRect TRichEdit::CaretRect() const {
 }
 
 void TRichEdit::PaintLine(TCanvas& C, const TLine& Line, int X0, int Y0) {
-  TBitmap* Target = C.Target();
-  if (!Target) return;
-  const TPoint Origin = C.Origin();
-  const TRect Clip = C.ClipRect().Offset(Origin.X, Origin.Y);
-  if (Clip.IsEmpty()) return;
+  if (!C.Target() || C.DeviceClip().IsEmpty()) return;
   const TRichParagraph& Para = FDocument.Paragraphs[Line.Paragraph];
   const std::string& Text = FTexts[Line.Paragraph].Text;
 
@@ -413,11 +409,11 @@ void TRichEdit::PaintLine(TCanvas& C, const TLine& Line, int X0, int Y0) {
     const int Y = Y0 + Line.Ascent - Font.Ascent();
     auto Draw = [&](size_t A, size_t B, int At, TColor Color) {
       if (A < B)
-        Font.DrawText(*Target, Clip, At + Origin.X, Y + Origin.Y, Text.substr(A, B - A), Color, Run.Underline, false);
+        C.DrawFontText(Font, At, Y, Text.substr(A, B - A), Color, Run.Underline, false);
     };
     const TColor Color = RunColor(Run);
     if (From == To) {
-      Font.DrawText(*Target, Clip, X + Origin.X, Y + Origin.Y, F.Text, Color, Run.Underline, false);
+      C.DrawFontText(Font, X, Y, F.Text, Color, Run.Underline, false);
       continue;
     }
     const int XFrom = X + Font.TextWidth(Text.substr(F.Start, From - F.Start));

@@ -66,11 +66,13 @@ void TScrollBarPart::Paint(TCanvas& C) const {
     if (R.IsEmpty()) return;
     const bool Down = FPressed == Part && FPressedInside;
     const TRect Whole = R;
-    if (Down) DrawFrameEdge(C, R, clBtnShadow, clBtnShadow);
-    else DrawRaisedEdge(C, R);
+    // The face first, the edge over it: scaled, the face shows between the edge's lines and
+    // the inside.
     C.Brush().Style = bsSolid;
     C.Brush().Color = clBtnFace;
     C.FillRect(R);
+    if (Down) DrawFrameEdge(C, R, clBtnShadow, clBtnShadow);
+    else DrawRaisedEdge(C, R);
     DrawArrowGlyph(C, Whole, Direction, Enabled, Down);
   };
   Arrow(FirstArrowRect(), shLineUp, Vertical() ? adUp : adLeft);
@@ -88,10 +90,10 @@ void TScrollBarPart::Paint(TCanvas& C) const {
     FillChecker(C, Dark, clBlack, RGB(43, 47, 55));
   }
   TRect R = Thumb;
-  DrawRaisedEdge(C, R);
   C.Brush().Style = bsSolid;
   C.Brush().Color = clBtnFace;
   C.FillRect(R);
+  DrawRaisedEdge(C, R);
 }
 
 void TScrollBarPart::ScrollTo(int Value) {
@@ -159,6 +161,11 @@ void TScrollBarPart::MouseUp() {
 }
 
 void PaintScrollingFrame(TCanvas& C, TRect Client, TColor FieldColor, TScrollBarPart& VertBar, TScrollBarPart& HorzBar) {
+  // The field's colour first under the whole inside, the edge over it: scaled, the field shows
+  // between the edge's lines and the text.
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = FieldColor;
+  C.FillRect({Client.Left + 1, Client.Top + 1, Client.Right - 1, Client.Bottom - 1});
   DrawSunkenEdge(C, Client);
   const TRect VBar = VertBar.BoundsRect(), HBar = HorzBar.BoundsRect();
   TRect Field = Client;

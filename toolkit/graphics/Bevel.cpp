@@ -1,5 +1,8 @@
 #include "toolkit/graphics/Bevel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "toolkit/graphics/MnemonicText.h"
 
 namespace {
@@ -10,43 +13,95 @@ void Fill(TCanvas& C, const TRect& R, TColor Color) {
   C.FillRect(R);
 }
 
+void FillDevice(TCanvas& C, const TRect& D, TColor Color) {
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Color;
+  C.FillDeviceRect(D);
+}
+
+// The Depth-th one-pixel frame inside Outer (0: along its edges). Scaled, the frames of an edge
+// are nested a line width apart from the outer device edges, so that their lines touch; what is
+// left of the logical ring beyond the last line shows what was painted beneath.
+void FrameAt(TCanvas& C, const TRect& Outer, int Depth, TColor TopLeft, TColor BottomRight) {
+  const int T = C.Scale().LineWidth();
+  const TRect O = C.DeviceRect(Outer);
+  const TRect D{O.Left + Depth * T, O.Top + Depth * T, O.Right - Depth * T, O.Bottom - Depth * T};
+  if (D.IsEmpty()) return;
+  FillDevice(C, {D.Left, D.Top, D.Right - T, D.Top + T}, TopLeft);
+  FillDevice(C, {D.Left, D.Top, D.Left + T, D.Bottom - T}, TopLeft);
+  FillDevice(C, {D.Right - T, D.Top, D.Right, D.Bottom}, BottomRight);
+  FillDevice(C, {D.Left, D.Bottom - T, D.Right, D.Bottom}, BottomRight);
+}
+
+TRect Shrunk(const TRect& R, int N) { return {R.Left + N, R.Top + N, R.Right - N, R.Bottom - N}; }
+
+// A two-line edge: the outer frame, then the inner one.
+void TwoLineEdge(TCanvas& C, TRect& R, TColor OuterTopLeft, TColor OuterBottomRight, TColor InnerTopLeft,
+                 TColor InnerBottomRight) {
+  if (R.IsEmpty()) return;
+  FrameAt(C, R, 0, OuterTopLeft, OuterBottomRight);
+  if (!Shrunk(R, 1).IsEmpty()) FrameAt(C, R, 1, InnerTopLeft, InnerBottomRight);
+  R = Shrunk(R, 2);
+}
+
 }  // namespace
 
 void DrawFrameEdge(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight) {
   if (R.IsEmpty()) return;
-  Fill(Canvas, {R.Left, R.Top, R.Right - 1, R.Top + 1}, TopLeft);
-  Fill(Canvas, {R.Left, R.Top, R.Left + 1, R.Bottom - 1}, TopLeft);
-  Fill(Canvas, {R.Right - 1, R.Top, R.Right, R.Bottom}, BottomRight);
-  Fill(Canvas, {R.Left, R.Bottom - 1, R.Right, R.Bottom}, BottomRight);
-  R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+  FrameAt(Canvas, R, 0, TopLeft, BottomRight);
+  R = Shrunk(R, 1);
 }
 
 void DrawButtonEdge(TCanvas& Canvas, TRect& R) {
-  DrawFrameEdge(Canvas, R, clBtnHighlight, cl3DDkShadow);
-  DrawFrameEdge(Canvas, R, cl3DLight, clBtnShadow);
+  TwoLineEdge(Canvas, R, clBtnHighlight, cl3DDkShadow, cl3DLight, clBtnShadow);
 }
 
 void DrawRaisedEdge(TCanvas& Canvas, TRect& R) {
-  DrawFrameEdge(Canvas, R, cl3DLight, cl3DDkShadow);
-  DrawFrameEdge(Canvas, R, clBtnHighlight, clBtnShadow);
+  TwoLineEdge(Canvas, R, cl3DLight, cl3DDkShadow, clBtnHighlight, clBtnShadow);
 }
 
 void DrawSunkenEdge(TCanvas& Canvas, TRect& R) {
-  DrawFrameEdge(Canvas, R, clBtnShadow, clBtnHighlight);
-  DrawFrameEdge(Canvas, R, cl3DDkShadow, cl3DLight);
+  TwoLineEdge(Canvas, R, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight);
 }
 
 TRect DrawButtonFace(TCanvas& Canvas, const TRect& Bounds, TButtonFaceState State) {
-  TRect R = Bounds;
-  if (State == bfDefault || State == bfPressed) DrawFrameEdge(Canvas, R, clBlack, clBlack);
-  if (State == bfPressed) DrawFrameEdge(Canvas, R, clBtnShadow, clBtnShadow);
-  else DrawButtonEdge(Canvas, R);
-  Fill(Canvas, R, clBtnFace);
-  return R;
+  if (Bounds.IsEmpty()) return Bounds;
+  // The face first, the frames over it: scaled, the face shows between the lines and the
+  // caption's area.
+  Fill(Canvas, Bounds, clBtnFace);
+  int Depth = 0;
+  auto Frame = [&](TColor TopLeft, TColor BottomRight) {
+    if (!Shrunk(Bounds, Depth).IsEmpty()) FrameAt(Canvas, Bounds, Depth, TopLeft, BottomRight);
+    ++Depth;
+  };
+  if (State == bfDefault || State == bfPressed) Frame(clBlack, clBlack);
+  if (State == bfPressed) {
+    Frame(clBtnShadow, clBtnShadow);
+  } else {
+    Frame(clBtnHighlight, cl3DDkShadow);
+    Frame(cl3DLight, clBtnShadow);
+  }
+  return Shrunk(Bounds, Depth);
 }
 
 void DrawFocusRect(TCanvas& Canvas, const TRect& R, TColor Color) {
   if (R.IsEmpty()) return;
+  if (!Canvas.Scale().Identity()) {
+    // Dots of one device pixel along a frame one line wide, in the phase of the whole surface.
+    const TRect D = Canvas.DeviceRect(R);
+    const int T = std::min({Canvas.Scale().LineWidth(), D.Width(), D.Height()});
+    const TPoint Shift = Canvas.Mapping().DeviceShift;
+    const TRect Clip = Canvas.DeviceClip().Intersect(D);
+    auto Dot = [&](int X, int Y) {
+      if (((X + Shift.X + Y + Shift.Y) & 1) == 0 && Clip.Contains({X, Y})) Canvas.SetDevicePixel(X, Y, Color);
+    };
+    for (int Y = D.Top; Y < D.Bottom; ++Y) {
+      const bool Edge = Y < D.Top + T || Y >= D.Bottom - T;
+      for (int X = D.Left; X < D.Right; ++X)
+        if (Edge || X < D.Left + T || X >= D.Right - T) Dot(X, Y);
+    }
+    return;
+  }
   // The dots keep their phase on every side, as a checkered brush would lay them.
   auto Dot = [&](int X, int Y) {
     if (((X + Y) & 1) == 0) Canvas.SetPixel(X, Y, Color);
@@ -86,6 +141,35 @@ void DrawArrowGlyph(TCanvas& Canvas, const TRect& R, TArrowDirection Direction, 
       }
     }
   };
+  if (!Canvas.Scale().Identity()) {
+    // At device resolution: the same triangle, its base the glyph box's full side and its tip
+    // half a logical pixel wide, filled row by row of device pixels.
+    const double S = Canvas.Scale().Factor;
+    const int T = Canvas.Scale().LineWidth();
+    auto Smooth = [&](int Shift, TColor Color) {
+      const TRect Box = Canvas.DeviceRect(Bounds(X0, Y0, BoxW, BoxH)).Offset(Shift, Shift);
+      const bool Forward = Direction == adDown || Direction == adRight;
+      const int Length = Vertical ? Box.Height() : Box.Width();
+      const double Middle = Vertical ? (Box.Left + Box.Right) / 2.0 : (Box.Top + Box.Bottom) / 2.0;
+      for (int I = 0; I < Length; ++I) {
+        // Distance from the base in logical pixels, at the middle of this device line.
+        const double V = (I + 0.5) / S;
+        const double Half = std::min(3.5, 4 - V) * S;  // never wider than the box
+        const int From = int(std::floor(Middle - Half + 0.5)), To = int(std::floor(Middle + Half + 0.5));
+        const int Along = Forward ? I : Length - 1 - I;
+        const TRect Line = Vertical ? TRect{From, Box.Top + Along, To, Box.Top + Along + 1}
+                                    : TRect{Box.Left + Along, From, Box.Left + Along + 1, To};
+        FillDevice(Canvas, Line, Color);
+      }
+    };
+    if (Enabled) {
+      Smooth(0, clBtnText);
+    } else {
+      Smooth(T, clBtnHighlight);
+      Smooth(0, clBtnShadow);
+    }
+    return;
+  }
   if (Enabled) {
     Triangle(0, 0, clBtnText);
   } else {
@@ -98,6 +182,25 @@ void DrawSizeGrip(TCanvas& Canvas, const TRect& R) {
   // Three ridges across the corner, each a white line above two grey ones, counted by the
   // distance from the corner pixel.
   constexpr int Size = 12;
+  if (!Canvas.Scale().Identity()) {
+    // The same ridges at device resolution: the distance is measured in logical pixels from
+    // the corner pixel's middle, so every ridge is its logical width and its edge a clean
+    // diagonal of device pixels.
+    const double S = Canvas.Scale().Factor;
+    const TRect D = Canvas.DeviceRect(R);
+    const int N = int(std::ceil(Size * S));
+    const TRect Clip = Canvas.DeviceClip();
+    for (int J = 0; J < N; ++J)
+      for (int I = 0; I < N; ++I) {
+        const int X = D.Right - 1 - I, Y = D.Bottom - 1 - J;
+        if (!Clip.Contains({X, Y}) || X < D.Left || Y < D.Top) continue;
+        const int Dist = int(std::floor((I + J + 1) / S - 0.5 + 1e-9));
+        if (Dist <= 0 || Dist >= Size) continue;
+        const int Phase = Dist % 4;
+        if (Phase != 0) Canvas.SetDevicePixel(X, Y, Phase == 3 ? clBtnHighlight : clBtnShadow);
+      }
+    return;
+  }
   for (int J = 0; J < Size; ++J)
     for (int I = 0; I < Size; ++I) {
       const int D = I + J;  // 0 at the bottom-right pixel
@@ -109,6 +212,16 @@ void DrawSizeGrip(TCanvas& Canvas, const TRect& R) {
 }
 
 void FillChecker(TCanvas& Canvas, const TRect& R, TColor Even, TColor Odd) {
+  if (!Canvas.Scale().Identity()) {
+    // A checker of device pixels, in the phase of the brush origin's device pixel.
+    const TRect Area = Canvas.DeviceRect(R).Intersect(Canvas.DeviceClip());
+    const TRect B = Canvas.DeviceRect(Bounds(Canvas.BrushOrigin().X - Canvas.Origin().X,
+                                             Canvas.BrushOrigin().Y - Canvas.Origin().Y, 0, 0));
+    for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+      for (int X = Area.Left; X < Area.Right; ++X)
+        Canvas.SetDevicePixel(X, Y, ((X - B.Left + Y - B.Top) & 1) ? Odd : Even);
+    return;
+  }
   const TRect Area = R.Intersect(Canvas.ClipRect());
   // The phase counts from the brush origin: the same on every band of a window.
   const TPoint O = Canvas.Origin(), B = Canvas.BrushOrigin();

@@ -83,6 +83,10 @@ void TCanvas::FillDeviceRect(const TRect& DeviceR) {
 
 void TCanvas::FillRect(const TRect& R) { FillDeviceRect(DeviceRect(R)); }
 
+void TCanvas::SetDevicePixel(int X, int Y, TColor Color) {
+  if (FTarget && TargetClip().Contains({X, Y})) FTarget->Pixels()[size_t(Y) * FTarget->Width() + X] = ToPixel(Color);
+}
+
 // The frame runs along the inside of the rectangle's device edges, one line thick on every side.
 void TCanvas::FrameRect(const TRect& R) {
   if (!FTarget || R.IsEmpty()) return;

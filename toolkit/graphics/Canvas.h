@@ -80,6 +80,8 @@ class TCanvas : public TObject {
   int LineWidth() const { return FScale.LineWidth(FPen.Width); }
   // Fills a rectangle of target (device) pixels with the brush's colour, within the clip.
   void FillDeviceRect(const TRect& DeviceR);
+  // One target (device) pixel, within the clip.
+  void SetDevicePixel(int X, int Y, TColor Color);
 
   // Where canvas (0,0) lies on the target in logical pixels, and the clip rectangle in canvas
   // coordinates (the logical pixels that cover the device clip).

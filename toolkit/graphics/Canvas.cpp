@@ -83,6 +83,21 @@ void TCanvas::FillDeviceRect(const TRect& DeviceR) {
 
 void TCanvas::FillRect(const TRect& R) { FillDeviceRect(DeviceRect(R)); }
 
+void TCanvas::PaintShape(const TRect& Box, const std::function<TColor(double X, double Y)>& ColourAt) {
+  if (!FTarget) return;
+  const TRect D = DeviceRect(Box);
+  const TRect Area = D.Intersect(TargetClip());
+  const double S = FScale.Factor;
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
+    const double LY = (Y - D.Top + 0.5) / S;
+    uint32_t* Row = FTarget->Pixels() + size_t(Y) * FTarget->Width();
+    for (int X = Area.Left; X < Area.Right; ++X) {
+      const TColor C = ColourAt((X - D.Left + 0.5) / S, LY);
+      if (C != clNone) Row[X] = ToPixel(C);
+    }
+  }
+}
+
 void TCanvas::SetDevicePixel(int X, int Y, TColor Color) {
   if (FTarget && TargetClip().Contains({X, Y})) FTarget->Pixels()[size_t(Y) * FTarget->Width() + X] = ToPixel(Color);
 }

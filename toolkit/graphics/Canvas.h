@@ -8,6 +8,7 @@
 // LineWidth() device pixels thick, text is rasterised at the scaled size. At factor 1 the two
 // kinds of pixel are one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ class TCanvas : public TObject {
   int LineWidth() const { return FScale.LineWidth(FPen.Width); }
   // Fills a rectangle of target (device) pixels with the brush's colour, within the clip.
   void FillDeviceRect(const TRect& DeviceR);
+  // A shape drawn at device resolution: ColourAt is asked for the middle of every device pixel
+  // of Box, in logical coordinates from Box's top-left ((0.5, 0.5) is the middle of its first
+  // pixel at factor 1), and gives the pixel's colour, or clNone to leave it.
+  void PaintShape(const TRect& Box, const std::function<TColor(double X, double Y)>& ColourAt);
   // One target (device) pixel, within the clip.
   void SetDevicePixel(int X, int Y, TColor Color);
 

@@ -1,5 +1,7 @@
 #include "toolkit/widgets/MenuBarLook.h"
 
+#include <cmath>
+
 #include "toolkit/graphics/Font.h"
 #include "toolkit/graphics/MnemonicText.h"
 
@@ -72,23 +74,27 @@ void DrawRaisedFrame(TCanvas& Canvas, const TRect& R) {
   Edge(Canvas, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clBtnHighlight, clBtnShadow);
 }
 
+// Both glyphs are shapes asked at the middle of every device pixel, so that a high-density
+// screen gets them at its resolution. At 96 dpi they are the classic pixels.
 void DrawCheckMark(TCanvas& Canvas, int X, int Y, TColor Color) {
-  // The tick of the classic menus, three pixels thick.
-  static const char* const Rows[7] = {
-      "......#",
-      ".....##",
-      "#...###",
-      "##.###.",
-      "#####..",
-      ".###...",
-      "..#....",
-  };
-  for (int Row = 0; Row < 7; ++Row)
-    for (int Col = 0; Col < 7; ++Col)
-      if (Rows[Row][Col] == '#') Canvas.SetPixel(X + Col, Y + Row, Color);
+  // The tick of the classic menus, three pixels thick: a column of three under a top edge that
+  // falls from row 2 at the left to row 4 at x = 2.5 and rises to row 0 at the right.
+  //   ......#
+  //   .....##
+  //   #...###
+  //   ##.###.
+  //   #####..
+  //   .###...
+  //   ..#....
+  Canvas.PaintShape(Bounds(X, Y, 7, 7), [Color](double PX, double PY) {
+    const double Top = PX <= 2.5 ? 1.5 + PX : 6.5 - PX;
+    return PY >= Top && PY < Top + 3 ? Color : clNone;
+  });
 }
 
 void DrawSubmenuArrow(TCanvas& Canvas, int X, int Y, TColor Color) {
-  for (int Col = 0; Col < 4; ++Col)
-    for (int Row = Col; Row < 7 - Col; ++Row) Canvas.SetPixel(X + Col, Y + Row, Color);
+  // Pointing right: seven pixels high at its base, one at its tip, four long.
+  Canvas.PaintShape(Bounds(X, Y, 4, 7), [Color](double PX, double PY) {
+    return std::fabs(PY - 3.5) < 4 - PX ? Color : clNone;
+  });
 }

@@ -11,22 +11,22 @@ using TShape = std::function<bool(double X, double Y)>;  // pixel centre inside?
 
 constexpr TColor ShadowColor = RGB(128, 128, 128);
 
-// Fills a shape and outlines it: a pixel belongs to the outline when one of its four
-// neighbours lies outside.
+// The shapes are asked at the middle of every device pixel: on a high-density screen the icon
+// is drawn at its resolution, not enlarged.
+TRect IconBox(int X0, int Y0) { return Bounds(X0, Y0, MessageIconSize, MessageIconSize); }
+
+// Fills a shape and outlines it: a point belongs to the outline when a point a pixel away in
+// one of the four directions lies outside.
 void DrawShape(TCanvas& C, int X0, int Y0, const TShape& Inside, TColor Fill, TColor Outline) {
-  auto In = [&](int X, int Y) { return Inside(X + 0.5, Y + 0.5); };
-  for (int Y = 0; Y < MessageIconSize; ++Y)
-    for (int X = 0; X < MessageIconSize; ++X) {
-      if (!In(X, Y)) continue;
-      const bool Edge = !In(X - 1, Y) || !In(X + 1, Y) || !In(X, Y - 1) || !In(X, Y + 1);
-      C.SetPixel(X0 + X, Y0 + Y, Edge ? Outline : Fill);
-    }
+  C.PaintShape(IconBox(X0, Y0), [&](double X, double Y) {
+    if (!Inside(X, Y)) return clNone;
+    const bool Edge = !Inside(X - 1, Y) || !Inside(X + 1, Y) || !Inside(X, Y - 1) || !Inside(X, Y + 1);
+    return Edge ? Outline : Fill;
+  });
 }
 
 void DrawShadow(TCanvas& C, int X0, int Y0, const TShape& Inside) {
-  for (int Y = 0; Y < MessageIconSize; ++Y)
-    for (int X = 0; X < MessageIconSize; ++X)
-      if (Inside(X + 0.5 - 2, Y + 0.5 - 2)) C.SetPixel(X0 + X, Y0 + Y, ShadowColor);
+  C.PaintShape(IconBox(X0, Y0), [&](double X, double Y) { return Inside(X - 2, Y - 2) ? ShadowColor : clNone; });
 }
 
 // A small picture given as rows of '#' (ink) and '.' (nothing).
@@ -67,12 +67,11 @@ void Error(TCanvas& C, int X0, int Y0) {
   DrawShadow(C, X0, Y0, Disc);
   DrawShape(C, X0, Y0, Disc, RGB(255, 0, 0), RGB(128, 0, 0));
   // The cross: two bars three pixels thick, corner to corner of a 14-pixel square.
-  for (int Y = 0; Y < MessageIconSize; ++Y)
-    for (int X = 0; X < MessageIconSize; ++X) {
-      const double DX = X + 0.5 - 15, DY = Y + 0.5 - 15;
-      if (std::fabs(DX) > 7 || std::fabs(DY) > 7) continue;
-      if (std::fabs(DX - DY) < 2.2 || std::fabs(DX + DY) < 2.2) C.SetPixel(X0 + X, Y0 + Y, clWhite);
-    }
+  C.PaintShape(IconBox(X0, Y0), [](double X, double Y) {
+    const double DX = X - 15, DY = Y - 15;
+    if (std::fabs(DX) > 7 || std::fabs(DY) > 7) return clNone;
+    return std::fabs(DX - DY) < 2.2 || std::fabs(DX + DY) < 2.2 ? clWhite : clNone;
+  });
 }
 
 // The speech bubble of the question and information icons: an ellipse with a tail to the

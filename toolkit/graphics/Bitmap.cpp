@@ -29,6 +29,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   for (int Y = 0; Y < H; ++Y)
     std::copy_n(FPixels.data() + size_t(Y) * FWidth, W, NewPixels.data() + size_t(Y) * AWidth);
   FPixels.swap(NewPixels);
+  ++FVersion;
   FWidth = AWidth;
   FHeight = AHeight;
   Changed();
@@ -39,6 +40,7 @@ void TBitmap::Assign(const TBitmap& Source) {
   FWidth = Source.FWidth;
   FHeight = Source.FHeight;
   FPixels = Source.FPixels;
+  ++FVersion;
   FPixelFormat = Source.FPixelFormat;
   FPalette = Source.FPalette;
   SetPaletteModified(Source.PaletteModified());
@@ -52,6 +54,8 @@ void TBitmap::TakeImage(TBitmap& Source) {
   FHeight = std::exchange(Source.FHeight, 0);
   FPixels = std::move(Source.FPixels);
   Source.FPixels.clear();
+  ++FVersion;
+  ++Source.FVersion;
   FPixelFormat = Source.FPixelFormat;
   FPalette = std::move(Source.FPalette);
   Source.FPalette.Entries.clear();
@@ -62,10 +66,14 @@ void TBitmap::TakeImage(TBitmap& Source) {
 
 uint8_t* TBitmap::ScanLine(int Row) {
   if (Row < 0 || Row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
+  ++FVersion;
   return reinterpret_cast<uint8_t*>(FPixels.data() + size_t(Row) * FWidth);
 }
 
-const uint8_t* TBitmap::ScanLine(int Row) const { return const_cast<TBitmap*>(this)->ScanLine(Row); }
+const uint8_t* TBitmap::ScanLine(int Row) const {
+  if (Row < 0 || Row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
+  return reinterpret_cast<const uint8_t*>(FPixels.data() + size_t(Row) * FWidth);
+}
 
 TColor TBitmap::GetPixel(int X, int Y) const {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return clNone;
@@ -74,6 +82,7 @@ TColor TBitmap::GetPixel(int X, int Y) const {
 
 void TBitmap::SetPixel(int X, int Y, TColor Color) {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  ++FVersion;
   FPixels[size_t(Y) * FWidth + X] = ToPixel(Color);
 }
 
@@ -97,6 +106,15 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   const bool Same = Dev.Width() == FWidth && Dev.Height() == FHeight;
   const bool Keyed = Transparent();
   const uint32_t Key = Keyed ? ToPixel(TransparentColor()) : 0;
+  if (!Same && !Canvas.Scale().Identity()) {
+    // On a high-density screen a picture is resampled once for its device size, and kept.
+    if (!FResampled) FResampled = std::make_unique<TResampledCopy>();
+    if (!FResampled->Holds(Dev.Width(), Dev.Height(), FVersion))
+      FResampled->Make(FPixels.data(), FWidth, FHeight, FWidth, Dev.Width(), Dev.Height(), FVersion,
+                       Keyed ? &Key : nullptr);
+    FResampled->CopyTo(Target, Dev, Clip);
+    return;
+  }
   // Columns of a stretched copy are the same for every row: work them out once.
   std::vector<int> Columns;
   if (!Same) {

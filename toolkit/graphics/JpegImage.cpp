@@ -255,6 +255,17 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const {
   const TRect Clip = Canvas.DeviceClip().Intersect(Dev);
   if (Clip.IsEmpty()) return;
   const bool Same = Dev.Width() == FWidth && Dev.Height() == FHeight;
+  if (!Same && !Canvas.Scale().Identity()) {
+    // On a high-density screen the photograph is resampled once for its device size, and kept.
+    if (!FResampled) FResampled = std::make_unique<TResampledCopy>();
+    if (!FResampled->Holds(Dev.Width(), Dev.Height(), FVersion)) {
+      FResampled->Clear();
+      const std::unique_ptr<TBitmap> Whole = ToBitmap();
+      FResampled->Make(Whole->Pixels(), FWidth, FHeight, FWidth, Dev.Width(), Dev.Height(), FVersion);
+    }
+    FResampled->CopyTo(Target, Dev, Clip);
+    return;
+  }
   // Columns of a stretched copy are the same for every row: work them out once.
   std::vector<int> Columns;
   if (!Same) {
@@ -317,5 +328,6 @@ void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
   FDensityUnit = TJPEGDensityUnit(D.DensityUnit <= 2 ? D.DensityUnit : 0);
   FXDensity = D.XDensity;
   FYDensity = D.YDensity;
+  ++FVersion;
   Changed();
 }

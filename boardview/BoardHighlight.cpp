@@ -92,13 +92,23 @@ void TBoardHighlight::SetHighlightType(THighlightType Value) {
   Invalidate();
 }
 
+TDeviceScale TBoardHighlight::CurrentScale() const {
+  const TForm* F = GetParentForm();
+  return F ? F->DeviceScale() : TDeviceScale{};
+}
+
 void TBoardHighlight::RenderStateBitmaps() {
+  // The ring's device pixels: those of its logical cells where it stands on the window.
+  FLooksScale = CurrentScale();
+  FLooksAt = SurfaceOrigin();
+  const TRect Device = FLooksScale.Rect(Bounds(FLooksAt.X, FLooksAt.Y, Width(), Height()));
+  const int W = std::max(0, Device.Width()), H = std::max(0, Device.Height());
   for (TBitmap* B : {FIdleBitmap.get(), FHotActiveBitmap.get(), FHotBitmap.get()}) {
-    B->SetWidth(Width());
-    B->SetHeight(Height());
+    B->SetWidth(W);
+    B->SetHeight(H);
   }
   // The three looks share one shape; working it out once saves two thirds of the work.
-  const TRingProfile Profile(Width() - 1, Height() - 1);
+  const TRingProfile Profile(W - 1, H - 1);
   // What lies beneath the ring: the board's face and every ring that paints before this one, as
   // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
   // the window this paint covers.
@@ -116,7 +126,7 @@ void TBoardHighlight::RenderStateBitmaps() {
                          TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
                          TLook{FHotBitmap.get(), FHotStrength, false}})
     BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
-  const size_t Count = size_t(std::max(Width(), 0)) * size_t(std::max(Height(), 0));
+  const size_t Count = size_t(W) * size_t(H);
   FOwnMask.assign(Count, false);
   const uint32_t* Under = Beneath.Pixels();
   const uint32_t* Idle = FIdleBitmap->Pixels();
@@ -141,8 +151,18 @@ void TBoardHighlight::Prepare() {
 
 bool TBoardHighlight::OwnsPixel(TPoint P) const {
   if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height()) return false;
-  const size_t At = size_t(P.Y) * size_t(Width()) + size_t(P.X);
-  return At < FOwnMask.size() && FOwnMask[At];
+  const int W = FIdleBitmap->Width(), H = FIdleBitmap->Height();
+  // The device cell of P within the looks.
+  const TDeviceScale& S = FLooksScale;
+  const int Left = S.Edge(FLooksAt.X + P.X) - S.Edge(FLooksAt.X), Top = S.Edge(FLooksAt.Y + P.Y) - S.Edge(FLooksAt.Y);
+  const int Right = std::min(W, S.Edge(FLooksAt.X + P.X + 1) - S.Edge(FLooksAt.X));
+  const int Bottom = std::min(H, S.Edge(FLooksAt.Y + P.Y + 1) - S.Edge(FLooksAt.Y));
+  for (int Y = Top; Y < Bottom; ++Y)
+    for (int X = Left; X < Right; ++X) {
+      const size_t At = size_t(Y) * size_t(W) + size_t(X);
+      if (At < FOwnMask.size() && FOwnMask[At]) return true;
+    }
+  return false;
 }
 
 const TBitmap& TBoardHighlight::CurrentLook() const {
@@ -159,6 +179,10 @@ void TBoardHighlight::LayOut() {
   } else if (!FPrepared) {
     Prepare();  // should it fail, the next layout step tries again
     FPrepared = true;
+  } else if (CurrentScale().Factor != FLooksScale.Factor) {
+    // The screen's factor changed: the same looks at the new device size, from what lies
+    // beneath there. The menu entry stays.
+    RenderStateBitmaps();
   }
 }
 

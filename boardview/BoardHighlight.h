@@ -85,13 +85,16 @@ class TBoardHighlight : public TGraphicControl {
   const TBitmap& IdleBitmap() const { return *FIdleBitmap; }
   const TBitmap& HotBitmap() const { return *FHotBitmap; }
   // Whether the ring paints the pixel P (ring coordinates): where none of its looks differs
-  // from what lay beneath it, what lies beneath shows through.
+  // from what lay beneath it, what lies beneath shows through. On a high-density screen, whether
+  // it paints a device pixel of P's cell.
   bool OwnsPixel(TPoint P) const;
   const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
   // The look the flags choose now.
   const TBitmap& CurrentLook() const;
   // Renders the three looks afresh from what lies beneath the ring (done before its first paint):
-  // the parent paints that into the ring's own bitmap; nothing is read back from a screen.
+  // the parent paints that into the ring's own bitmap; nothing is read back from a screen. The
+  // looks hold the ring's device pixels at the window's factor (its logical size at factor 1),
+  // the ring rendered at that size.
   void RenderStateBitmaps();
 
   void WndProc(TMessage& Message) override;
@@ -130,6 +133,11 @@ class TBoardHighlight : public TGraphicControl {
   // lay beneath it. Only those are painted, so a ring brought to the front leaves the corners of
   // the rings it overlaps as they are.
   std::vector<bool> FOwnMask;
+  // The device scale and the surface place the looks were made at: on a high-density screen the
+  // looks hold the ring's device pixels, and they are made again when the factor changes.
+  TDeviceScale FLooksScale;
+  TPoint FLooksAt;
+  TDeviceScale CurrentScale() const;
   float FIdleStrength = 0;
   float FHotActiveStrength = 0;
   float FHotStrength = 0;

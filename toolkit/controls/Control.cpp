@@ -204,6 +204,7 @@ void AimAtControl(TCanvas& Canvas, const TForm* Form, const TControl& Control, c
   if (Canvas.Target() != Target) Canvas.SetTarget(Target);
   if (!Target) return;
   const TPoint At = Form->PaintTargetOrigin();
+  Canvas.SetScale(Form->DeviceScale(), At);
   Canvas.SetOrigin({-At.X, -At.Y});
   Canvas.SetBrushOrigin({-At.X, -At.Y});
   Canvas.ResetClip();

@@ -1,6 +1,7 @@
 #include "toolkit/controls/Form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/GraphicControl.h"
@@ -458,13 +459,28 @@ void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
   PaintTree(Area);
 }
 
+TDeviceScale TForm::DeviceScale() const {
+  return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactor()) : 1.0};
+}
+
+// Area is logical; the bands hold its device pixels. Each band is whole logical rows, so that
+// its edges round as every other edge does and the bands join without a seam.
 void TForm::PaintBands(const TRect& Area) {
+  const TDeviceScale Scale = DeviceScale();
+  const TRect Device = Scale.Rect(Area);
+  if (Device.IsEmpty()) return;
   TBandBuffer& Buffer = TBandBuffer::Shared();
-  TBitmap* Band = Buffer.Take(Area.Width());
+  TBitmap* Band = Buffer.Take(Device.Width());
   std::unique_ptr<TBitmap> Own;
+  // A band of the shared buffer holds at least one logical row; at a high factor and a great
+  // width it might not.
+  if (Band && Band->Height() < int(std::ceil(Scale.Factor))) {
+    Buffer.Give();
+    Band = nullptr;
+  }
   if (!Band) {
-    Own = std::make_unique<TBitmap>(Area.Width(),
-                                    std::max(1, std::min(Area.Height(), TBandBuffer::Pixels / Area.Width())));
+    const int Rows = std::max(int(std::ceil(Scale.Factor)), TBandBuffer::Pixels / Device.Width());
+    Own = std::make_unique<TBitmap>(Device.Width(), std::max(1, std::min(Device.Height(), Rows)));
     Band = Own.get();
   }
   struct TGiveBack {
@@ -474,10 +490,13 @@ void TForm::PaintBands(const TRect& Area) {
     }
   } GiveBack{Own ? nullptr : &Buffer};
   for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
-    Bottom = std::min(Area.Bottom, Top + Band->Height());
+    // As many logical rows as the band's device rows hold, one at least.
+    Bottom = std::min(Area.Bottom, Top + std::max(1, int(Band->Height() / Scale.Factor)));
+    while (Bottom > Top + 1 && Scale.Edge(Bottom) - Scale.Edge(Top) > Band->Height()) --Bottom;
     const TRect Strip{Area.Left, Top, Area.Right, Bottom};
     PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
-    Application->Display().Present(Handle(), Strip, *Band, {Strip.Left, Strip.Top});
+    const TRect Shown = Scale.Rect(Strip);
+    Application->Display().Present(Handle(), Shown, *Band, {Shown.Left, Shown.Top});
   }
   FFrameShown = true;
 }
@@ -501,7 +520,8 @@ void TForm::LayOutForPaint() {
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
   ResizeSurface();
   LayOutForPaint();
-  auto Result = std::make_unique<TBitmap>(FSurfaceWidth, FSurfaceHeight);
+  const TDeviceScale Scale = DeviceScale();
+  auto Result = std::make_unique<TBitmap>(Scale.Edge(FSurfaceWidth), Scale.Edge(FSurfaceHeight));
   PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
   return Result;
 }

@@ -123,6 +123,8 @@ class TForm : public TWinControl {
   // What controls paint into right now, and the surface point of its top-left pixel: during a
   // paint the band buffer at the band's top-left; null outside a paint.
   TBitmap* PaintTarget() const { return FPaintTarget; }
+  // How the window's logical pixels map to the device pixels it paints: the display's factor.
+  TDeviceScale DeviceScale() const;
   TPoint PaintTargetOrigin() const { return FPaintTarget ? FPaintTargetOrigin : TPoint{}; }
   // True while controls paint what lies beneath another control into its own bitmap: then each
   // paints the whole of its area, also where a parent or the window's edge cuts it off, so that

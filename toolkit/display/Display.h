@@ -82,9 +82,9 @@ class TDisplay {
   // The monitors, one of them primary. A display that knows of no monitors has one, the whole
   // desktop.
   virtual std::vector<TMonitor> Monitors() const { return {{ScreenRect(), WorkArea(), true}}; }
-  // Device pixels per model pixel, as the desktop sets it (1.25 at 120 dpi, 2 at 192): what a
-  // canvas paints at. The model works in 96-dpi pixels whatever it is; ikScaleChanged says it
-  // changed.
+  // Device pixels per model pixel, as the desktop sets it (1.25 at 120 dpi, 2 at 192): what forms
+  // paint and present device pixels at. The model works in 96-dpi pixels whatever it is;
+  // ikScaleChanged says it changed.
   virtual double ScaleFactor() const { return 1.0; }
   // Monotonic milliseconds.
   virtual int64_t Now() const = 0;
@@ -99,10 +99,11 @@ class TDisplay {
   // Damage (surface coordinates) has been painted; Pixels holds it, its top-left pixel being
   // the surface's point PixelsAt (a band of the surface, painted through the band buffer). Forms
   // keep no picture of their own: the display keeps what it shows, or asks for exposed parts
-  // again (ikExpose with Bounds).
+  // again (ikExpose with Bounds). Damage and PixelsAt are device pixels of the surface (at
+  // ScaleFactor(): the same as the model's at factor 1).
   virtual void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) = 0;
-  // The picture of Handle's surface as the display shows it, where the display keeps it in
-  // memory itself (the headless one); null where the screen keeps it.
+  // The picture of Handle's surface as the display shows it, in device pixels, where the display
+  // keeps it in memory itself (the headless one); null where the screen keeps it.
   virtual TBitmap* Picture(HWND /*Handle*/) { return nullptr; }
   // Whether what is presented to Handle's window now would reach the screen. When it would be
   // lost (a window not yet mapped, with no picture kept), the form keeps its damage and paints

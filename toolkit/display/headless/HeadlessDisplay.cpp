@@ -16,12 +16,24 @@ THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) : FMonitors(s
   }
 }
 
+void THeadlessDisplay::SetScaleFactor(double Factor) {
+  FScaleFactor = TDeviceScale::Quantised(Factor);
+  for (auto& [Handle, Window] : FWindows) SizePicture(Window);
+}
+
+// The picture holds the surface's device pixels; what was never presented is black.
+void THeadlessDisplay::SizePicture(const TNativeWindow& Window) {
+  TBitmap& Shown = FPictures[Window.Handle];
+  const TDeviceScale Scale{FScaleFactor};
+  const int W = Scale.Edge(std::max(0, Window.ClientOnSurface.Right));
+  const int H = Scale.Edge(std::max(0, Window.ClientOnSurface.Bottom));
+  if (Shown.Width() != W || Shown.Height() != H) Shown.SetSize(W, H);
+}
+
 void THeadlessDisplay::WindowUpdated(const TNativeWindow& Window) {
   FWindows[Window.Handle] = Window;
   FMapped[Window.Handle] = true;
-  TBitmap& Shown = FPictures[Window.Handle];
-  const int W = std::max(0, Window.ClientOnSurface.Right), H = std::max(0, Window.ClientOnSurface.Bottom);
-  if (Shown.Width() != W || Shown.Height() != H) Shown.SetSize(W, H);
+  SizePicture(Window);
 }
 
 void THeadlessDisplay::WindowHidden(HWND Handle) { FMapped[Handle] = false; }
@@ -156,7 +168,7 @@ void THeadlessDisplay::WindowManagerSetsState(HWND Handle, bool Maximized) {
 void THeadlessDisplay::OtherProgramActivates() { FInput.push_back(MakeEvent(ikDeactivate)); }
 
 void THeadlessDisplay::DesktopSetsScale(double Factor) {
-  FScaleFactor = Factor;
+  SetScaleFactor(Factor);
   FInput.push_back(MakeEvent(ikScaleChanged));
 }
 

@@ -9,6 +9,7 @@
 
 #include "toolkit/display/Display.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/DeviceScale.h"
 
 class THeadlessDisplay : public TDisplay {
  public:
@@ -19,9 +20,12 @@ class THeadlessDisplay : public TDisplay {
   explicit THeadlessDisplay(std::vector<TMonitor> Monitors);
 
   TRect ScreenRect() const override { return FScreen; }
+  // A screen of higher density: forms paint and present device pixels at Factor (the nearest
+  // eighth from 1 to 4), and every window's picture is that many device pixels a 96-dpi pixel.
+  void SetScaleFactor(double Factor);
+  double ScaleFactor() const override { return FScaleFactor; }
   TRect WorkArea() const override { return FWorkArea; }
   std::vector<TMonitor> Monitors() const override { return FMonitors; }
-  double ScaleFactor() const override { return FScaleFactor; }
   int64_t Now() const override { return FNow; }
   TPoint CursorPos() const override { return FCursor; }
 
@@ -78,6 +82,7 @@ class THeadlessDisplay : public TDisplay {
   TRect FWorkArea;
   std::vector<TMonitor> FMonitors;
   double FScaleFactor = 1.0;
+  void SizePicture(const TNativeWindow& Window);
   int64_t FNow = 1000;
   TPoint FCursor{-1, -1};
   std::deque<TInputEvent> FInput;

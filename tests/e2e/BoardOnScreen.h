@@ -2,7 +2,7 @@
 // the board is centred on the window's outer size (the content's frame adds 4 pixels on each
 // side and a 19-pixel caption), below the 19-pixel menu bar at the top of the content. At a
 // scale above 1 the model's window is the content's size rounded up to whole model pixels, and
-// every model pixel is a square of Scale x Scale screen pixels.
+// a model pixel spans Scale x Scale screen pixels.
 #pragma once
 #include <vector>
 

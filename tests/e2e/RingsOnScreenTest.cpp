@@ -2,7 +2,8 @@
 // board worked out from the photograph and the described ring places alone. The program paints
 // its window in bands whose edges fall elsewhere on every screen size, so a ring that made its
 // looks from a cut or stale background shows on some sizes and not on others: the test runs over
-// the common ones, and at scales 2 and 3 where every model pixel must be a whole square.
+// the common ones, and at scales 2 and 3, where the photograph is resampled for the screen and
+// each ring rendered at its device size over it.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -23,14 +24,17 @@
 
 namespace {
 
-const TBitmap& ExpectedBoard() {
-  static const std::unique_ptr<TBitmap> Board = [] {
+// The board as a screen of the whole factor Scale shows it, in device pixels.
+const TBitmap& ExpectedBoard(int Scale) {
+  static std::map<int, std::unique_ptr<TBitmap>> Boards;
+  std::unique_ptr<TBitmap>& Board = Boards[Scale];
+  if (!Board) {
     std::ifstream In(std::string(SETUP_PICTURES_DIR) + "/board.jpg", std::ios::binary);
     const std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     TJPEGImage Photo;
     Photo.LoadFromBytes(Bytes.data(), Bytes.size());
-    return IdleBoard(Photo);
-  }();
+    Board = Scale == 1 ? IdleBoard(Photo) : IdleBoardAtScale(Photo, Scale);
+  }
   return *Board;
 }
 
@@ -52,34 +56,30 @@ class RingsOnScreenTest : public TDesktopFixture, public ::testing::WithParamInt
           S.Scale > 1 ? "Xft.dpi:\t" + std::to_string(96 * S.Scale) + "\n" : "");
   }
 
-  // What the screen shows of the board against the expected board: the wrong pixels of each ring
-  // (one pixel per model pixel, the top-left of its square), those of the photograph between the
-  // rings, and the screen pixels unlike the top-left one of their square.
+  // What the screen shows of the board against the expected board, device pixel by device
+  // pixel: the wrong pixels of each ring and those of the photograph between the rings.
   struct TComparison {
     std::map<std::string, int> WrongInRing;
     int WrongElsewhere = 0;
-    int Unsquare = 0;
-    bool Same() const { return WrongInRing.empty() && WrongElsewhere == 0 && Unsquare == 0; }
+    bool Same() const { return WrongInRing.empty() && WrongElsewhere == 0; }
   };
   TComparison Compare(const TBoardOnScreen& Board) {
     TComparison Result;
-    const TBitmap& Expected = ExpectedBoard();
     const int S = Board.Scale;
+    const TBitmap& Expected = ExpectedBoard(S);
     Display* D = Server.Peer();
-    XImage* I = XGetImage(D, DefaultRootWindow(D), Board.Left, Board.Top, unsigned(Expected.Width() * S),
-                          unsigned(Expected.Height() * S), AllPlanes, ZPixmap);
+    XImage* I = XGetImage(D, DefaultRootWindow(D), Board.Left, Board.Top, unsigned(Expected.Width()),
+                          unsigned(Expected.Height()), AllPlanes, ZPixmap);
     if (!I) {
       Result.WrongElsewhere = -1;
       return Result;
     }
     for (int Y = 0; Y < Expected.Height(); ++Y)
       for (int X = 0; X < Expected.Width(); ++X) {
-        const unsigned long P = XGetPixel(I, X * S, Y * S) & 0xFFFFFF;
-        for (int DY = 0; DY < S; ++DY)
-          for (int DX = 0; DX < S; ++DX) Result.Unsquare += (XGetPixel(I, X * S + DX, Y * S + DY) & 0xFFFFFF) != P;
+        const unsigned long P = XGetPixel(I, X, Y) & 0xFFFFFF;
         const TColor E = Expected.GetPixel(X, Y);
         if (P == ((unsigned long)GetRValue(E) << 16 | (unsigned long)GetGValue(E) << 8 | GetBValue(E))) continue;
-        if (const DescribedBoard::TRing* In = RingAt(X, Y)) ++Result.WrongInRing[In->Name];
+        if (const DescribedBoard::TRing* In = RingAt(X / S, Y / S)) ++Result.WrongInRing[In->Name];
         else ++Result.WrongElsewhere;
       }
     XDestroyImage(I);
@@ -108,7 +108,6 @@ TEST_P(RingsOnScreenTest, TheIdleBoardIsExactlyThePhotographWithItsRings) {
   });
   for (const auto& [Ring, Count] : Seen.WrongInRing) ADD_FAILURE() << Ring << ": " << Count << " wrong pixels";
   EXPECT_EQ(Seen.WrongElsewhere, 0) << "wrong pixels of the photograph";
-  EXPECT_EQ(Seen.Unsquare, 0) << "screen pixels unlike the rest of their square";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRingsScreen{TWindowManager::Bare, 1920, 1080, 1}, TRingsScreen{TWindowManager::Bare, 1600, 900, 1}),
     Name);
 
-// Dense screens: the same board with every model pixel a square of 2 x 2 or 3 x 3.
+// Dense screens: the board at twice and three times its size, drawn at the screen's resolution.
 INSTANTIATE_TEST_SUITE_P(DenseScreens, RingsOnScreenTest,
                          ::testing::Values(TRingsScreen{TWindowManager::Openbox, 2560, 1440, 2},
                                            TRingsScreen{TWindowManager::Openbox, 3840, 2160, 2},

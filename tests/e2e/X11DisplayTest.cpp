@@ -313,7 +313,7 @@ TEST_P(X11DisplayTest, StayOnTopWindowsStayAboveARaisedWindow) {
       << StackIndex(TopId) << " " << StackIndex(NormalId);
 }
 
-TEST_P(X11DisplayTest, HighDensityScreenScalesByAWholeFactor) {
+TEST_P(X11DisplayTest, HighDensityScreenShowsPresentedDevicePixelsAsTheyAre) {
   Display.reset();
   std::string Resources = "Xft.antialias:\t1\nXft.dpi:\t216\n";
   XChangeProperty(Peer, DefaultRootWindow(Peer), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
@@ -324,24 +324,25 @@ TEST_P(X11DisplayTest, HighDensityScreenScalesByAWholeFactor) {
   EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 512, 384));
   EXPECT_EQ(Display->WorkArea(), Rect(0, 0, 512, 384));
 
-  TBitmap Surface(150, 100);
+  EXPECT_EQ(Display->ScaleFactor(), 2.0) << "forms paint at the screen's factor";
+  // The model's window is 150 x 100; what is presented to it is its 300 x 200 device pixels.
+  TBitmap Logical(150, 100);
+  TNativeWindow W = Form(1, "Scaled", Logical, {50, 40});
+  TBitmap Surface(300, 200);
   Pattern(Surface);
-  TNativeWindow W = Form(1, "Scaled", Surface, {50, 40});
+  Surfaces[1] = &Surface;
   Window Id = Show(W);
+  Present(1, {0, 0, 300, 200});
+  X->Sync();
   EXPECT_EQ(Size(Id), (TPoint{300, 200}));
   if (WM()) {
     EXPECT_EQ(FramePos(Id), (TPoint{100, 80}));
   } else {
     EXPECT_EQ(RootPos(Id), (TPoint{2 * W.SurfaceOrigin.X, 2 * W.SurfaceOrigin.Y}));
   }
-  // Every model pixel is a 2x2 block on screen.
+  // Every presented pixel is one pixel on screen: nothing is enlarged.
   TPoint P = RootPos(Id);
-  std::vector<uint32_t> Shown = Screen(Bounds(P.X, P.Y, 300, 200));
-  int Wrong = 0;
-  for (int Y = 0; Y < 200; ++Y)
-    for (int X_ = 0; X_ < 300; ++X_)
-      Wrong += Shown[size_t(Y) * 300 + X_] != (Surface.Pixels()[(Y / 2) * 150 + X_ / 2] & 0xFFFFFF);
-  EXPECT_EQ(Wrong, 0);
+  EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 300, 200}));
   // The pointer comes back in model pixels.
   Events.clear();
   ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(P.X + 21), std::to_string(P.Y + 11)}));

@@ -13,6 +13,7 @@
 #include "toolkit/display/x11/X11Atoms.h"
 #include "toolkit/display/x11/X11DesktopScale.h"
 #include "toolkit/display/x11/X11Monitors.h"
+#include "toolkit/graphics/DeviceScale.h"
 
 class TX11Connection {
  public:
@@ -29,15 +30,16 @@ class TX11Connection {
   // The colormap windows of DrawVisual need (the default one when it is the default visual).
   Colormap ColorMap() const { return FColormap; }
   const TX11Atoms& Atoms() const { return FAtoms; }
-  // Window pixels per model pixel: 1, or 2, 3... on a high-density screen. This is the whole part
-  // of ScaleFactor, by which the back end enlarges what the model paints until the canvas paints
-  // at ScaleFactor itself.
+  // The whole part of ScaleFactor: 1, or 2, 3... on a high-density screen.
   int Scale() const { return FScale; }
   // The factor the desktop sets (1 to 4 in steps of 1/8): what the canvas paints at.
   double ScaleFactor() const { return FDesktopScale.Factor(); }
   // When E is one the desktop's factor depends on, follows it and returns true, with Changed
   // telling whether the factor is another now (Scale may be too); false for any other event.
   bool TakeScaleChange(const XEvent& E, bool& Changed);
+  // The same as the model's paint and the window geometry use it: device (root) pixels per
+  // 96-dpi pixel, edges rounded as TDeviceScale rounds them.
+  TDeviceScale DeviceScale() const { return {ScaleFactor()}; }
   // The server wants image pixels most significant byte first: swap our B,G,R,X words.
   bool SwapBytes() const { return FSwapBytes; }
 

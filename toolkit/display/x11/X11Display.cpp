@@ -16,7 +16,10 @@
 
 namespace {
 
-TRect Divided(const TRect& R, int S) { return {R.Left / S, R.Top / S, R.Right / S, R.Bottom / S}; }
+// Root pixels to the logical pixels they lie in.
+TRect Divided(const TRect& R, const TDeviceScale& S) {
+  return {S.LogicalOf(R.Left), S.LogicalOf(R.Top), S.LogicalOf(R.Right), S.LogicalOf(R.Bottom)};
+}
 
 void Erase(std::vector<HWND>& List, HWND H) { List.erase(std::remove(List.begin(), List.end(), H), List.end()); }
 
@@ -40,15 +43,17 @@ int TX11Display::Scale() const { return FConnection->Scale(); }
 
 double TX11Display::ScaleFactor() const { return FConnection->ScaleFactor(); }
 
-TRect TX11Display::ScreenRect() const { return Divided(FConnection->RootRect(), Scale()); }
+TDeviceScale TX11Display::DeviceScale() const { return FConnection->DeviceScale(); }
 
-TRect TX11Display::WorkArea() const { return Divided(FConnection->WorkAreaRoot(), Scale()); }
+TRect TX11Display::ScreenRect() const { return Divided(FConnection->RootRect(), DeviceScale()); }
+
+TRect TX11Display::WorkArea() const { return Divided(FConnection->WorkAreaRoot(), DeviceScale()); }
 
 // The window manager tells one work area for the whole desktop; each monitor gets its part.
 std::vector<TMonitor> TX11Display::Monitors() const {
   std::vector<TMonitor> Result;
   for (const TMonitor& M : FConnection->MonitorsRoot())
-    Result.push_back({Divided(M.Bounds, Scale()), Divided(MonitorWorkArea(M.Bounds, FConnection->WorkAreaRoot()), Scale()), M.Primary});
+    Result.push_back({Divided(M.Bounds, DeviceScale()), Divided(MonitorWorkArea(M.Bounds, FConnection->WorkAreaRoot()), DeviceScale()), M.Primary});
   return Result;
 }
 
@@ -64,7 +69,7 @@ TPoint TX11Display::CursorPos() const {
     int RX = 0, RY = 0, WX = 0, WY = 0;
     unsigned Mask = 0;
     if (XQueryPointer(FConnection->Dpy(), FConnection->Root(), &Root, &Child, &RX, &RY, &WX, &WY, &Mask)) {
-      FCursor = {RX / Scale(), RY / Scale()};
+      FCursor = DeviceScale().LogicalOf(TPoint{RX, RY});
       FCursorKnown = true;
     }
   }
@@ -253,9 +258,9 @@ bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
   // The button's implicit grab is ours: the window manager can only take the pointer once we let
   // it go.
   XUngrabPointer(FConnection->Dpy(), CurrentTime);
-  const int S = Scale();
+  const TDeviceScale S = DeviceScale();
   constexpr long SizeBottomRight = 4, LeftButton = 1, FromApplication = 1;
-  FConnection->SendToRoot(W->Id(), At._NET_WM_MOVERESIZE, ScreenPos.X * S, ScreenPos.Y * S, SizeBottomRight,
+  FConnection->SendToRoot(W->Id(), At._NET_WM_MOVERESIZE, S.Edge(ScreenPos.X), S.Edge(ScreenPos.Y), SizeBottomRight,
                           LeftButton, FromApplication);
   XFlush(FConnection->Dpy());
   return true;
@@ -432,9 +437,9 @@ void TX11Display::Handle(XEvent& E) {
     return;
   }
   Window Id = E.xany.window;
-  const int OldScale = Scale();
+  const double OldFactor = ScaleFactor();
   if (bool Changed = false; FConnection->TakeScaleChange(E, Changed)) {
-    if (Changed) ScaleChanged(OldScale);
+    if (Changed) ScaleChanged(OldFactor);
     return;
   }
   if (Id == FConnection->Root()) {
@@ -553,9 +558,10 @@ void TX11Display::Handle(XEvent& E) {
   }
 }
 
-void TX11Display::ScaleChanged(int OldScale) {
+void TX11Display::ScaleChanged(double OldFactor) {
   FCursorKnown = false;
-  if (Scale() != OldScale) {
+  // Windows are as many root pixels as their model pixels at the factor, fractional or not.
+  if (ScaleFactor() != OldFactor) {
     // Sizes read at the old scale are in model pixels that are no more.
     FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(), [](const TInputEvent& E) { return E.Kind == ikResize; }),
                  FQueue.end());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/display/Display.h"
+#include "toolkit/graphics/DeviceScale.h"
 
 class TX11Connection;
 class TX11Window;
@@ -56,10 +57,11 @@ class TX11Display : public TDisplay {
   void SetIcon(TIconList Icon) override;
   void Flush() override;
 
-  // Window pixels per model pixel (1, or more on a high-density screen): the whole part of
-  // ScaleFactor, by which the back end enlarges what the model paints until the canvas paints at
-  // ScaleFactor itself.
+  // The whole part of ScaleFactor (1, or more on a high-density screen).
   int Scale() const;
+  // ScaleFactor as forms paint at it and the window geometry rounds it: root pixels per model
+  // pixel.
+  TDeviceScale DeviceScale() const;
   // The X window that shows Handle, 0 when there is none: for tests and diagnostics.
   unsigned long NativeWindow(HWND Handle) const;
   // Waits until the server has carried out every request sent so far (tests compare the screen).
@@ -82,7 +84,7 @@ class TX11Display : public TDisplay {
   void HandleKey(_XEvent& Event, bool Down);
   // The desktop set another factor: every window takes its size at the new scale, and the model
   // hears of it (ikScaleChanged).
-  void ScaleChanged(int OldScale);
+  void ScaleChanged(double OldFactor);
   void Pointer(TInputKind Kind, TX11Window& Window, int X, int Y, unsigned State, int Button = 0, int Delta = 0);
   void Push(TInputEvent Event) { FQueue.push_back(std::move(Event)); }
   // After a FocusOut: asks the server where the focus is now, and reports the loss of it when

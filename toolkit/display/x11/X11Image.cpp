@@ -27,7 +27,7 @@ void Release(XImage* Image) {
   XDestroyImage(Image);
 }
 
-// Rows in the server's layout and scale, shared by every window: presenting happens on one thread,
+// Rows in the server's byte order, shared by every window: presenting happens on one thread,
 // a piece at a time.
 std::vector<uint32_t>& ConversionBuffer() {
   static std::vector<uint32_t> Buffer;
@@ -38,12 +38,11 @@ std::vector<uint32_t>& ConversionBuffer() {
 
 TX11Image::TX11Image(TX11Connection& Connection) : FConnection(Connection) {}
 
-bool TX11Image::Direct() const { return FConnection.Scale() == 1 && !FConnection.SwapBytes(); }
+bool TX11Image::Direct() const { return !FConnection.SwapBytes(); }
 
 void TX11Image::Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap& Pixels, TPoint At, int SurfaceWidth,
                      int SurfaceHeight) {
-  const int S = FConnection.Scale();
-  const int W = std::min(SurfaceWidth, MaxSide / S), H = std::min(SurfaceHeight, MaxSide / S);
+  const int W = std::min(SurfaceWidth, MaxSide), H = std::min(SurfaceHeight, MaxSide);
   // Only what the pixels hold, within the surface.
   const TRect D = Damage.Intersect({0, 0, W, H}).Intersect(Bounds(At.X, At.Y, Pixels.Width(), Pixels.Height()));
   if (D.IsEmpty() || FConnection.Gone()) return;
@@ -55,12 +54,10 @@ void TX11Image::Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap&
 }
 
 void TX11Image::Fill(Drawable Target, GC Gc, const TRect& Area, uint32_t Color) {
-  const int S = FConnection.Scale();
   // The visual is 24-bit TrueColor with red, green and blue where ours are: a pixel's value is
   // its colour, whatever order the bytes of an image travel in.
   XSetForeground(FConnection.Dpy(), Gc, Color & 0xFFFFFFu);
-  XFillRectangle(FConnection.Dpy(), Target, Gc, Area.Left * S, Area.Top * S, unsigned(Area.Width() * S),
-                 unsigned(Area.Height() * S));
+  XFillRectangle(FConnection.Dpy(), Target, Gc, Area.Left, Area.Top, unsigned(Area.Width()), unsigned(Area.Height()));
 }
 
 void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& A, const TBitmap& Pixels, TPoint At) {
@@ -79,15 +76,13 @@ void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& A, const TBitmap&
   Release(Image);
 }
 
+// A server whose byte order is not ours gets the pixels swapped, a few rows at a time.
 void TX11Image::PutConverted(Drawable Target, GC Gc, const TRect& A, const TBitmap& Pixels, TPoint At) {
-  const int S = FConnection.Scale();
-  const bool Swap = FConnection.SwapBytes();
-  const int Count = A.Width(), OutWidth = Count * S;
-  // As many source rows at a time as the buffer holds, at least one.
-  const int Rows = std::max(1, ConvertPixels / (OutWidth * S));
+  const int Count = A.Width();
+  const int Rows = std::max(1, ConvertPixels / Count);
   std::vector<uint32_t>& Converted = ConversionBuffer();
   try {
-    Converted.resize(std::max<size_t>(Converted.size(), size_t(OutWidth) * S * size_t(std::min(Rows, A.Height()))));
+    Converted.resize(std::max<size_t>(Converted.size(), size_t(Count) * size_t(std::min(Rows, A.Height()))));
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -95,18 +90,12 @@ void TX11Image::PutConverted(Drawable Target, GC Gc, const TRect& A, const TBitm
     const int Bottom = std::min(A.Bottom, Top + Rows);
     for (int Y = Top; Y < Bottom; ++Y) {
       const uint32_t* In = reinterpret_cast<const uint32_t*>(Pixels.ScanLine(Y - At.Y)) + (A.Left - At.X);
-      uint32_t* Out = Converted.data() + size_t(Y - Top) * S * OutWidth;
-      for (int X = 0; X < Count; ++X) {
-        const uint32_t P = Swap ? __builtin_bswap32(In[X]) : In[X];
-        for (int K = 0; K < S; ++K) Out[X * S + K] = P;
-      }
-      // The other rows of a scaled pixel row repeat the first.
-      for (int K = 1; K < S; ++K) std::memcpy(Out + size_t(K) * OutWidth, Out, size_t(OutWidth) * 4);
+      uint32_t* Out = Converted.data() + size_t(Y - Top) * Count;
+      for (int X = 0; X < Count; ++X) Out[X] = __builtin_bswap32(In[X]);
     }
-    XImage* Image = ImageOver(FConnection, Converted.data(), OutWidth, (Bottom - Top) * S);
+    XImage* Image = ImageOver(FConnection, Converted.data(), Count, Bottom - Top);
     if (!Image) return;
-    XPutImage(FConnection.Dpy(), Target, Gc, Image, 0, 0, A.Left * S, Top * S, unsigned(OutWidth),
-              unsigned((Bottom - Top) * S));
+    XPutImage(FConnection.Dpy(), Target, Gc, Image, 0, 0, A.Left, Top, unsigned(Count), unsigned(Bottom - Top));
     Release(Image);
   }
 }

@@ -1,9 +1,9 @@
 // TX11Image: how presented pixels reach one window. Nothing of the window's picture is kept on our
 // side: the server keeps it, and exposed parts are painted again by the model. Areas of one colour
 // go as fill requests (most of a maximised window is its own face); the rest goes as pixels,
-// straight from what was painted where the server's layout is the model's own and the screen is
-// not scaled, otherwise converted (scaled, byte-swapped) a few rows at a time through a small
-// buffer.
+// straight from what was painted where the server's byte order is ours, otherwise byte-swapped a
+// few rows at a time through a small buffer. What is presented is device pixels already (forms
+// paint at the screen's factor): nothing is enlarged here.
 #pragma once
 #include <X11/Xlib.h>
 
@@ -26,13 +26,14 @@ class TX11Image {
   // The most bytes of part-rows handed to Xlib at once (see PutDirect).
   static constexpr int CopiedBytes = 8 * 1024;
 
-  // Shows Damage (surface pixels) of a surface of SurfaceWidth x SurfaceHeight in Target, at the
-  // screen's scale. Pixels holds the damage, its top-left pixel being the surface's point At.
+  // Shows Damage (device pixels of the surface) of a surface of SurfaceWidth x SurfaceHeight
+  // device pixels in Target. Pixels holds the damage, its top-left pixel being the surface's
+  // point At.
   void Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap& Pixels, TPoint At, int SurfaceWidth,
             int SurfaceHeight);
 
  private:
-  // The surface is sent as it is, without a copy: the server's layout is ours, unscaled.
+  // The surface is sent as it is, without a copy: the server's layout is ours.
   bool Direct() const;
   void Fill(Drawable Target, GC Gc, const TRect& Area, uint32_t Color);
   void PutDirect(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Pixels, TPoint At);

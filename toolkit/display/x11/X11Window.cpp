@@ -38,7 +38,6 @@ constexpr long MwmDecorMinimize = 32;
 constexpr long MwmDecorMaximize = 64;
 
 // Division that rounds toward minus infinity, for positions left of or above the window.
-int FloorDiv(int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
 
 // WM_NAME is Latin-1 text: characters beyond it become '?'.
 std::string Latin1FromUtf8(const std::string& S) {
@@ -67,10 +66,10 @@ bool SameWindowKind(const TNativeWindow& A, const TNativeWindow& B) {
 TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Window TransientFor, TPoint PopupShift)
     : FConnection(Connection), FForm(Form), FImage(Connection), FPopupShift(PopupShift) {
   Display* D = Dpy();
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   FRequestedPos = RequestedPosition();
-  FRequestedWidth = SurfaceWidth() * S;
-  FRequestedHeight = SurfaceHeight() * S;
+  FRequestedWidth = S.Edge(SurfaceWidth());
+  FRequestedHeight = S.Edge(SurfaceHeight());
   XSetWindowAttributes A;
   std::memset(&A, 0, sizeof A);
   // No background: the server would clear what we are about to present, and it would flicker.
@@ -110,20 +109,20 @@ Display* TX11Window::Dpy() const { return FConnection.Dpy(); }
 
 int TX11Window::SurfaceWidth() const {
   int W = FForm.ClientOnSurface.Right;
-  return std::clamp(W, 1, 32767 / FConnection.Scale());
+  return std::clamp(W, 1, int(32767 / FConnection.DeviceScale().Factor));
 }
 
 int TX11Window::SurfaceHeight() const {
   int H = FForm.ClientOnSurface.Bottom;
-  return std::clamp(H, 1, 32767 / FConnection.Scale());
+  return std::clamp(H, 1, int(32767 / FConnection.DeviceScale().Factor));
 }
 
 TPoint TX11Window::RequestedPosition() const {
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   // With NorthWest gravity a window manager puts its frame's top-left at the requested point.
-  if (FConnection.HasWindowManager() && !FForm.Popup) return {FForm.Bounds.Left * S, FForm.Bounds.Top * S};
-  if (FForm.Popup) return {FForm.SurfaceOrigin.X * S + FPopupShift.X, FForm.SurfaceOrigin.Y * S + FPopupShift.Y};
-  return {FForm.SurfaceOrigin.X * S, FForm.SurfaceOrigin.Y * S};
+  if (FConnection.HasWindowManager() && !FForm.Popup) return {S.Edge(FForm.Bounds.Left), S.Edge(FForm.Bounds.Top)};
+  if (FForm.Popup) return {S.Edge(FForm.SurfaceOrigin.X) + FPopupShift.X, S.Edge(FForm.SurfaceOrigin.Y) + FPopupShift.Y};
+  return {S.Edge(FForm.SurfaceOrigin.X), S.Edge(FForm.SurfaceOrigin.Y)};
 }
 
 TPoint TX11Window::SurfaceShift() const {
@@ -131,8 +130,8 @@ TPoint TX11Window::SurfaceShift() const {
   int X = 0, Y = 0;
   Window Child;
   if (!XTranslateCoordinates(Dpy(), FId, FConnection.Root(), 0, 0, &X, &Y, &Child)) return {};
-  const int S = FConnection.Scale();
-  return {X - FForm.SurfaceOrigin.X * S, Y - FForm.SurfaceOrigin.Y * S};
+  const TDeviceScale S = FConnection.DeviceScale();
+  return {X - S.Edge(FForm.SurfaceOrigin.X), Y - S.Edge(FForm.SurfaceOrigin.Y)};
 }
 
 void TX11Window::SetNames() {
@@ -171,18 +170,18 @@ void TX11Window::SetClassAndOwner() {
 }
 
 void TX11Window::SetSizeHints() {
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   TSizeHints H;
   H.Position = RequestedPosition();
-  H.Width = SurfaceWidth() * S;
-  H.Height = SurfaceHeight() * S;
+  H.Width = S.Edge(SurfaceWidth());
+  H.Height = S.Edge(SurfaceHeight());
   H.Fixed = !FForm.Sizeable;
   if (FForm.Sizeable) {
     // The smallest client plus whatever else the surface holds (a menu bar).
     const TRect& C = FForm.ClientOnSurface;
     int ExtraW = std::max(0, SurfaceWidth() - C.Width()), ExtraH = std::max(0, SurfaceHeight() - C.Height());
-    H.MinWidth = std::max(1, (FForm.MinClientWidth + ExtraW) * S);
-    H.MinHeight = std::max(1, (FForm.MinClientHeight + ExtraH) * S);
+    H.MinWidth = std::max(1, S.Edge(FForm.MinClientWidth + ExtraW));
+    H.MinHeight = std::max(1, S.Edge(FForm.MinClientHeight + ExtraH));
   } else {
     H.MinWidth = H.Width;
     H.MinHeight = H.Height;
@@ -317,11 +316,11 @@ bool TX11Window::FitFrameInWorkArea(TPoint& FramePos, int& Width, int& Height) c
 }
 
 void TX11Window::ApplyGeometry() {
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   // A maximised window's geometry is the window manager's to choose.
   if (FForm.Maximized && FConnection.HasWindowManager()) return;
   TPoint Pos = RequestedPosition();
-  int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
+  int W = S.Edge(SurfaceWidth()), H = S.Edge(SurfaceHeight());
   bool WM = FConnection.HasWindowManager();
   if (WM && FExtentsKnown && !FForm.Popup) FitFrameInWorkArea(Pos, W, H);
   if (Pos == FRequestedPos && W == FRequestedWidth && H == FRequestedHeight) return;
@@ -427,7 +426,8 @@ bool TX11Window::CanPresent() const {
 
 void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
   if (FConnection.Gone() || !FShown || FMapPending) return;
-  FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight());
+  const TDeviceScale S = FConnection.DeviceScale();
+  FImage.Show(FId, FGc, Damage, Pixels, At, S.Edge(SurfaceWidth()), S.Edge(SurfaceHeight()));
 }
 
 void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
@@ -435,11 +435,9 @@ void TX11Window::Exposed(const TRect& Area) { FExposed = FExposed.Union(Area); }
 bool TX11Window::TakeExposed(TRect& Lost) {
   Lost = {};
   if (FExposed.IsEmpty()) return false;
-  // Window pixels to the surface pixels that cover them: a scaled pixel partly exposed is painted
-  // whole.
-  const int S = FConnection.Scale();
-  const TRect Covering{FloorDiv(FExposed.Left, S), FloorDiv(FExposed.Top, S), FloorDiv(FExposed.Right + S - 1, S),
-                       FloorDiv(FExposed.Bottom + S - 1, S)};
+  // Window (device) pixels to the logical pixels that cover them: a logical pixel partly exposed
+  // is painted whole.
+  const TRect Covering = FConnection.DeviceScale().CoveringLogical(FExposed);
   Lost = Covering.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
   FExposed = {};
   return true;
@@ -542,9 +540,9 @@ void TX11Window::FrameExtentsChanged() {
   FGeometryDirty = true;
   // A frame that grew (xfwm4's, as a window is restored) may no longer fit on the screen.
   if (!FShown || FMapPending || FForm.Maximized || FRealMaximized || FForm.Popup) return;
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   TPoint Pos = RequestedPosition();
-  int W = SurfaceWidth() * S, H = SurfaceHeight() * S;
+  int W = S.Edge(SurfaceWidth()), H = S.Edge(SurfaceHeight());
   if (FitFrameInWorkArea(Pos, W, H)) {
     FRequestedWidth = -1;
     ApplyGeometry();
@@ -558,7 +556,7 @@ bool TX11Window::TakeGeometryChange(TRect& Content) {
     FGeometryDirty = false;
     return false;
   }
-  const int S = FConnection.Scale();
+  const TDeviceScale S = FConnection.DeviceScale();
   const bool WM = FConnection.HasWindowManager();
   if (!FRealPosKnown && FParent != FConnection.Root() && FViewable) {
     // A window manager that resizes sends only the real event, relative to its frame: ask the
@@ -583,13 +581,13 @@ bool TX11Window::TakeGeometryChange(TRect& Content) {
   if (WM && !FExtentsKnown && ExtentsKnowable) return false;
   FGeometryDirty = false;
   // Rounded up: a window whose size is no multiple of the scale gets its last pixels painted too.
-  int Width = (FRealWidth + S - 1) / S, Height = (FRealHeight + S - 1) / S;
+  int Width = S.LogicalOf(FRealWidth - 1) + 1, Height = S.LogicalOf(FRealHeight - 1) + 1;
   TPoint ModelOrigin = FForm.SurfaceOrigin;
   if (WM && FExtentsKnown) {
-    TPoint Frame = {FloorDiv(FRealPos.X - FExtents.Left, S), FloorDiv(FRealPos.Y - FExtents.Top, S)};
+    TPoint Frame = {S.LogicalOf(FRealPos.X - FExtents.Left), S.LogicalOf(FRealPos.Y - FExtents.Top)};
     ModelOrigin = {Frame.X + FForm.SurfaceOrigin.X - FForm.Bounds.Left, Frame.Y + FForm.SurfaceOrigin.Y - FForm.Bounds.Top};
   } else if (!WM) {
-    ModelOrigin = {FloorDiv(FRealPos.X, S), FloorDiv(FRealPos.Y, S)};
+    ModelOrigin = {S.LogicalOf(FRealPos.X), S.LogicalOf(FRealPos.Y)};
   }
   if (ModelOrigin == FForm.SurfaceOrigin && Width == SurfaceWidth() && Height == SurfaceHeight()) return false;
   Content = Bounds(ModelOrigin.X, ModelOrigin.Y, Width, Height);
@@ -597,6 +595,6 @@ bool TX11Window::TakeGeometryChange(TRect& Content) {
 }
 
 TPoint TX11Window::ToModel(int X, int Y) const {
-  const int S = FConnection.Scale();
-  return {FForm.SurfaceOrigin.X + FloorDiv(X, S), FForm.SurfaceOrigin.Y + FloorDiv(Y, S)};
+  const TDeviceScale S = FConnection.DeviceScale();
+  return {FForm.SurfaceOrigin.X + S.LogicalOf(X), FForm.SurfaceOrigin.Y + S.LogicalOf(Y)};
 }

@@ -136,6 +136,48 @@ TEST(ScaledWindowsTest, EachRingsLooksAreTheRendererAtItsDeviceSizeOverWhatLiesB
   }
 }
 
+// The pointer on a device pixel of a ring's outline: the ring lights; on the device pixel just
+// outside the ring's cells, the ring it left goes dark.
+TEST(ScaledWindowsTest, APointerOnADevicePixelOfARingsOutlineLightsTheRing) {
+  for (double F : Factors) {
+    TWalkSession S(ScaledScreen({1280, 800}, F));
+    const TDeviceScale Scale{F};
+    int Tried = 0;
+    for (TBoardHighlight* Ring : S.Rings()) {
+      const TPoint Screen = Ring->ClientToScreen({0, 0});
+      // Just left of the ring: on no other ring.
+      bool Clear = true;
+      for (TBoardHighlight* Other : S.Rings()) {
+        const TPoint O = Other->ClientToScreen({0, 0});
+        Clear = Clear && (Other == Ring || !Bounds(O.X, O.Y, Other->Width(), Other->Height())
+                                                 .Contains({Screen.X - 1, Screen.Y + Ring->Height() / 2}));
+      }
+      if (!Clear) continue;
+      ++Tried;
+      const TRect Device = Scale.Rect(Bounds(Screen.X, Screen.Y, Ring->Width(), Ring->Height()));
+      // The leftmost device pixel of the middle row that the idle look tints: the outline's.
+      const TBitmap& Idle = Ring->IdleBitmap();
+      TBitmap Beneath(Idle.Width(), Idle.Height());
+      Ring->Parent()->PaintBeneath(*Ring, Beneath);
+      const int Row = Idle.Height() / 2;
+      int Column = 0;
+      while (Column < Idle.Width() && Idle.GetPixel(Column, Row) == Beneath.GetPixel(Column, Row)) ++Column;
+      ASSERT_LT(Column, Idle.Width() / 4) << Ring->Name() << " at factor " << F;
+      S.Display->MoveMouseToDevicePixel(Device.Left + Column, Device.Top + Row);
+      S.Settle();
+      EXPECT_TRUE(Ring->MouseIn()) << Ring->Name() << " at factor " << F;
+      // Outside, unless the ring's popup opened there and holds it.
+      const TPoint Outside = Scale.LogicalOf(TPoint{Device.Left - 1, Device.Top + Row});
+      const TForm* Popup = Ring->Popup();
+      if (Popup && Popup->Visible() && Popup->BoundsRect().Contains(Outside)) continue;
+      S.Display->MoveMouseToDevicePixel(Device.Left - 1, Device.Top + Row);
+      S.Settle();
+      EXPECT_FALSE(Ring->MouseIn()) << Ring->Name() << " at factor " << F;
+    }
+    EXPECT_GT(Tried, 3) << F;
+  }
+}
+
 // Pictures to look at: each shown window at 150 % and 200 %, as the screen would show it.
 TEST(ScaledWindowsTest, ScreenshotsOfEveryWindowAtOneAndAHalfAndTwo) {
   const char* Dir = std::getenv("SETUP_TEST_OUTPUT");

@@ -96,6 +96,11 @@ void THeadlessDisplay::MoveMouse(int X, int Y, uint32_t Shift) {
   FInput.push_back(E);
 }
 
+void THeadlessDisplay::MoveMouseToDevicePixel(int X, int Y, uint32_t Shift) {
+  const TPoint Logical = TDeviceScale{FScaleFactor}.LogicalOf(TPoint{X, Y});
+  MoveMouse(Logical.X, Logical.Y, Shift);
+}
+
 void THeadlessDisplay::Press(int Button, uint32_t Shift) {
   TInputEvent E = MakeEvent(ikButtonDown);
   E.ScreenPos = FInput.empty() || FInput.back().Kind != ikMouseMove ? FCursor : FInput.back().ScreenPos;

@@ -46,6 +46,10 @@ class THeadlessDisplay : public TDisplay {
 
   // Input, queued for the loop.
   void MoveMouse(int X, int Y, uint32_t Shift = 0);
+  // The pointer onto the screen's device pixel (X, Y), as a real screen reports it at the
+  // factor: the model gets the logical pixel whose device cell holds it, rounded as painting
+  // rounds.
+  void MoveMouseToDevicePixel(int X, int Y, uint32_t Shift = 0);
   void Press(int Button = 1, uint32_t Shift = 0);
   void Release(int Button = 1, uint32_t Shift = 0);
   void Click(int X, int Y);

@@ -6,6 +6,7 @@
 
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/graphics/BmpImage.h"
+#include "toolkit/graphics/Resample.h"
 #include "toolkit/graphics/Canvas.h"
 
 // A pixel in memory is blue, green, red, fourth byte: as a little-endian word that is
@@ -29,7 +30,6 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   for (int Y = 0; Y < H; ++Y)
     std::copy_n(FPixels.data() + size_t(Y) * FWidth, W, NewPixels.data() + size_t(Y) * AWidth);
   FPixels.swap(NewPixels);
-  ++FVersion;
   FWidth = AWidth;
   FHeight = AHeight;
   Changed();
@@ -40,7 +40,6 @@ void TBitmap::Assign(const TBitmap& Source) {
   FWidth = Source.FWidth;
   FHeight = Source.FHeight;
   FPixels = Source.FPixels;
-  ++FVersion;
   FPixelFormat = Source.FPixelFormat;
   FPalette = Source.FPalette;
   SetPaletteModified(Source.PaletteModified());
@@ -54,8 +53,6 @@ void TBitmap::TakeImage(TBitmap& Source) {
   FHeight = std::exchange(Source.FHeight, 0);
   FPixels = std::move(Source.FPixels);
   Source.FPixels.clear();
-  ++FVersion;
-  ++Source.FVersion;
   FPixelFormat = Source.FPixelFormat;
   FPalette = std::move(Source.FPalette);
   Source.FPalette.Entries.clear();
@@ -66,7 +63,6 @@ void TBitmap::TakeImage(TBitmap& Source) {
 
 uint8_t* TBitmap::ScanLine(int Row) {
   if (Row < 0 || Row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
-  ++FVersion;
   return reinterpret_cast<uint8_t*>(FPixels.data() + size_t(Row) * FWidth);
 }
 
@@ -82,7 +78,6 @@ TColor TBitmap::GetPixel(int X, int Y) const {
 
 void TBitmap::SetPixel(int X, int Y, TColor Color) {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
-  ++FVersion;
   FPixels[size_t(Y) * FWidth + X] = ToPixel(Color);
 }
 
@@ -107,12 +102,10 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   const bool Keyed = Transparent();
   const uint32_t Key = Keyed ? ToPixel(TransparentColor()) : 0;
   if (!Same && !Canvas.Scale().Identity()) {
-    // On a high-density screen a picture is resampled once for its device size, and kept.
-    if (!FResampled) FResampled = std::make_unique<TResampledCopy>();
-    if (!FResampled->Holds(Dev.Width(), Dev.Height(), FVersion))
-      FResampled->Make(FPixels.data(), FWidth, FHeight, FWidth, Dev.Width(), Dev.Height(), FVersion,
-                       Keyed ? &Key : nullptr);
-    FResampled->CopyTo(Target, Dev, Clip);
+    // On a high-density screen a picture is resampled with a filter for its device size, the
+    // part in the clip only (the rest the screen keeps, or another band paints).
+    ResampleArea(FPixels.data(), FWidth, FHeight, FWidth, Dev.Width(), Dev.Height(), Clip.Offset(-Dev.Left, -Dev.Top),
+                 Target.Pixels() + size_t(Clip.Top) * Target.Width() + Clip.Left, Target.Width(), Keyed ? &Key : nullptr);
     return;
   }
   // Columns of a stretched copy are the same for every row: work them out once.

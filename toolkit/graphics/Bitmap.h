@@ -7,7 +7,6 @@
 
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/graphics/PixelAllocator.h"
-#include "toolkit/graphics/Resample.h"
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
@@ -38,19 +37,13 @@ class TBitmap : public TGraphic {
   // The bytes of one row: blue, green, red and a fourth byte per pixel.
   uint8_t* ScanLine(int Row);
   const uint8_t* ScanLine(int Row) const;
-  // Every hand-out of writable pixels counts as a change (see Version).
-  uint32_t* Pixels() {
-    ++FVersion;
-    return FPixels.data();
-  }
+  uint32_t* Pixels() { return FPixels.data(); }
   const uint32_t* Pixels() const { return FPixels.data(); }
   // Pixel as a TColor ($00BBGGRR), for tests and small jobs; coordinates are checked.
   TColor GetPixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor Color);
 
   TCanvas& Canvas();
-  // Grows whenever the pixels may have changed: what a copy made from them is checked against.
-  uint64_t Version() const { return FVersion; }
 
   // A transparent bitmap leaves out, when drawn, every pixel of the colour of its bottom-left
   // pixel, as the platform's automatic transparent mode does.
@@ -72,7 +65,4 @@ class TBitmap : public TGraphic {
   TPixelVector FPixels;
   TPalette FPalette;
   std::unique_ptr<TCanvas> FCanvas;
-  uint64_t FVersion = 0;
-  // The image resampled for the device size it was last drawn at on a high-density screen.
-  mutable std::unique_ptr<TResampledCopy> FResampled;
 };

@@ -22,6 +22,7 @@
 #include "toolkit/graphics/BmpImage.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegDecodeAhead.h"
+#include "toolkit/graphics/Resample.h"
 
 namespace {
 
@@ -256,14 +257,11 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Clip.IsEmpty()) return;
   const bool Same = Dev.Width() == FWidth && Dev.Height() == FHeight;
   if (!Same && !Canvas.Scale().Identity()) {
-    // On a high-density screen the photograph is resampled once for its device size, and kept.
-    if (!FResampled) FResampled = std::make_unique<TResampledCopy>();
-    if (!FResampled->Holds(Dev.Width(), Dev.Height(), FVersion)) {
-      FResampled->Clear();
-      const std::unique_ptr<TBitmap> Whole = ToBitmap();
-      FResampled->Make(Whole->Pixels(), FWidth, FHeight, FWidth, Dev.Width(), Dev.Height(), FVersion);
-    }
-    FResampled->CopyTo(Target, Dev, Clip);
+    // On a high-density screen the photograph is resampled with a filter for its device size,
+    // the part in the clip only (the rest the screen keeps, or another band paints).
+    ResampleArea(FPixels.data(), FWidth, FHeight, size_t(FWidth) * 3, Dev.Width(), Dev.Height(),
+                 Clip.Offset(-Dev.Left, -Dev.Top), Target.Pixels() + size_t(Clip.Top) * Target.Width() + Clip.Left,
+                 Target.Width());
     return;
   }
   // Columns of a stretched copy are the same for every row: work them out once.
@@ -328,6 +326,5 @@ void TJPEGImage::LoadFromBytes(const uint8_t* Data, size_t Size) {
   FDensityUnit = TJPEGDensityUnit(D.DensityUnit <= 2 ? D.DensityUnit : 0);
   FXDensity = D.XDensity;
   FYDensity = D.YDensity;
-  ++FVersion;
   Changed();
 }

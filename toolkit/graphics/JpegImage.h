@@ -52,9 +52,6 @@ class TJPEGImage : public TGraphic {
   int FWidth = 0;
   int FHeight = 0;
   TPixelBytes FPixels;
-  uint64_t FVersion = 0;  // grows with every image loaded
-  // The image resampled for the device size it was last drawn at on a high-density screen.
-  mutable std::unique_ptr<TResampledCopy> FResampled;
   std::vector<uint8_t> FIccProfile;
   bool FProgressive = false;
   bool FGrayscale = false;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 
@@ -50,84 +48,83 @@ TTaps TapsFor(int Src, int Dst) {
 
 uint8_t Clamped(float V) { return uint8_t(std::clamp(std::lround(V), 0L, 255L)); }
 
-}  // namespace
-
-void ResamplePixels(const uint32_t* Src, int SW, int SH, int SrcStride, uint32_t* Dst, int DW, int DH,
-                    const uint32_t* Key, std::vector<bool>* Opaque) {
-  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;
+// Fetch(Row, X) gives a source pixel as blue | green << 8 | red << 16.
+template <class TFetch>
+void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& Area, uint32_t* Out, int OutStride,
+              const uint32_t* Key) {
+  const TRect A = Area.Intersect({0, 0, DW, DH});
+  if (SW <= 0 || SH <= 0 || A.IsEmpty()) return;
   const TTaps Across = TapsFor(SW, DW), Down = TapsFor(SH, DH);
-  // Row by row of the output: its source rows summed down into one row of premultiplied sums
-  // with their presence, then that row across. One source row's worth of sums is all the
-  // memory it takes.
-  std::vector<float> Column(size_t(SW) * 4);
-  if (Opaque) Opaque->assign(Key ? size_t(DW) * DH : 0, true);
-  for (int Y = 0; Y < DH; ++Y) {
+  // The source columns the area's taps reach.
+  const int From = Across.Index[size_t(Across.First[size_t(A.Left)])];
+  const int To = Across.Index[size_t(Across.First[size_t(A.Right)] - 1)] + 1;
+  const uint32_t KeyColour = Key ? (*Key & 0xFFFFFF) : 0;
+  // Row by row of the area: its source rows summed down into one row of premultiplied sums with
+  // their presence, then that row across. One source row's worth of sums is all the memory it
+  // takes.
+  std::vector<float> Column(size_t(To - From) * 4);
+  for (int Y = A.Top; Y < A.Bottom; ++Y) {
     std::fill(Column.begin(), Column.end(), 0.0f);
-    for (int K = Down.First[Y]; K < Down.First[Y + 1]; ++K) {
-      const uint32_t* In = Src + size_t(Down.Index[K]) * SrcStride;
-      const float W = Down.Weight[K];
-      for (int X = 0; X < SW; ++X) {
-        const uint32_t P = In[X];
-        if (Key && (P & 0xFFFFFF) == (*Key & 0xFFFFFF)) continue;
-        float* C = Column.data() + size_t(X) * 4;
+    for (int K = Down.First[size_t(Y)]; K < Down.First[size_t(Y) + 1]; ++K) {
+      const int SourceRow = Down.Index[size_t(K)];
+      const float W = Down.Weight[size_t(K)];
+      for (int X = From; X < To; ++X) {
+        const uint32_t P = Fetch(SourceRow, X);
+        if (Key && (P & 0xFFFFFF) == KeyColour) continue;
+        float* C = Column.data() + size_t(X - From) * 4;
         C[0] += W * float(P & 0xFF);
         C[1] += W * float((P >> 8) & 0xFF);
         C[2] += W * float((P >> 16) & 0xFF);
         C[3] += W;
       }
     }
-    uint32_t* Out = Dst + size_t(Y) * DW;
-    for (int X = 0; X < DW; ++X) {
-      float B = 0, G = 0, R = 0, A = 0;
-      for (int K = Across.First[X]; K < Across.First[X + 1]; ++K) {
-        const float* C = Column.data() + size_t(Across.Index[K]) * 4;
-        const float W = Across.Weight[K];
+    uint32_t* Row = Out + size_t(Y - A.Top) * OutStride + (A.Left - Area.Left);
+    for (int X = A.Left; X < A.Right; ++X) {
+      float B = 0, G = 0, R = 0, Presence = 0;
+      for (int K = Across.First[size_t(X)]; K < Across.First[size_t(X) + 1]; ++K) {
+        const float* C = Column.data() + size_t(Across.Index[size_t(K)] - From) * 4;
+        const float W = Across.Weight[size_t(K)];
         B += W * C[0];
         G += W * C[1];
         R += W * C[2];
-        A += W * C[3];
+        Presence += W * C[3];
       }
-      if (Key && A < 0.5f) {
-        Out[X] = *Key & 0xFFFFFF;
-        if (Opaque) (*Opaque)[size_t(Y) * DW + X] = false;
-        continue;
-      }
-      const float Inv = A > 0 ? 1.0f / A : 0.0f;
-      Out[X] = uint32_t(Clamped(B * Inv)) | uint32_t(Clamped(G * Inv)) << 8 | uint32_t(Clamped(R * Inv)) << 16;
+      if (Key && Presence < 0.5f) continue;
+      const float Inv = Presence > 0 ? 1.0f / Presence : 0.0f;
+      Row[X - A.Left] = uint32_t(Clamped(B * Inv)) | uint32_t(Clamped(G * Inv)) << 8 | uint32_t(Clamped(R * Inv)) << 16;
     }
   }
 }
 
-void TResampledCopy::Make(const uint32_t* Src, int SW, int SH, int SrcStride, int DW, int DH, uint64_t Version,
-                          const uint32_t* Key) {
-  Clear();
+}  // namespace
+
+void ResampleArea(const uint32_t* Src, int SW, int SH, int SrcStride, int DW, int DH, const TRect& Area,
+                  uint32_t* Out, int OutStride, const uint32_t* Key) {
+  Resample([&](int Row, int X) { return Src[size_t(Row) * SrcStride + X]; }, SW, SH, DW, DH, Area, Out, OutStride, Key);
+}
+
+void ResampleArea(const uint8_t* Src, int SW, int SH, size_t SrcStrideBytes, int DW, int DH, const TRect& Area,
+                  uint32_t* Out, int OutStride) {
+  Resample(
+      [&](int Row, int X) {
+        const uint8_t* P = Src + size_t(Row) * SrcStrideBytes + size_t(X) * 3;
+        return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16;
+      },
+      SW, SH, DW, DH, Area, Out, OutStride, nullptr);
+}
+
+void ResamplePixels(const uint32_t* Src, int SW, int SH, int SrcStride, uint32_t* Dst, int DW, int DH,
+                    const uint32_t* Key, std::vector<bool>* Opaque) {
   if (DW <= 0 || DH <= 0) return;
-  FPixels.resize(size_t(DW) * DH);
-  ResamplePixels(Src, SW, SH, SrcStride, FPixels.data(), DW, DH, Key, &FOpaque);
-  FWidth = DW;
-  FHeight = DH;
-  FVersion = Version;
-}
-
-void TResampledCopy::Clear() {
-  FPixels.clear();
-  FPixels.shrink_to_fit();
-  FOpaque.clear();
-  FWidth = FHeight = 0;
-}
-
-void TResampledCopy::CopyTo(TBitmap& Target, const TRect& Dev, const TRect& Clip) const {
-  const TRect Area = Clip.Intersect(Dev).Intersect({0, 0, Target.Width(), Target.Height()});
-  if (Area.IsEmpty() || Dev.Width() != FWidth || Dev.Height() != FHeight) return;
-  for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
-    const uint32_t* In = Row(Y - Dev.Top) + (Area.Left - Dev.Left);
-    uint32_t* Out = Target.Pixels() + size_t(Y) * Target.Width() + Area.Left;
-    if (FOpaque.empty()) {
-      std::memcpy(Out, In, size_t(Area.Width()) * sizeof(uint32_t));
-      continue;
+  // Transparent pixels are left as they are: the key marks them.
+  const uint32_t Marker = Key ? (*Key & 0xFFFFFF) | 0xFF000000u : 0;
+  if (Key) std::fill_n(Dst, size_t(DW) * DH, Marker);
+  ResampleArea(Src, SW, SH, SrcStride, DW, DH, {0, 0, DW, DH}, Dst, DW, Key);
+  if (Opaque) Opaque->assign(Key ? size_t(DW) * DH : 0, true);
+  if (!Key) return;
+  for (size_t I = 0; I < size_t(DW) * DH; ++I)
+    if (Dst[I] == Marker) {
+      Dst[I] &= 0xFFFFFF;
+      if (Opaque) (*Opaque)[I] = false;
     }
-    const size_t Mask = size_t(Y - Dev.Top) * FWidth + (Area.Left - Dev.Left);
-    for (int I = 0; I < Area.Width(); ++I)
-      if (FOpaque[Mask + I]) Out[I] = In[I];
-  }
 }

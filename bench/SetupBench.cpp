@@ -54,8 +54,10 @@ struct TSession {
   TClassRegistry Registry;
   TMainForm* Main = nullptr;
 
-  TSession() {
+  // Factor: the screen's scale (the headless screen is 1920 x 1080 logical pixels at every one).
+  explicit TSession(double Factor = 1.0) {
     auto D = std::make_unique<TTimedDisplay>();
+    D->SetScaleFactor(Factor);
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
     UseScriptedMessageBoxes(*App);
@@ -125,6 +127,24 @@ void BM_FirstFrame(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same on a high-density screen, the argument its factor in per cent: everything painted at
+// device resolution (text rasterised at the scaled size, the photograph resampled, the rings
+// rendered at their device size).
+void BM_FirstFrameAtScale(benchmark::State& State) {
+  for (auto _ : State) {
+    const TClock::time_point Start = TClock::now();
+    TSession S(double(State.range(0)) / 100);
+    S.Settle();
+    auto Shown = S.Display->FirstPresent.find(S.Main->Handle());
+    if (Shown == S.Display->FirstPresent.end()) {
+      State.SkipWithError("the main window was never presented");
+      return;
+    }
+    State.SetIterationTime(std::chrono::duration<double>(Shown->second - Start).count());
+  }
+}
+BENCHMARK(BM_FirstFrameAtScale)->Unit(benchmark::kMicrosecond)->UseManualTime()->Arg(150)->Arg(200);
 
 // The mouse enters the ring whose popup has not been built yet: the popup is built and shown.
 void BM_PopupFirstShow(benchmark::State& State) {

@@ -200,4 +200,27 @@ TEST(BevelAtScale, CheckerAlternatesDevicePixels) {
   }
 }
 
+TEST(BevelAtScale, EtchedLinesAndNestedFramesAreOneLineWidthWherever) {
+  for (double F : Factors)
+    for (int Y : {3, 4, 5, 6}) {  // every phase of the rounding
+      TScaledSurface S(F, 30, 30);
+      DrawEtchedLine(S.Canvas, 2, 20, Y);
+      const int T = S.Scale.LineWidth(), Row = S.Scale.Edge(Y), X = S.Scale.Edge(10);
+      for (int K = 0; K < 2 * T; ++K)
+        EXPECT_EQ(S.Surface.GetPixel(X, Row + K), ColorToRGB(K < T ? clBtnShadow : clBtnHighlight)) << Named(F) << " " << Y;
+      EXPECT_EQ(S.Surface.GetPixel(X, Row + 2 * T), clFuchsia) << Named(F) << " " << Y;
+      EXPECT_EQ(S.Surface.GetPixel(X, Row - 1), clFuchsia) << Named(F) << " " << Y;
+      // Three nested frames from an edge at this phase: three touching lines.
+      TScaledSurface N(F, 30, 30);
+      const TRect Outer{Y, Y, 28, 28};
+      const TColor Colours[] = {clRed, clLime, clBlue};
+      for (int D = 0; D < 3; ++D) DrawFrameAt(N.Canvas, Outer, D, Colours[D], Colours[D]);
+      const TRect O = N.Scale.Rect(Outer);
+      for (int K = 0; K < 3 * T; ++K) {
+        EXPECT_EQ(N.Surface.GetPixel(O.Left + K, (O.Top + O.Bottom) / 2), Colours[K / T]) << Named(F) << " " << Y;
+        EXPECT_EQ(N.Surface.GetPixel((O.Left + O.Right) / 2, O.Bottom - 1 - K), Colours[K / T]) << Named(F) << " " << Y;
+      }
+    }
+}
+
 }  // namespace

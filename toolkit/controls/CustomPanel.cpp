@@ -1,5 +1,7 @@
 #include "toolkit/controls/CustomPanel.h"
 
+#include "toolkit/graphics/Bevel.h"
+
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks);
   StoreSize(185, 41);
@@ -7,14 +9,9 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
+  const TRect Outer = R;
   for (int I = 0; I < Width && !R.IsEmpty(); ++I) {
-    Canvas.Brush().Style = bsSolid;
-    Canvas.Brush().Color = TopLeft;
-    Canvas.FillRect({R.Left, R.Top, R.Right - 1, R.Top + 1});
-    Canvas.FillRect({R.Left, R.Top, R.Left + 1, R.Bottom - 1});
-    Canvas.Brush().Color = BottomRight;
-    Canvas.FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
-    Canvas.FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
+    DrawFrameAt(Canvas, Outer, I, TopLeft, BottomRight);
     R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
   }
 }
@@ -23,6 +20,11 @@ void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int 
 void TCustomPanel::Paint() {
   TCanvas& C = Canvas();
   TRect R = ClientRect();
+  // The panel colour first under everything: on a high-density screen it shows between the
+  // bevels' lines and the inside.
+  C.Brush().Color = Color();
+  C.Brush().Style = bsSolid;
+  C.FillRect(R);
   auto Bevel = [&](TBevelCut Cut) {
     if (Cut == bvNone) return;
     TColor TL = Cut == bvLowered ? clBtnShadow : clBtnHighlight;

@@ -46,6 +46,17 @@ void TwoLineEdge(TCanvas& C, TRect& R, TColor OuterTopLeft, TColor OuterBottomRi
 
 }  // namespace
 
+void DrawFrameAt(TCanvas& Canvas, const TRect& Outer, int Depth, TColor TopLeft, TColor BottomRight) {
+  if (!Shrunk(Outer, Depth).IsEmpty()) FrameAt(Canvas, Outer, Depth, TopLeft, BottomRight);
+}
+
+void DrawEtchedLine(TCanvas& Canvas, int X1, int X2, int Y) {
+  const int T = Canvas.Scale().LineWidth();
+  const int Left = Canvas.DeviceX(X1), Right = Canvas.DeviceX(X2), Top = Canvas.DeviceY(Y);
+  FillDevice(Canvas, {Left, Top, Right, Top + T}, clBtnShadow);
+  FillDevice(Canvas, {Left, Top + T, Right, Top + 2 * T}, clBtnHighlight);
+}
+
 void DrawFrameEdge(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight) {
   if (R.IsEmpty()) return;
   FrameAt(Canvas, R, 0, TopLeft, BottomRight);

@@ -10,6 +10,16 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 
+// The Depth-th one-pixel frame inside Outer (0 along its edges), with the corners of
+// DrawFrameEdge. On a high-density screen the frames of one edge are nested a line width apart
+// from Outer's device edges, so that they touch; what the logical ring leaves over beyond them
+// shows what was painted beneath (paint the face first).
+void DrawFrameAt(TCanvas& Canvas, const TRect& Outer, int Depth, TColor TopLeft, TColor BottomRight);
+
+// An etched line from X1 to X2: a shadow line at Y and a highlight line right under it, each a
+// line width thick.
+void DrawEtchedLine(TCanvas& Canvas, int X1, int X2, int Y);
+
 // One-pixel frame: TopLeft along the top and left, BottomRight along the right and bottom (the
 // two odd corners belong to BottomRight, as the platform draws it). R shrinks by one pixel.
 void DrawFrameEdge(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/Screen.h"
+#include "toolkit/graphics/Bevel.h"
 #include "toolkit/graphics/MnemonicText.h"
 #include "toolkit/widgets/MenuBarLook.h"
 #include "toolkit/widgets/Menus.h"
@@ -136,11 +137,7 @@ void TDropDownMenu::PaintEntry(TCanvas& Canvas, const TEntry& E) {
   const TRect& R = E.Rect;
   if (E.Item->IsLine()) {
     // An etched line through the middle.
-    const int Y = R.Top + MenuLook::SeparatorHeight / 2 - 1;
-    Canvas.Brush().Color = clBtnShadow;
-    Canvas.FillRect({R.Left + 1, Y, R.Right - 1, Y + 1});
-    Canvas.Brush().Color = clBtnHighlight;
-    Canvas.FillRect({R.Left + 1, Y + 1, R.Right - 1, Y + 2});
+    DrawEtchedLine(Canvas, R.Left + 1, R.Right - 1, R.Top + MenuLook::SeparatorHeight / 2 - 1);
     return;
   }
   const bool Highlighted = E.Item == FHot.Get();

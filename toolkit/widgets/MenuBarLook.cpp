@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "toolkit/graphics/Bevel.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/graphics/MnemonicText.h"
 
@@ -39,39 +40,23 @@ void DrawMenuCaption(TCanvas& Canvas, int X, int Y, const std::string& Caption, 
   Canvas.Brush().Style = OldStyle;
 }
 
-static void HLine(TCanvas& Canvas, int X1, int X2, int Y, TColor Color) {
-  Canvas.Brush().Color = Color;
-  Canvas.FillRect({X1, Y, X2, Y + 1});
-}
-
-static void VLine(TCanvas& Canvas, int X, int Y1, int Y2, TColor Color) {
-  Canvas.Brush().Color = Color;
-  Canvas.FillRect({X, Y1, X + 1, Y2});
-}
-
 // Top and left in TopLeft, bottom and right in BottomRight; the bottom-left and top-right
-// corners belong to the bottom and right sides, as the platform draws its edges.
-static void Edge(TCanvas& Canvas, const TRect& R, TColor TopLeft, TColor BottomRight) {
-  if (R.IsEmpty()) return;
-  const TBrushStyle OldStyle = Canvas.Brush().Style;
-  const TColor OldColor = Canvas.Brush().Color;
-  Canvas.Brush().Style = bsSolid;
-  HLine(Canvas, R.Left, R.Right - 1, R.Top, TopLeft);
-  VLine(Canvas, R.Left, R.Top, R.Bottom - 1, TopLeft);
-  HLine(Canvas, R.Left, R.Right, R.Bottom - 1, BottomRight);
-  VLine(Canvas, R.Right - 1, R.Top, R.Bottom, BottomRight);
-  Canvas.Brush().Style = OldStyle;
-  Canvas.Brush().Color = OldColor;
+// corners belong to the bottom and right sides, as the platform draws its edges. The brush is
+// left as it was.
+static void Edge(TCanvas& Canvas, const TRect& R, int Depth, TColor TopLeft, TColor BottomRight) {
+  const TBrush Old = Canvas.Brush();
+  DrawFrameAt(Canvas, R, Depth, TopLeft, BottomRight);
+  Canvas.Brush() = Old;
 }
 
 void DrawThinEdge(TCanvas& Canvas, const TRect& R, bool Raised) {
-  if (Raised) Edge(Canvas, R, clBtnHighlight, clBtnShadow);
-  else Edge(Canvas, R, clBtnShadow, clBtnHighlight);
+  if (Raised) Edge(Canvas, R, 0, clBtnHighlight, clBtnShadow);
+  else Edge(Canvas, R, 0, clBtnShadow, clBtnHighlight);
 }
 
 void DrawRaisedFrame(TCanvas& Canvas, const TRect& R) {
-  Edge(Canvas, R, cl3DLight, cl3DDkShadow);
-  Edge(Canvas, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clBtnHighlight, clBtnShadow);
+  Edge(Canvas, R, 0, cl3DLight, cl3DDkShadow);
+  Edge(Canvas, R, 1, clBtnHighlight, clBtnShadow);
 }
 
 // Both glyphs are shapes asked at the middle of every device pixel, so that a high-density

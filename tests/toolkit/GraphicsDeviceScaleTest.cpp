@@ -244,4 +244,19 @@ TEST(CanvasAtScale, BlockTransfersMoveTheDevicePixelsOfTheLogicalRect) {
   }
 }
 
+TEST(CanvasAtScale, ThinRectanglesFillAsLinesOfOneLineWidthAtEveryPlace) {
+  for (double F : Factors)
+    for (int X = 3; X < 7; ++X) {
+      TScaledSurface S(F, 20, 20);
+      S.Canvas.Brush().Color = clRed;
+      S.Canvas.FillLine(Bounds(X, 2, 1, 10));   // a caret
+      S.Canvas.FillLine(Bounds(8, X + 8, 10, 1));  // a rule, clear of the caret
+      const TRect Caret = S.Scale.Rect(Bounds(X, 2, 1, 10)), Rule = S.Scale.Rect(Bounds(8, X + 8, 10, 1));
+      EXPECT_EQ(RunLength(S.Surface, Caret.Left, Caret.Top + 2, false, clRed), S.Scale.LineWidth()) << Named(F);
+      EXPECT_EQ(RunLength(S.Surface, Caret.Left, Caret.Top, true, clRed), Caret.Height()) << Named(F);
+      EXPECT_EQ(RunLength(S.Surface, Rule.Left + 2, Rule.Top, true, clRed), S.Scale.LineWidth()) << Named(F);
+      EXPECT_EQ(RunLength(S.Surface, Rule.Left, Rule.Top, false, clRed), Rule.Width()) << Named(F);
+    }
+}
+
 }  // namespace

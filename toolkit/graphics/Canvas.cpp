@@ -98,6 +98,14 @@ void TCanvas::PaintShape(const TRect& Box, const std::function<TColor(double X, 
   }
 }
 
+void TCanvas::FillLine(const TRect& R) {
+  TRect D = DeviceRect(R);
+  const int W = FScale.LineWidth();
+  if (R.Width() == 1) D.Right = std::min(D.Right, D.Left + W);
+  else if (R.Height() == 1) D.Bottom = std::min(D.Bottom, D.Top + W);
+  FillDeviceRect(D);
+}
+
 void TCanvas::SetDevicePixel(int X, int Y, TColor Color) {
   if (FTarget && TargetClip().Contains({X, Y})) FTarget->Pixels()[size_t(Y) * FTarget->Width() + X] = ToPixel(Color);
 }

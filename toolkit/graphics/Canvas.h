@@ -107,6 +107,10 @@ class TCanvas : public TObject {
   void Restore();
 
   void FillRect(const TRect& R);
+  // A rectangle one pixel wide (or high) filled as a line: a line width across at the start of
+  // its device cell, its whole device length along (a caret, a rule). Other rectangles as
+  // FillRect.
+  void FillLine(const TRect& R);
   void FrameRect(const TRect& R);
   // Outline with the pen along the inside of the rectangle, the inside filled with the brush
   // unless the brush is clear. With a clear pen the filled area is one pixel narrower and

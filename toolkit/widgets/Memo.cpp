@@ -274,7 +274,7 @@ void TMemo::Paint() {
     if (Index >= ScrollPos() && Index <= ScrollPos() + VisibleLineCount()) {
       C.Brush().Style = bsSolid;
       C.Brush().Color = TextColor;
-      C.FillRect(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - ScrollPos()) * LH, 1, LH));
+      C.FillLine(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - ScrollPos()) * LH, 1, LH));
     }
   }
 }

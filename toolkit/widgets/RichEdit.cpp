@@ -342,7 +342,7 @@ void TRichEdit::Paint() {
     const TRect At = CaretRect();
     C.Brush().Style = bsSolid;
     C.Brush().Color = clWindowText;
-    C.FillRect(At.Offset(R.Left - LeftOffset(), R.Top - ScrollPos()));
+    C.FillLine(At.Offset(R.Left - LeftOffset(), R.Top - ScrollPos()));
   }
 }
 

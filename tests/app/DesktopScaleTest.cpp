@@ -38,7 +38,8 @@ TEST(DesktopScaleTest, EveryWindowIsPaintedAgainAndTheModelStaysAsItWas) {
       TRect Painted;
       for (const auto& [Handle, Area] : S.Display->Presented())
         if (Handle == F->Handle()) Painted = Painted.Union(Area);
-      EXPECT_EQ(Painted, F->SurfaceRect()) << F->Name() << " is not painted again whole";
+      // Presented in device pixels: all of the surface's at the new factor.
+      EXPECT_EQ(Painted, TDeviceScale{Factor}.Rect(F->SurfaceRect())) << F->Name() << " is not painted again whole";
     }
     EXPECT_TRUE(Ring->Pinned());
     EXPECT_TRUE(Popup->Visible());

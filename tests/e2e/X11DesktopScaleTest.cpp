@@ -1,6 +1,7 @@
 // The X11 back end follows the scale factor the desktop sets while it runs: an XSETTINGS manager
 // coming, changing its settings, being replaced and going; the Xft.dpi resource changing. Each
-// change is told as ikScaleChanged, and the windows take their size at the new whole scale.
+// change is told as ikScaleChanged, and the windows take their size at the new factor: as many
+// root pixels as their model pixels cover there, fractional factors included.
 #include <X11/Xatom.h>
 
 #include "X11Fixture.h"
@@ -18,20 +19,29 @@ class X11DesktopScaleTest : public TX11Fixture {
                     reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
     XSync(Peer, False);
   }
-  // Waits for the back end to report a new factor, presents the whole surface again as the
-  // model would, and waits until the window has the size of the new whole scale.
+  // Waits for the back end to report a new factor, presents the whole surface again in device
+  // pixels as the model would, and waits until the window has its size at the new factor. Scale
+  // is the factor's whole part.
   bool Follows(double Factor, int Scale, Window Id, const TBitmap& Surface) {
     const bool Told = Pump([&] { return Seen(ikScaleChanged) && X->ScaleFactor() == Factor; });
-    Present(1, {0, 0, Surface.Width(), Surface.Height()});
-    const TPoint Expected{Surface.Width() * Scale, Surface.Height() * Scale};
+    const TDeviceScale S{Factor};
+    Device.SetSize(S.Edge(Surface.Width()), S.Edge(Surface.Height()));
+    Pattern(Device);
+    Surfaces[1] = &Device;
+    Present(1, {0, 0, Device.Width(), Device.Height()});
+    const TPoint Expected{Device.Width(), Device.Height()};
     const bool Sized = Pump([&] { return Size(Id) == Expected; });
+    Present(1, {0, 0, Device.Width(), Device.Height()});
+    X->Sync();
     EXPECT_TRUE(Told) << "factor " << X->ScaleFactor() << " instead of " << Factor << "; input: " << Trace();
     EXPECT_EQ(X->Scale(), Scale);
-    EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 1024 / Scale, 768 / Scale));
+    EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, S.LogicalOf(1024), S.LogicalOf(768)));
     EXPECT_TRUE(Sized) << Size(Id).X << " x " << Size(Id).Y << " instead of " << Expected.X << " x " << Expected.Y;
     Events.clear();
     return Told && Sized;
   }
+  // What the model presents at the factor: the surface's device pixels.
+  TBitmap Device;
 };
 
 TEST_P(X11DesktopScaleTest, TheFactorFollowsTheSettingsManagerAndTheResource) {
@@ -42,8 +52,7 @@ TEST_P(X11DesktopScaleTest, TheFactorFollowsTheSettingsManagerAndTheResource) {
   const Window Id = Show(W);
   ASSERT_EQ(Size(Id), (TPoint{150, 100}));
 
-  // xrdb -merge of a new Xft.dpi: a fractional factor, drawn at the whole scale 1 until the
-  // canvas paints at it.
+  // xrdb -merge of a new Xft.dpi: a fractional factor.
   SetResources("Xft.antialias:\t1\nXft.dpi:\t120\n");
   ASSERT_TRUE(Follows(1.25, 1, Id, Surface));
 
@@ -51,15 +60,10 @@ TEST_P(X11DesktopScaleTest, TheFactorFollowsTheSettingsManagerAndTheResource) {
   TTestXSettingsManager Manager(Peer);
   Manager.Take(TXSettingsBytes().String("Net/ThemeName", "Xfce").Integer("Gdk/WindowScalingFactor", 2).Bytes());
   ASSERT_TRUE(Follows(2, 2, Id, Surface));
-  // Every model pixel is a 2 x 2 block on the screen again.
+  // The window shows the device pixels presented to it, one for one.
   const TPoint P = RootPos(Id);
-  ASSERT_TRUE(Pump([&] {
-    const std::vector<uint32_t> Shown = Screen(Bounds(P.X, P.Y, 300, 200));
-    for (int Y = 0; Y < 200; ++Y)
-      for (int X_ = 0; X_ < 300; ++X_)
-        if (Shown[size_t(Y) * 300 + X_] != (Surface.Pixels()[(Y / 2) * 150 + X_ / 2] & 0xFFFFFF)) return false;
-    return true;
-  })) << "the window does not show the surface at scale 2";
+  ASSERT_TRUE(Pump([&] { return ShowsSurface(Id, Device, {0, 0, 300, 200}); }))
+      << "the window does not show the presented pixels at scale 2";
   // The pointer comes back in model pixels of the new scale.
   ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(P.X + 41), std::to_string(P.Y + 21)}));
   const TPoint Expected = {W.SurfaceOrigin.X + 20, W.SurfaceOrigin.Y + 10};

@@ -315,7 +315,7 @@ TEST_P(X11DisplayTest, StayOnTopWindowsStayAboveARaisedWindow) {
 
 TEST_P(X11DisplayTest, HighDensityScreenShowsPresentedDevicePixelsAsTheyAre) {
   Display.reset();
-  std::string Resources = "Xft.antialias:\t1\nXft.dpi:\t216\n";
+  std::string Resources = "Xft.antialias:\t1\nXft.dpi:\t192\n";
   XChangeProperty(Peer, DefaultRootWindow(Peer), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
   XSync(Peer, False);

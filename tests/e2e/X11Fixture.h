@@ -112,7 +112,9 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
       TInputEvent E;
       while (Display->PollInput(E)) {
         Events.push_back(E);
-        if (E.Kind == ikExpose && !E.Bounds.IsEmpty() && Surfaces.count(E.Window)) Present(E.Window, E.Bounds);
+        // Exposed model pixels are painted again as their device pixels, as a form paints them.
+        if (E.Kind == ikExpose && !E.Bounds.IsEmpty() && Surfaces.count(E.Window))
+          Present(E.Window, X->DeviceScale().Rect(E.Bounds));
       }
       if (Done()) return true;
       if (Display->Now() > GiveUp) return false;

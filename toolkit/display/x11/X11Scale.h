@@ -40,7 +40,7 @@ void TakeXSettingsDensity(const std::vector<TXSetting>& Settings, TDesktopDensit
 // MaxScaleFactor: a factor below 1 counts as 1.
 double ScaleFactorFor(const TDesktopDensity& Density);
 
-// The whole factor by which the X11 back end enlarges what the model paints, until the canvas
-// paints at the fractional factor itself: floor(Factor), at least 1. 1.25 and 1.5 stay 1; 2.25
-// is 2.
+// The factor's whole part: floor(Factor), at least 1. 1.25 and 1.5 give 1; 2.25 gives 2. Forms
+// paint at the factor itself; this is what is left of the whole scale the back end once enlarged
+// by, for whoever asks (tests, diagnostics).
 int WholeScaleFactor(double Factor);

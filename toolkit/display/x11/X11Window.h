@@ -2,7 +2,8 @@
 // into window-manager properties and geometry, sends the pixels the form presents, and
 // follows where the window manager really put the window.
 //
-// Coordinates: the model works in 96-dpi screen pixels, X in root pixels (Scale times more).
+// Coordinates: the model works in 96-dpi screen pixels, X in root pixels (the scale factor times
+// more, edges rounded as TDeviceScale rounds them).
 // The window is exactly the form's surface. With a window manager, the frame's outer top-left
 // goes to the model's outer top-left and the window sits inside the real frame; without one,
 // the window goes where the model has the surface. Pointer positions are translated through
@@ -94,8 +95,8 @@ class TX11Window {
   // asked for: true, with Content the surface's area in model screen coordinates.
   bool TakeGeometryChange(TRect& Content);
 
-  // The screen's whole scale changed: asks for the window's size and place at the new one. What
-  // it showed is painted again whole, so exposures collected before are dropped.
+  // The screen's factor changed: asks for the window's size and place at the new one. What it
+  // showed is painted again whole, so exposures collected before are dropped.
   void ScaleChanged();
 
   // A position relative to the window (root pixels) in model screen coordinates.

@@ -411,22 +411,24 @@ INSTANTIATE_TEST_SUITE_P(Scales, DenseScreenTest,
 // The main window with a popup, as the user sees it at scale 1 and at scale 2: saved for the
 // documentation when SETUP_WRITE_DOCS_DIR is set, and checked for what a dense screen must not
 // show (black areas where the picture at scale 1 has none).
+// The parameter is the factor in per cent.
 class ScaledScreenshotTest : public TDesktopFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    const int Scale = GetParam();
-    Start(TWindowManager::Openbox, {"-screen", "0", std::to_string(1280 * Scale) + "x" + std::to_string(720 * Scale) + "x24"},
-          "Xft.dpi:\t" + std::to_string(96 * Scale) + "\n");
+    const int Percent = GetParam();
+    Start(TWindowManager::Openbox,
+          {"-screen", "0", std::to_string(1280 * Percent / 100) + "x" + std::to_string(720 * Percent / 100) + "x24"},
+          "Xft.dpi:\t" + std::to_string(96 * Percent / 100) + "\n");
   }
 };
 
 TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
-  const int Scale = GetParam();
+  const int Percent = GetParam();
   Display* D = Server.Peer();
   ASSERT_NE(WaitForWindow("Setup"), 0u);
   // The tour pins the DC Power popup beside the board.
   ASSERT_NE(StartTheTour(), 0u) << "the tour opened no popup";
-  const int W = 1280 * Scale, H = 720 * Scale;
+  const int W = 1280 * Percent / 100, H = 720 * Percent / 100;
   int Black = -1;
   // Only the window manager's own frames may be black; none of our windows has a black area
   // bigger than a few text strokes.
@@ -434,7 +436,8 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
     Black = CountPixels(0, 0, W, H, [](unsigned long P) { return P == 0; });
     return Black >= 0 && Black < W * H / 200;
   })) << Black << " black pixels on the screen";
-  if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR"); Dir && Scale < 3) {  // the docs show scales 1 and 2
+  // The docs show 100, 150 and 200 %.
+  if (const char* Dir = std::getenv("SETUP_WRITE_DOCS_DIR"); Dir && Percent <= 200) {
     std::this_thread::sleep_for(300ms);  // the last paint of the popup's ring, for the picture only
     XImage* I = XGetImage(D, DefaultRootWindow(D), 0, 0, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
     ASSERT_NE(I, nullptr);
@@ -445,11 +448,16 @@ TEST_P(ScaledScreenshotTest, TheMainWindowWithAPopupIsPaintedWhole) {
         Shot.SetPixel(X, Y, RGB(uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P)));
       }
     XDestroyImage(I);
-    SavePng(Shot, std::string(Dir) + "/scale-" + std::to_string(Scale) + ".png");
+    const std::string Name = Percent % 100 ? std::to_string(Percent / 100) + "." + std::to_string(Percent % 100 / 10)
+                                           : std::to_string(Percent / 100);
+    SavePng(Shot, std::string(Dir) + "/scale-" + Name + ".png");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& Info) { return "scale" + std::to_string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenshotTest, ::testing::Values(100, 150, 200, 300),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                           return "scale" + std::to_string(Info.param / 100) +
+                                  (Info.param % 100 ? "_" + std::to_string(Info.param % 100 / 10) : "");
+                         });
 
 }  // namespace

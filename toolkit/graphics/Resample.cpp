@@ -46,7 +46,28 @@ TTaps TapsFor(int Src, int Dst) {
   return T;
 }
 
-uint8_t Clamped(float V) { return uint8_t(std::clamp(std::lround(V), 0L, 255L)); }
+// Rounded to the nearest byte (the sums are never negative): a plain conversion, as lround is
+// a library call per channel of every pixel.
+inline uint8_t Clamped(float V) { return V >= 255.0f ? 255 : uint8_t(V + 0.5f); }
+
+// The taps of the last few sides asked for: a picture painted in bands asks for the same two
+// sides at every band. Painting happens on one thread.
+const TTaps& CachedTaps(int Src, int Dst) {
+  struct TSlot {
+    int Src = 0, Dst = 0;
+    TTaps Taps;
+  };
+  static TSlot Slots[4];
+  static int Next = 0;
+  for (TSlot& S : Slots)
+    if (S.Src == Src && S.Dst == Dst && !S.Taps.First.empty()) return S.Taps;
+  TSlot& S = Slots[Next];
+  Next = (Next + 1) % 4;
+  S.Src = Src;
+  S.Dst = Dst;
+  S.Taps = TapsFor(Src, Dst);
+  return S.Taps;
+}
 
 // Fetch(Row, X) gives a source pixel as blue | green << 8 | red << 16.
 template <class TFetch>
@@ -54,7 +75,8 @@ void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& 
               const uint32_t* Key) {
   const TRect A = Area.Intersect({0, 0, DW, DH});
   if (SW <= 0 || SH <= 0 || A.IsEmpty()) return;
-  const TTaps Across = TapsFor(SW, DW), Down = TapsFor(SH, DH);
+  const TTaps& Across = CachedTaps(SW, DW);
+  const TTaps& Down = CachedTaps(SH, DH);
   // The source columns the area's taps reach.
   const int From = Across.Index[size_t(Across.First[size_t(A.Left)])];
   const int To = Across.Index[size_t(Across.First[size_t(A.Right)] - 1)] + 1;
@@ -68,10 +90,20 @@ void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& 
     for (int K = Down.First[size_t(Y)]; K < Down.First[size_t(Y) + 1]; ++K) {
       const int SourceRow = Down.Index[size_t(K)];
       const float W = Down.Weight[size_t(K)];
-      for (int X = From; X < To; ++X) {
+      float* C = Column.data();
+      if (!Key) {
+        for (int X = From; X < To; ++X, C += 4) {
+          const uint32_t P = Fetch(SourceRow, X);
+          C[0] += W * float(P & 0xFF);
+          C[1] += W * float((P >> 8) & 0xFF);
+          C[2] += W * float((P >> 16) & 0xFF);
+          C[3] += W;
+        }
+        continue;
+      }
+      for (int X = From; X < To; ++X, C += 4) {
         const uint32_t P = Fetch(SourceRow, X);
-        if (Key && (P & 0xFFFFFF) == KeyColour) continue;
-        float* C = Column.data() + size_t(X - From) * 4;
+        if ((P & 0xFFFFFF) == KeyColour) continue;
         C[0] += W * float(P & 0xFF);
         C[1] += W * float((P >> 8) & 0xFF);
         C[2] += W * float((P >> 16) & 0xFF);

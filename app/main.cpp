@@ -82,13 +82,15 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrame(), FacesOfTheSetUp());
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
     return 1;
   }
+  // The fonts after the display, which tells the factor their first faces are drawn at.
+  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrame(), FacesOfTheSetUp(),
+                                              TDeviceScale::Quantised(Display->ScaleFactor()));
   TApplication App(std::move(Display));
   App.Initialize();
   UseMessageBoxes(App);

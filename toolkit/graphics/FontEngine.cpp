@@ -302,7 +302,7 @@ std::string FaceKey(const std::string& File, int Index) { return File + "#" + st
 int NormalHeight(int Height) { return std::clamp(Height == 0 ? DefaultHeight : Height, -MaxPixelHeight, MaxPixelHeight); }
 }  // namespace
 
-void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then) {
+void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then, double Factor) {
   // A thread that is done may not have been joined yet: text in the first faces does not wait.
   if (FPreparing.joinable() && !FPreparingDone.load(std::memory_order_acquire)) return;
   if (FPreparing.joinable()) {
@@ -314,9 +314,9 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
   FInitialised = true;
   FFirstPromise = std::promise<void>();
   FFirstFuture = FFirstPromise.get_future().share();
-  auto Work = [this, Load, First = std::move(First), Then = std::move(Then)] {
+  auto Work = [this, Load, Factor, First = std::move(First), Then = std::move(Then)] {
     if (Load) Initialise();
-    ReadyFaces(First);
+    ReadyFaces(First, Factor);
     // From here the instances and the faces made so far are the painting thread's.
     std::set<std::string> FirstFaces;
     for (const auto& Entry : FFaces) FirstFaces.insert(Entry.first);
@@ -332,11 +332,16 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
   }
 }
 
-void TFontEngine::ReadyFaces(const std::vector<TFaceToReady>& Faces) {
+void TFontEngine::ReadyFaces(const std::vector<TFaceToReady>& Faces, double Factor) {
   ReadyingFaces = true;
   for (const TFaceToReady& Face : Faces) {
     const std::shared_ptr<TFontInstance> Ready = Resolve(Face.Name, Face.Height, Face.Bold, false);
     for (size_t I = 0; I < Face.Characters.size();) Ready->Glyph(NextCodePoint(Face.Characters, I));
+    // On a high-density screen the glyphs drawn are the scaled face's: that one is the layout
+    // instance's own from now on, and asking for it never waits.
+    if (Factor == 1.0) continue;
+    TFontInstance& Scaled = Ready->Scaled(Factor);
+    for (size_t I = 0; I < Face.Characters.size();) Scaled.Glyph(NextCodePoint(Face.Characters, I));
   }
   ReadyingFaces = false;
 }

@@ -167,7 +167,10 @@ class TFontEngine {
   // when it is first asked for. Call early, from the thread that paints; without it the first
   // use of text loads the configuration itself. A second call while the thread runs does
   // nothing.
-  void PrepareInBackground(std::vector<TFaceToReady> First = {}, std::vector<TFaceToReady> Then = {});
+  // Factor is the screen's scale: besides each face of First its instance at that factor is
+  // readied (see TFontInstance::Scaled).
+  void PrepareInBackground(std::vector<TFaceToReady> First = {}, std::vector<TFaceToReady> Then = {},
+                           double Factor = 1.0);
 
  private:
   TFontEngine() = default;
@@ -175,7 +178,7 @@ class TFontEngine {
   // The engine is the painting thread's again: the preparing thread is done, and what it
   // readied last is among the instances.
   void EnsureInitialised();
-  void ReadyFaces(const std::vector<TFaceToReady>& Faces);
+  void ReadyFaces(const std::vector<TFaceToReady>& Faces, double Factor);
   // On the preparing thread, after First: instances kept aside in FReadiedLater, made without
   // touching FInstances or any face in AvoidFaces, which the painting thread may be using.
   void ReadyLater(const std::vector<TFaceToReady>& Faces, const std::set<std::string>& AvoidFaces);

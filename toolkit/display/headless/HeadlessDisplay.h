@@ -23,6 +23,8 @@ class THeadlessDisplay : public TDisplay {
   // A screen of higher density: forms paint and present device pixels at Factor (the nearest
   // eighth from 1 to 4), and every window's picture is that many device pixels a 96-dpi pixel.
   void SetScaleFactor(double Factor);
+  TRect DeviceRect(const TRect& Logical) const override { return TDeviceScale{FScaleFactor}.Rect(Logical); }
+  TPoint LogicalPoint(TPoint Device) const override { return TDeviceScale{FScaleFactor}.LogicalOf(Device); }
   double ScaleFactor() const override { return FScaleFactor; }
   TRect WorkArea() const override { return FWorkArea; }
   std::vector<TMonitor> Monitors() const override { return FMonitors; }

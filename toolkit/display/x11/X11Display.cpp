@@ -342,12 +342,10 @@ std::string TX11Display::AccessibilityBusAddress() const {
   return Address;
 }
 
-TRect TX11Display::DeviceRect(const TRect& Logical) const {
-  const int S = Scale();
-  return {Logical.Left * S, Logical.Top * S, Logical.Right * S, Logical.Bottom * S};
-}
+// With the rounding painting and the pointer use.
+TRect TX11Display::DeviceRect(const TRect& Logical) const { return DeviceScale().Rect(Logical); }
 
-TPoint TX11Display::LogicalPoint(TPoint Device) const { return {Device.X / Scale(), Device.Y / Scale()}; }
+TPoint TX11Display::LogicalPoint(TPoint Device) const { return DeviceScale().LogicalOf(Device); }
 
 void TX11Display::ReadEvents() {
   Display* D = FConnection->Dpy();

@@ -33,8 +33,8 @@ const char Usage[] =
     "It takes no other arguments; any other argument is ignored.\n"
     "\n"
     "Exit status: 0 when the window is closed (File, Exit or its close box) and after --help\n"
-    "or --version; 1 when the display cannot be opened or the window cannot be built, with\n"
-    "one line on standard error saying why.\n";
+    "or --version; 1 when the display cannot be opened, the window cannot be built or the\n"
+    "connection to the display is lost, with one line on standard error saying why.\n";
 
 // The faces the main window's first frame and the assistant's set-up draw and measure with, at
 // scale 1, made ready on the font thread while the photograph decodes. First what the first

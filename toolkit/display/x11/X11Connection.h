@@ -1,7 +1,7 @@
 // TX11Connection: one connection to an X server and what the back end learns of it: the atoms,
 // the visual it draws with, shared memory, the monitors, the window manager with its work area,
-// and the scale factor of a high-density screen. It also keeps Xlib from ending the process on an
-// error or a broken connection.
+// and the scale factor of a high-density screen. It also keeps Xlib from ending the process on
+// a protocol error, and ends it cleanly, with one line, when the connection breaks.
 #pragma once
 #include <X11/Xlib.h>
 
@@ -62,9 +62,6 @@ class TX11Connection {
   // Reads the monitors again when E says they changed; false for any other event.
   bool TakeMonitorChange(XEvent& E);
 
-  // The connection broke: nothing can be sent or received any more.
-  bool Gone() const { return FGone; }
-
   // Server time of the latest user input, for activation requests; 0 before any.
   Time LastUserTime() const { return FLastUserTime; }
   void NoteUserTime(Time T) { if (T) FLastUserTime = T; }
@@ -82,7 +79,6 @@ class TX11Connection {
  private:
   TX11Connection() = default;
   bool ChooseVisual(std::string& Error);
-  static void OnConnectionBroken(Display* Dpy, void* Self);
 
   Display* FDpy = nullptr;
   Window FRoot = 0;
@@ -103,7 +99,6 @@ class TX11Connection {
   int FRootHeight = 0;
   TRect FWorkArea;
   TX11Monitors FMonitors;
-  bool FGone = false;
   Time FLastUserTime = 0;
 };
 
@@ -119,8 +114,10 @@ class TX11ErrorTrap {
   TX11ErrorTrap& operator=(const TX11ErrorTrap&) = delete;
   bool Failed();
 
-  // Installs the process's Xlib error handlers (Xlib has only process-wide ones).
-  static void InstallHandlers();
+  // Installs the process's Xlib error handlers (Xlib has only process-wide ones). A broken
+  // connection ends the process with exit status 1 after one line on standard error that names
+  // DisplayName: "<program>: lost the connection to the display <DisplayName>".
+  static void InstallHandlers(const char* DisplayName);
 
  private:
   static int OnError(Display* Dpy, XErrorEvent* Event);

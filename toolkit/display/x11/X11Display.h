@@ -113,7 +113,6 @@ class TX11Display : public TDisplay {
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;
-  bool FGoneReported = false;
   // Each is made at its first use.
   std::unique_ptr<TX11Selection> FClipboard;
   std::unique_ptr<TX11Selection> FPrimary;

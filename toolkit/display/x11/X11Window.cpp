@@ -100,10 +100,8 @@ TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Wi
 }
 
 TX11Window::~TX11Window() {
-  // Also after the connection broke: the call frees Xlib's own record of the GC, and the
-  // request it queues is never sent.
   XFreeGC(Dpy(), FGc);
-  if (!FConnection.Gone()) XDestroyWindow(Dpy(), FId);
+  XDestroyWindow(Dpy(), FId);
 }
 
 Display* TX11Window::Dpy() const { return FConnection.Dpy(); }
@@ -127,7 +125,7 @@ TPoint TX11Window::RequestedPosition() const {
 }
 
 TPoint TX11Window::SurfaceShift() const {
-  if (!FViewable || FConnection.Gone()) return {};
+  if (!FViewable) return {};
   int X = 0, Y = 0;
   Window Child;
   if (!XTranslateCoordinates(Dpy(), FId, FConnection.Root(), 0, 0, &X, &Y, &Child)) return {};
@@ -338,7 +336,6 @@ void TX11Window::ApplyGeometry() {
 }
 
 void TX11Window::ScaleChanged() {
-  if (FConnection.Gone()) return;
   FExposed = {};
   SetSizeHints();
   ApplyGeometry();
@@ -348,7 +345,6 @@ void TX11Window::ScaleChanged() {
 }
 
 void TX11Window::Update(const TNativeWindow& Form, Window TransientFor, TPoint PopupShift) {
-  if (FConnection.Gone()) return;
   FPopupShift = PopupShift;
   TNativeWindow Old = FForm;
   std::vector<Atom> OldStates = States();
@@ -370,7 +366,7 @@ void TX11Window::Update(const TNativeWindow& Form, Window TransientFor, TPoint P
 
 void TX11Window::Map(bool Activated) {
   FMapPending = false;
-  if (!FShown || FConnection.Gone()) return;
+  if (!FShown) return;
   const TX11Atoms& At = FConnection.Atoms();
   if (FEverMapped) {
     // A withdrawn window is read afresh by the window manager when mapped again.
@@ -392,7 +388,7 @@ void TX11Window::Map(bool Activated) {
 }
 
 void TX11Window::SetIcon(const TIconList& Icon) {
-  if (FForm.Popup || FConnection.Gone() || Icon.Empty()) return;
+  if (FForm.Popup || Icon.Empty()) return;
   FHasIcon = true;
   // Xlib wants a long for every 32-bit item. The list goes out in pieces, the first replacing
   // and the rest appending, so that it never exists whole as longs. A window not yet mapped is
@@ -412,7 +408,6 @@ void TX11Window::Hide(int64_t Now) {
   FActivateWhenViewable = false;
   if (!FShown) return;
   FShown = false;
-  if (FConnection.Gone()) return;
   FWithdrawing = FManaged && FConnection.HasWindowManager();
   FWithdrawnAt = Now;
   // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
@@ -426,7 +421,7 @@ bool TX11Window::CanPresent() const {
 }
 
 void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
-  if (FConnection.Gone() || !FShown || FMapPending) return;
+  if (!FShown || FMapPending) return;
   FImage.Show(FId, FGc, Damage, Pixels, At, SurfaceWidth(), SurfaceHeight());
 }
 
@@ -446,7 +441,6 @@ bool TX11Window::TakeExposed(TRect& Lost) {
 }
 
 unsigned long TX11Window::Activate() {
-  if (FConnection.Gone()) return 0;
   unsigned long Serial = NextRequest(Dpy());
   if (FConnection.HasWindowManager()) {
     // The window manager ignores a window it does not manage yet: ask again once it is mapped.
@@ -467,7 +461,7 @@ unsigned long TX11Window::Activate() {
 }
 
 void TX11Window::Raise() {
-  if (FShown && !FConnection.Gone()) XRaiseWindow(Dpy(), FId);
+  if (FShown) XRaiseWindow(Dpy(), FId);
 }
 
 void TX11Window::Configured(const XConfigureEvent& E) {

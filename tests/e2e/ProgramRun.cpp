@@ -44,7 +44,8 @@ bool TProgramRun::Start(const TOptions& Options) {
   for (std::string& E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
   char* Argv[] = {const_cast<char*>(SETUP_PROGRAM), nullptr};
-  const rlimit Limit{rlim_t(Options.AddressSpaceBytes), rlim_t(Options.AddressSpaceBytes)};
+  std::vector<std::pair<int, rlimit>> Limits;
+  for (const TLimit& L : Options.Limits) Limits.push_back({L.Resource, {rlim_t(L.Bytes), rlim_t(L.Bytes)}});
 
   // Close-on-exec, so that programs started by other threads meanwhile do not keep it open.
   int Pipe[2];
@@ -56,7 +57,7 @@ bool TProgramRun::Start(const TOptions& Options) {
   FPid = fork();
   if (FPid == 0) {
     dup2(Pipe[1], STDERR_FILENO);
-    if (Options.AddressSpaceBytes > 0) setrlimit(RLIMIT_AS, &Limit);
+    for (const auto& [Resource, Limit] : Limits) setrlimit(Resource, &Limit);
     execve(SETUP_PROGRAM, Argv, Envp.data());
     _exit(127);
   }

@@ -1,5 +1,5 @@
 // TProgramRun: one run of the real program against a display, for tests of how it ends: with
-// what it writes on standard error kept, extra environment, and a limit on its address space.
+// what it writes on standard error kept, extra environment, and limits on its memory.
 // Unlike TTestXServer::StartProgram it may be used from several threads at once.
 #pragma once
 #include <sys/types.h>
@@ -9,10 +9,14 @@
 
 class TProgramRun {
  public:
+  struct TLimit {
+    int Resource;  // RLIMIT_AS, RLIMIT_DATA...
+    long Bytes;
+  };
   struct TOptions {
     std::string DisplayName;               // DISPLAY for the program
     std::vector<std::string> Environment;  // NAME=VALUE, added to (or replacing in) the test's own
-    long AddressSpaceBytes = 0;            // RLIMIT_AS of the program, 0: the test's own
+    std::vector<TLimit> Limits;            // set for the program alone
   };
 
   TProgramRun() = default;

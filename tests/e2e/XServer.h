@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ class TTestXServer {
   }
   // Ends the server (and the window manager): the connections to it break.
   void Kill();
+  // Starts Manager, replacing the one that runs (its --replace) or where none runs; true once
+  // it frames windows, false with the reason in Error.
+  bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error);
+  // Ends the window manager at once, as a crash would (SIGKILL).
+  void CrashWindowManager();
+  // The window the running manager names on the root (_NET_SUPPORTING_WM_CHECK), 0 for none.
+  Window ManagerCheckWindow() const;
 
   const std::string& Name() const { return FName; }
   bool HasWindowManager() const { return FWindowManagerPid > 0; }
@@ -90,10 +99,12 @@ class TTestXServer {
   bool MakeDesktop(std::string& Error);
 
   std::string FDesktop;  // the root of the test's desktop folders, empty before Start
+  bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error, int64_t Deadline);
 
   std::string FName;
   pid_t FServerPid = -1;
   pid_t FProgramPid = -1;
   pid_t FWindowManagerPid = -1;
+  std::vector<pid_t> FFormerManagerPids;
   Display* FPeer = nullptr;
 };

@@ -155,25 +155,33 @@ bool TX11Connection::WindowManagerSupports(Atom Feature) const {
   return std::binary_search(FSupported.begin(), FSupported.end(), Feature);
 }
 
-void TX11Connection::DetectWindowManager() {
+bool TX11Connection::DetectWindowManager() {
+  const Window Before = FWindowManager;
+  const std::string NameBefore = FWindowManagerName;
   FWindowManager = 0;
   FWindowManagerName.clear();
   FSupported.clear();
   std::vector<long> Check = GetLongs(FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
-  if (!Check.empty() && Check[0]) {
-    // The check window names itself while its manager runs; a stale one is gone or different.
+  const Window Named = Check.empty() ? 0 : Window(Check[0]);
+  if (Named) {
     TX11ErrorTrap Trap(FDpy);
-    std::vector<long> Self = GetLongs(Window(Check[0]), FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
-    if (!Self.empty() && Self[0] == Check[0]) {
-      FWindowManager = Window(Check[0]);
+    // Each time: a manager started again may name a new window with the old one's id. Should
+    // it go before this arrives, the BadWindow is one of those ignored.
+    XSelectInput(FDpy, Named, StructureNotifyMask | PropertyChangeMask);
+    // The check window names itself while its manager runs; a stale one is gone or different.
+    std::vector<long> Self = GetLongs(Named, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
+    if (!Self.empty() && Window(Self[0]) == Named) {
+      FWindowManager = Named;
       FWindowManagerName = GetUtf8(FWindowManager, FAtoms._NET_WM_NAME, 256);
     }
   }
+  FCheckWindow = Named;
   if (FWindowManager) {
     for (long A : GetLongs(FRoot, FAtoms._NET_SUPPORTED, XA_ATOM, 4096)) FSupported.push_back(Atom(A));
     std::sort(FSupported.begin(), FSupported.end());
   }
   ReadWorkArea();
+  return FWindowManager != Before || FWindowManagerName != NameBefore;
 }
 
 void TX11Connection::RootResized(int Width, int Height) {

@@ -42,13 +42,19 @@ class TX11Connection {
   bool SwapBytes() const { return FSwapBytes; }
 
   bool HasWindowManager() const { return FWindowManager != 0; }
+  // The window the root's _NET_SUPPORTING_WM_CHECK names, 0 for none: its destruction (a
+  // manager that crashes leaves the root's property naming it) and its own properties (a
+  // starting manager may name it on the root before it names itself) are reported.
+  Window CheckWindow() const { return FCheckWindow; }
   bool WindowManagerSupports(Atom Feature) const;
   // The name the window manager gives itself (_NET_WM_NAME of its check window), empty when it
   // gives none. Only for a manager that must be told differently what a window wants.
   const std::string& WindowManagerName() const { return FWindowManagerName; }
   // Reads who manages the screen and what it supports; again whenever the root's
-  // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit).
-  void DetectWindowManager();
+  // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit) or the check window
+  // goes. True when the manager is another than before (or none now, or one now, or it gave
+  // itself another name).
+  bool DetectWindowManager();
   // Whether the copies of the requests other clients send the window manager reach us.
   void WatchRequests(bool On);
 
@@ -91,6 +97,7 @@ class TX11Connection {
   int FScale = 1;
   bool FSwapBytes = false;
   Window FWindowManager = 0;
+  Window FCheckWindow = 0;
   std::string FWindowManagerName;
   bool FWatchingRequests = false;
   bool FRootSelected = false;

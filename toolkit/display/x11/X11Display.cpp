@@ -376,7 +376,7 @@ void TX11Display::HandleRoot(XEvent& E) {
   const TX11Atoms& At = FConnection->Atoms();
   if (E.type == PropertyNotify) {
     Atom A = E.xproperty.atom;
-    if (A == At._NET_SUPPORTING_WM_CHECK) FConnection->DetectWindowManager();
+    if (A == At._NET_SUPPORTING_WM_CHECK) WindowManagerMayHaveChanged();
     else if (A == At._NET_WORKAREA || A == At._NET_CURRENT_DESKTOP) FConnection->ReadWorkArea();
   } else if (E.type == ConfigureNotify && E.xconfigure.window == FConnection->Root()) {
     FConnection->RootResized(E.xconfigure.width, E.xconfigure.height);
@@ -404,6 +404,14 @@ void TX11Display::ActivationRequested(unsigned long Target, long Source, unsigne
   Push(Ev);
 }
 
+void TX11Display::WindowManagerMayHaveChanged() {
+  if (!FConnection->DetectWindowManager()) return;
+  FAwaitedFocus = 0;  // the old manager carries out nothing any more
+  for (auto& [Handle, W] : FWindows) W->WindowManagerChanged();
+  // Without a manager nobody keeps stay-on-top windows above.
+  if (!FConnection->HasWindowManager()) RestackTopmost();
+}
+
 void TX11Display::Handle(XEvent& E) {
   Display* D = FConnection->Dpy();
   if (E.type == MappingNotify) {
@@ -419,6 +427,11 @@ void TX11Display::Handle(XEvent& E) {
   }
   if (Id == FConnection->Root()) {
     HandleRoot(E);
+    return;
+  }
+  if (Id && Id == FConnection->CheckWindow()) {
+    // It went (its manager crashed or was killed), or it names itself or its manager now.
+    if (E.type == DestroyNotify || E.type == PropertyNotify) WindowManagerMayHaveChanged();
     return;
   }
   for (TX11Selection* S : {FClipboard.get(), FPrimary.get()}) {

@@ -79,6 +79,8 @@ class TX11Display : public TDisplay {
   void ReadEvents();
   void Handle(_XEvent& Event);
   void HandleRoot(_XEvent& Event);
+  // After the root's manager check changed or the manager's check window went.
+  void WindowManagerMayHaveChanged();
   void HandleKey(_XEvent& Event, bool Down);
   // The desktop set another factor: every window takes its size at the new scale, and the model
   // hears of it (ikScaleChanged).

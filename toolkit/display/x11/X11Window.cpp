@@ -412,6 +412,42 @@ void TX11Window::Hide(int64_t Now) {
   FWithdrawnAt = Now;
   // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
   XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
+  MarkWithdrawnWithoutManager();
+}
+
+void TX11Window::MarkWithdrawnWithoutManager() {
+  // WM_STATE is the window manager's to keep; with none running, the last one's Normal would
+  // stay, and the next manager would take the hidden window for one on screen (and map it
+  // as a frame that nothing paints).
+  if (FConnection.HasWindowManager() || FShown || !FEverMapped) return;
+  const long Withdrawn[] = {WithdrawnState, None};
+  const Atom WmState = FConnection.Atoms().WM_STATE;
+  XChangeProperty(Dpy(), FId, WmState, WmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(Withdrawn), 2);
+}
+
+void TX11Window::WindowManagerChanged() {
+  SetTypeAndTransient(FTransientFor);
+  SetMotifHints();
+  FHintsSet = false;
+  SetSizeHints();
+  FExtents = {};
+  FExtentsKnown = false;
+  FRealPosKnown = false;
+  FWithdrawing = false;  // the manager that was to let the window go is not the one now
+  MarkWithdrawnWithoutManager();
+  if (!FShown || FMapPending || FForm.Popup) return;
+  const TX11Atoms& At = FConnection.Atoms();
+  if (FConnection.HasWindowManager()) {
+    // Adopted windows keep the states the property names; the frame's size is asked for anew.
+    FConnection.SetAtomList(FId, At._NET_WM_STATE, States());
+    if (FConnection.WindowManagerSupports(At._NET_REQUEST_FRAME_EXTENTS))
+      FConnection.SendToRoot(FId, At._NET_REQUEST_FRAME_EXTENTS, 0);
+  }
+  // Asked now, and once more when the new manager has framed the window: it may have read
+  // the window's place before the request reached it.
+  FPlaceWhenFramed = FConnection.HasWindowManager();
+  FRequestedWidth = -1;  // sent again, whatever was asked before
+  ApplyGeometry();
 }
 
 bool TX11Window::CanPresent() const {
@@ -485,7 +521,13 @@ void TX11Window::Configured(const XConfigureEvent& E) {
 
 void TX11Window::Reparented(Window Parent) {
   FParent = Parent;
-  if (Parent != FConnection.Root()) FRealPosKnown = false;
+  if (Parent == FConnection.Root()) return;
+  FRealPosKnown = false;
+  if (FPlaceWhenFramed) {
+    FPlaceWhenFramed = false;
+    FRequestedWidth = -1;
+    ApplyGeometry();
+  }
 }
 
 void TX11Window::Mapped() {

@@ -49,6 +49,7 @@ enum TInputKind {
                    // X11 one cannot: Xlib cannot go on, and the process ends with one line)
   ikScaleChanged,  // the desktop set another scale factor (ScaleFactor): every window is laid out
                    // and painted again; the model's bounds and state stay as they are
+  ikDisplayChange, // the screen's size or its monitors changed: ScreenRect and Monitors are new
 };
 
 // A file descriptor the loop waits on beside the display's own input (the accessibility bus, for

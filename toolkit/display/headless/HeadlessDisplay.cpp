@@ -8,13 +8,19 @@ THeadlessDisplay::THeadlessDisplay(int Width, int Height) : THeadlessDisplay(Wid
 THeadlessDisplay::THeadlessDisplay(int Width, int Height, TRect WorkArea)
     : FScreen{0, 0, Width, Height}, FWorkArea(WorkArea), FMonitors{{FScreen, WorkArea, true}} {}
 
-THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) : FMonitors(std::move(Monitors)) {
+THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) { UseMonitors(std::move(Monitors)); }
+
+void THeadlessDisplay::UseMonitors(std::vector<TMonitor> Monitors) {
+  FMonitors = std::move(Monitors);
+  FScreen = {};
+  FWorkArea = {};
   for (TMonitor& M : FMonitors) {
     if (M.WorkArea.IsEmpty()) M.WorkArea = M.Bounds;
     FScreen = FScreen.Union(M.Bounds);
     FWorkArea = FWorkArea.Union(M.WorkArea);
   }
 }
+
 
 void THeadlessDisplay::WindowUpdated(const TNativeWindow& Window) {
   FWindows[Window.Handle] = Window;
@@ -161,6 +167,11 @@ void THeadlessDisplay::DesktopSetsScale(double Factor) {
 }
 
 void THeadlessDisplay::ConnectionBreaks() { FInput.push_back(MakeEvent(ikDisplayGone)); }
+
+void THeadlessDisplay::ChangeMonitors(std::vector<TMonitor> Monitors) {
+  UseMonitors(std::move(Monitors));
+  FInput.push_back(MakeEvent(ikDisplayChange));
+}
 
 void THeadlessDisplay::UserActivates(HWND Handle) {
   TInputEvent E = MakeEvent(ikActivate);

@@ -333,6 +333,13 @@ void TX11Display::ReadEvents() {
     Handle(E);
   }
   if (FFocusMayHaveLeft && XPending(D) == 0) CheckFocusLeft();
+  if (FDisplayChanged) {
+    // One notice for the root's new size and the monitors' events that come with it.
+    FDisplayChanged = false;
+    TInputEvent Ev;
+    Ev.Kind = ikDisplayChange;
+    Push(Ev);
+  }
   for (auto& [H, W] : FWindows) {
     if (TRect Lost; W->TakeExposed(Lost)) {
       TInputEvent Ev;
@@ -380,8 +387,9 @@ void TX11Display::HandleRoot(XEvent& E) {
     else if (A == At._NET_WORKAREA || A == At._NET_CURRENT_DESKTOP) FConnection->ReadWorkArea();
   } else if (E.type == ConfigureNotify && E.xconfigure.window == FConnection->Root()) {
     FConnection->RootResized(E.xconfigure.width, E.xconfigure.height);
-  } else {
-    FConnection->TakeMonitorChange(E);
+    FDisplayChanged = true;
+  } else if (FConnection->TakeMonitorChange(E)) {
+    FDisplayChanged = true;
   }
 }
 

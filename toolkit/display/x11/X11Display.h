@@ -113,6 +113,7 @@ class TX11Display : public TDisplay {
   void WatchRequestsWhileShown();
   void ActivationRequested(unsigned long Target, long Source, unsigned long UserTime);
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
+  bool FDisplayChanged = false;    // the root or the monitors changed; told once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;
   // Each is made at its first use.

@@ -151,7 +151,9 @@ TEST(ProgramLosingItsServer, EndsWithOneLineAtEveryMomentOfItsStart) {
       const std::string Lost = "qx4410-setup: lost the connection to the display " + Server.Name() + "\n";
       const std::string Unopened = "qx4410-setup: cannot open display " + Server.Name() + "\n";
       TProgramRun Program;
-      if (!Program.Start({Server.Name(), {}, {}})) continue;
+      TProgramRun::TOptions Options;
+      Options.DisplayName = Server.Name();
+      if (!Program.Start(Options)) continue;
       std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
       Server.Kill();
       const bool Ended = Program.WaitForEnd(1000);

@@ -55,7 +55,10 @@ TEST_P(ProgramUnderAMemoryLimit, RunsOrSaysSoOnOneLineAndNeverCrashes) {
         continue;
       }
       TProgramRun Program;
-      if (!Program.Start({Server.Name(), {}, {{C.Resource, long(MB) << 20}}})) continue;
+      TProgramRun::TOptions Options;
+      Options.DisplayName = Server.Name();
+      Options.Limits = {{C.Resource, long(MB) << 20}};
+      if (!Program.Start(Options)) continue;
       // Running, it shows its main window and soon the help window; refusing, it ends first.
       std::string Fault;
       bool Running = false;

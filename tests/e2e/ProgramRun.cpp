@@ -43,7 +43,10 @@ bool TProgramRun::Start(const TOptions& Options) {
   std::vector<char*> Envp;
   for (std::string& E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
-  char* Argv[] = {const_cast<char*>(SETUP_PROGRAM), nullptr};
+  std::vector<char*> Argv;
+  for (const std::string& A : Options.Launcher) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(const_cast<char*>(SETUP_PROGRAM));
+  Argv.push_back(nullptr);
   std::vector<std::pair<int, rlimit>> Limits;
   for (const TLimit& L : Options.Limits) Limits.push_back({L.Resource, {rlim_t(L.Bytes), rlim_t(L.Bytes)}});
 
@@ -58,7 +61,7 @@ bool TProgramRun::Start(const TOptions& Options) {
   if (FPid == 0) {
     dup2(Pipe[1], STDERR_FILENO);
     for (const auto& [Resource, Limit] : Limits) setrlimit(Resource, &Limit);
-    execve(SETUP_PROGRAM, Argv, Envp.data());
+    execve(Argv[0], Argv.data(), Envp.data());
     _exit(127);
   }
   close(Pipe[1]);

@@ -17,6 +17,9 @@ class TProgramRun {
     std::string DisplayName;               // DISPLAY for the program
     std::vector<std::string> Environment;  // NAME=VALUE, added to (or replacing in) the test's own
     std::vector<TLimit> Limits;            // set for the program alone
+    // A command that runs the program (its path and arguments follow): Launcher[0] is a full
+    // path. Empty: the program is run itself.
+    std::vector<std::string> Launcher;
   };
 
   TProgramRun() = default;

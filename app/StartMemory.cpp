@@ -9,7 +9,7 @@ constexpr long MiB = 1024 * 1024;
 
 // What a start needs under each limit besides the stacks of the two threads that start-up
 // runs (fonts, the photograph), which count under both. Measured on Debian 12, x86-64, every
-// library mapped, the photograph decoded, fontconfig's configuration read: 47 MB of address
+// library mapped, the photograph decoded, fontconfig's configuration read: 51 MB of address
 // space and 5 MB of data; the rest is room for another system's larger font configuration or
 // libraries.
 struct TLimit {

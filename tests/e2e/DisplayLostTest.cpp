@@ -153,6 +153,7 @@ TEST(ProgramLosingItsServer, EndsWithOneLineAtEveryMomentOfItsStart) {
       TProgramRun Program;
       TProgramRun::TOptions Options;
       Options.DisplayName = Server.Name();
+      Options.BaseEnvironment = Server.ChildEnvironment();
       if (!Program.Start(Options)) continue;
       std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
       Server.Kill();

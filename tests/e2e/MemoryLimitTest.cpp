@@ -57,6 +57,7 @@ TEST_P(ProgramUnderAMemoryLimit, RunsOrSaysSoOnOneLineAndNeverCrashes) {
       TProgramRun Program;
       TProgramRun::TOptions Options;
       Options.DisplayName = Server.Name();
+      Options.BaseEnvironment = Server.ChildEnvironment();
       Options.Limits = {{C.Resource, long(MB) << 20}};
       if (!Program.Start(Options)) continue;
       // Running, it shows its main window and soon the help window; refusing, it ends first.

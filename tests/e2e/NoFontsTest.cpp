@@ -59,6 +59,7 @@ class NoFontsTest : public ::testing::TestWithParam<TFontsCase> {
   void StartProgram(const TFontsCase& C) {
     TProgramRun::TOptions O;
     O.DisplayName = Server.Name();
+    O.BaseEnvironment = Server.ChildEnvironment();
     if (C.NoOtherFonts) O.Environment.push_back("FONTCONFIG_FILE=" + Folder + "/fonts.conf");
     if (C.HideWineFonts)
       O.Launcher = {"/usr/bin/unshare", "-rm", "sh", "-c",

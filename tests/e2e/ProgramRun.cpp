@@ -35,10 +35,13 @@ bool TProgramRun::Start(const TOptions& Options) {
   // only make system calls.
   std::vector<std::string> Env{"DISPLAY=" + Options.DisplayName};
   Env.insert(Env.end(), Options.Environment.begin(), Options.Environment.end());
-  for (char** E = environ; *E; ++E) {
+  std::vector<std::string> Base = Options.BaseEnvironment;
+  if (Base.empty())
+    for (char** E = environ; *E; ++E) Base.push_back(*E);
+  for (const std::string& E : Base) {
     bool Replaced = false;
-    for (size_t I = 0; I < Env.size() && !Replaced; ++I) Replaced = NameOf(Env[I]) == NameOf(*E);
-    if (!Replaced) Env.push_back(*E);
+    for (size_t I = 0; I < Env.size() && !Replaced; ++I) Replaced = NameOf(Env[I]) == NameOf(E);
+    if (!Replaced) Env.push_back(E);
   }
   std::vector<char*> Envp;
   for (std::string& E : Env) Envp.push_back(E.data());

@@ -15,7 +15,10 @@ class TProgramRun {
   };
   struct TOptions {
     std::string DisplayName;               // DISPLAY for the program
-    std::vector<std::string> Environment;  // NAME=VALUE, added to (or replacing in) the test's own
+    // What the environment starts from: the test's desktop (TTestXServer::ChildEnvironment),
+    // or, when empty, the test's own.
+    std::vector<std::string> BaseEnvironment;
+    std::vector<std::string> Environment;  // NAME=VALUE, added to (or replacing in) the base
     std::vector<TLimit> Limits;            // set for the program alone
     // A command that runs the program (its path and arguments follow): Launcher[0] is a full
     // path. Empty: the program is run itself.

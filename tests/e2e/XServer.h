@@ -84,6 +84,10 @@ class TTestXServer {
   // Runs Program with Args against this server and returns its exit status (-1: not run).
   int Run(const std::vector<std::string>& Args) const;
 
+  // The test process's environment for what it starts: DISPLAY names this server; HOME, the XDG
+  // folders and the session bus are the test's own.
+  std::vector<std::string> ChildEnvironment(const std::vector<std::string>& Extra = {}) const;
+
   // True when Program can be found on the PATH.
   static bool Installed(const std::string& Program);
 
@@ -92,9 +96,6 @@ class TTestXServer {
   // it), with this server as its display, in the test's own desktop folders, and Environment
   // added to the usual one.
   pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment = {}) const;
-  // The test process's environment for what it starts: DISPLAY names this server; HOME, the XDG
-  // folders and the session bus are the test's own.
-  std::vector<std::string> ChildEnvironment(const std::vector<std::string>& Extra = {}) const;
   // Makes the folders of the test's desktop under the temporary folder; false when it cannot.
   bool MakeDesktop(std::string& Error);
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -39,8 +40,8 @@ class NoFontsTest : public ::testing::TestWithParam<TFontsCase> {
     XSetErrorHandler(IgnoreXErrors);
     if (!TTestXServer::Installed("Xvfb") || !TTestXServer::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
     if (access(WineFonts, R_OK) != 0) GTEST_SKIP() << "fonts-wine is not installed";
-    char Template[] = "/tmp/qx4410-fonts-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
+    std::string Template = (std::filesystem::temp_directory_path() / "qx4410-fonts-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
     Folder = Template;
     mkdir((Folder + "/empty").c_str(), 0700);
     std::ofstream(Folder + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "app/StartMemory.h"
 #include "app/icon/ProgramIcon.h"
 #include "toolkit/accessibility/AccessibilityBridge.h"
 #include "toolkit/controls/Application.h"
@@ -33,8 +34,9 @@ const char Usage[] =
     "It takes no other arguments; any other argument is ignored.\n"
     "\n"
     "Exit status: 0 when the window is closed (File, Exit or its close box) and after --help\n"
-    "or --version; 1 when the display cannot be opened or the window cannot be built, with\n"
-    "one line on standard error saying why.\n";
+    "or --version; 1 when there is not enough memory to start, the display cannot be opened,\n"
+    "the window cannot be built or the connection to the display is lost, with one line on\n"
+    "standard error saying why.\n";
 
 // The faces the main window's first frame and the assistant's set-up draw and measure with, at
 // scale 1, made ready on the font thread while the photograph decodes. First what the first
@@ -77,12 +79,16 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  std::string Error;
+  if (!EnoughMemoryToStart(Error)) {
+    std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
+    return 1;
+  }
   UseProgramMemoryPolicy();
   // The fonts load and the photograph decodes, each on a thread of its own, while the display
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  std::string Error;
   std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());

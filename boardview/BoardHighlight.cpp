@@ -421,13 +421,7 @@ void TBoardHighlight::ShowPopup() {
     FRadioPanel->FStatusMemo = Memo;
   }
 
-  // Keep the popup on the primary screen; one pass, so a popup larger than the screen ends at
-  // a negative place.
-  const int SW = Screen->Width(), SH = Screen->Height();
-  if (Popup->Left() < 0) Popup->SetLeft(0);
-  else if (Popup->Left() + Popup->Width() > SW) Popup->SetLeft(SW - Popup->Width());
-  if (Popup->Top() < 0) Popup->SetTop(0);
-  else if (Popup->Top() + Popup->Height() > SH) Popup->SetTop(SH - Popup->Height());
+  Popup->KeepOnScreen();
 
   auto Token = AliveToken();
   Popup->ShowForm();

@@ -3,8 +3,20 @@
 #include "boardview/BoardHighlight.h"
 #include "toolkit/controls/Screen.h"
 
+void TPopupForm::KeepOnScreen() {
+  const int SW = Screen->Width(), SH = Screen->Height();
+  if (Left() < 0) SetLeft(0);
+  else if (Left() + Width() > SW) SetLeft(SW - Width());
+  if (Top() < 0) SetTop(0);
+  else if (Top() + Height() > SH) SetTop(SH - Height());
+}
+
 void TPopupForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_DISPLAYCHANGE:
+      if (Visible()) KeepOnScreen();
+      TForm::WndProc(Message);
+      return;
     case WM_ACTIVATE:
       // The ring follows the window's activation; the form's own handling does not run.
       if (FHighlight) FHighlight->SetActive((Message.WParam & 0xFFFF) != WA_INACTIVE);

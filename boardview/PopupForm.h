@@ -1,6 +1,7 @@
 // TPopupForm: the small stay-on-top tool window that explains the spot under a ring. The ring
 // that builds it owns it; closing only hides it. Its activation lights the rings brightest, and
-// once the mouse came in from the ring it closes when the mouse leaves it.
+// once the mouse came in from the ring it closes when the mouse leaves it. When the screen
+// changes, a popup on it is kept on the screen by the rule it opened with.
 #pragma once
 #include "toolkit/controls/Form.h"
 
@@ -19,6 +20,10 @@ class TPopupForm : public TForm {
   // Set when the mouse came in from the ring: leaving the window then closes it.
   bool CloseOnLeave() const { return FCloseOnLeave; }
   void SetCloseOnLeave(bool Value) { FCloseOnLeave = Value; }
+
+  // Moves the window onto the primary screen, as it is placed when it opens: one pass per
+  // axis, so a popup larger than the screen ends at a negative place.
+  void KeepOnScreen();
 
   void WndProc(TMessage& Message) override;
 

@@ -38,8 +38,8 @@ inline std::string Describe(const TInputEvent& E) {
   // In the order of TInputKind.
   static const char* Names[] = {"MouseMove", "ButtonDown", "ButtonUp", "Wheel",       "KeyDown",
                                 "KeyUp",     "CloseRequest", "Activate", "Deactivate", "Resize",
-                                "WindowState", "Expose",   "DisplayGone", "ScaleChanged"};
-  static_assert(std::size(Names) == ikScaleChanged + 1, "a name for every kind of input");
+                                "WindowState", "Expose",   "DisplayGone", "ScaleChanged", "DisplayChange"};
+  static_assert(std::size(Names) == ikDisplayChange + 1, "a name for every kind of input");
   std::string S = std::string(Names[E.Kind]) + "[" + std::to_string(E.Window) + "]";
   switch (E.Kind) {
     case ikMouseMove:

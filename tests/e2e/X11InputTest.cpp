@@ -1,7 +1,7 @@
 // The X11 back end's input against a real X server, alone and under openbox: what the user
 // does with pointer, keyboard and window manager comes back as the toolkit's raw input, in the
-// model's coordinates; waiting sleeps; a lost server is reported; the clipboard and the primary
-// selection answer.
+// model's coordinates; waiting sleeps; the clipboard and the primary selection answer. (A lost
+// server ends the process: DisplayLostTest.)
 #include "X11Fixture.h"
 
 #include <X11/keysym.h>
@@ -305,29 +305,6 @@ TEST_P(X11InputTest, WaitWakesForAnotherDescriptor) {
   EXPECT_LT(Display->Now(), Deadline);
   close(Pipe[0]);
   close(Pipe[1]);
-}
-
-TEST_P(X11InputTest, ALostDisplayIsReportedOnceAndNothingCrashes) {
-  TBitmap Surface(200, 100);
-  TNativeWindow W = Form(1, "Gone", Surface, {100, 80});
-  Show(W);
-  Server.Kill();
-  Events.clear();
-  ASSERT_TRUE(Pump([&] { return Seen(ikDisplayGone); }));
-  // Everything after is quietly ignored.
-  W.Caption = "Still here";
-  Display->WindowUpdated(W);
-  Present(1, {0, 0, 200, 100});
-  Display->WindowActivated(1);
-  Display->WindowHidden(1);
-  Display->SetClipboardText("x");
-  Display->SetPrimarySelectionText("x");
-  TInputEvent E;
-  EXPECT_FALSE(Display->PollInput(E));
-  EXPECT_TRUE(Display->Wait(Display->Now() + 5));
-  EXPECT_FALSE(Display->Wait(-1)) << "nothing can arrive any more";
-  Display->WindowDestroyed(1);
-  EXPECT_EQ(std::count_if(Events.begin(), Events.end(), [](const TInputEvent& E) { return E.Kind == ikDisplayGone; }), 1);
 }
 
 // Ctrl+C fills CLIPBOARD and a finished selection fills PRIMARY; both are answered alike, and

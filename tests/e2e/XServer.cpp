@@ -10,6 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -233,6 +235,9 @@ void TTestXServer::Kill() {
     FPeer = nullptr;
   }
   Stop(FWindowManagerPid);
+  // Those replaced have ended by themselves, or end now.
+  for (pid_t& Pid : FFormerManagerPids) Stop(Pid);
+  FFormerManagerPids.clear();
   Stop(FServerPid);
   if (!FDesktop.empty()) {
     std::error_code Ignored;
@@ -372,10 +377,26 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
     return false;
   }
   if (Manager == TWindowManager::Bare) return true;
+  if (StartWindowManager(Manager, false, Error, Deadline)) return true;
+  Kill();
+  return false;
+}
+
+bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error) {
+  return StartWindowManager(Manager, Replace, Error, Milliseconds() + StartTimeoutMs);
+}
+
+bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error, int64_t Deadline) {
+  std::vector<std::string> ManagerArgs = ManagerCommand(Manager);
+  if (ManagerArgs.empty() || !FPeer) return false;
+  if (Replace) ManagerArgs.push_back("--replace");
+  const Window OldCheck = ManagerCheckWindow();
+  if (FWindowManagerPid > 0) FFormerManagerPids.push_back(FWindowManagerPid);
   FWindowManagerPid = Spawn(ManagerArgs, {"NO_AT_BRIDGE=1"});
   // A manager names its check window before it is done starting (openbox loses map requests
   // sent in between): it is ready once it has framed a probe window of ours, mapped again until
-  // it does.
+  // it does. One that replaces another first takes over the check.
+  while (Replace && ManagerCheckWindow() == OldCheck && Milliseconds() < Deadline) usleep(20000);
   Window Probe = XCreateSimpleWindow(FPeer, DefaultRootWindow(FPeer), 0, 0, 10, 10, 0, 0, 0);
   bool Managed = false;
   while (!Managed && Milliseconds() < Deadline) {
@@ -395,8 +416,30 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
   XSync(FPeer, False);
   if (Managed) return true;
   Error = std::string(ManagerProgram(Manager)) + " did not start";
-  Kill();
   return false;
+}
+
+void TTestXServer::CrashWindowManager() {
+  if (FWindowManagerPid <= 0) return;
+  kill(-FWindowManagerPid, SIGKILL);
+  waitpid(FWindowManagerPid, nullptr, 0);
+  FWindowManagerPid = -1;
+  if (FPeer) XSync(FPeer, False);
+}
+
+Window TTestXServer::ManagerCheckWindow() const {
+  if (!FPeer) return 0;
+  Atom Type;
+  int Format;
+  unsigned long Items = 0, After;
+  unsigned char* Data = nullptr;
+  Window W = 0;
+  if (XGetWindowProperty(FPeer, DefaultRootWindow(FPeer), XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                         False, XA_WINDOW, &Type, &Format, &Items, &After, &Data) == Success &&
+      Data && Format == 32 && Items == 1)
+    W = Window(*reinterpret_cast<long*>(Data));
+  if (Data) XFree(Data);
+  return W;
 }
 
 int TTestXServer::Run(const std::vector<std::string>& Args) const {

@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ class TTestXServer {
   }
   // Ends the server (and the window manager): the connections to it break.
   void Kill();
+  // Starts Manager, replacing the one that runs (its --replace) or where none runs; true once
+  // it frames windows, false with the reason in Error.
+  bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error);
+  // Ends the window manager at once, as a crash would (SIGKILL).
+  void CrashWindowManager();
+  // The window the running manager names on the root (_NET_SUPPORTING_WM_CHECK), 0 for none.
+  Window ManagerCheckWindow() const;
 
   const std::string& Name() const { return FName; }
   bool HasWindowManager() const { return FWindowManagerPid > 0; }
@@ -75,6 +84,10 @@ class TTestXServer {
   // Runs Program with Args against this server and returns its exit status (-1: not run).
   int Run(const std::vector<std::string>& Args) const;
 
+  // The test process's environment for what it starts: DISPLAY names this server; HOME, the XDG
+  // folders and the session bus are the test's own.
+  std::vector<std::string> ChildEnvironment(const std::vector<std::string>& Extra = {}) const;
+
   // True when Program can be found on the PATH.
   static bool Installed(const std::string& Program);
 
@@ -83,17 +96,16 @@ class TTestXServer {
   // it), with this server as its display, in the test's own desktop folders, and Environment
   // added to the usual one.
   pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment = {}) const;
-  // The test process's environment for what it starts: DISPLAY names this server; HOME, the XDG
-  // folders and the session bus are the test's own.
-  std::vector<std::string> ChildEnvironment(const std::vector<std::string>& Extra = {}) const;
   // Makes the folders of the test's desktop under the temporary folder; false when it cannot.
   bool MakeDesktop(std::string& Error);
 
   std::string FDesktop;  // the root of the test's desktop folders, empty before Start
+  bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error, int64_t Deadline);
 
   std::string FName;
   pid_t FServerPid = -1;
   pid_t FProgramPid = -1;
   pid_t FWindowManagerPid = -1;
+  std::vector<pid_t> FFormerManagerPids;
   Display* FPeer = nullptr;
 };

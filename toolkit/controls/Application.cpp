@@ -515,6 +515,15 @@ void TApplication::DispatchInput(const TInputEvent& E) {
         if (TForm* Form = F.Get()) Form->ScaleChanged();
       break;
     }
+    case ikDisplayChange: {
+      // Every form hears of it, shown or not, as the platform tells every top-level window; a
+      // form's handler may close others on the way.
+      std::vector<TWeakRef<TForm>> Forms;
+      for (int I = 0; I < FScreen->FormCount(); ++I) Forms.emplace_back(FScreen->Forms(I));
+      for (TWeakRef<TForm>& F : Forms)
+        if (TForm* Form = F.Get()) Form->Perform(WM_DISPLAYCHANGE, 0, 0);
+      break;
+    }
   }
 }
 

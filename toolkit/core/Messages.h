@@ -26,6 +26,7 @@ constexpr uint32_t WM_QUIT = 0x0012;
 // To the control holding the mouse capture: end what the capture is held for (an open menu
 // closes). See TApplication::SetCaptureControl for when it comes.
 constexpr uint32_t WM_CANCELMODE = 0x001F;
+constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;  // the screen's size or its monitors changed
 constexpr uint32_t WM_QUERYNEWPALETTE = 0x030F;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;

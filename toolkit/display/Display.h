@@ -45,9 +45,11 @@ enum TInputKind {
   ikWindowState,   // the window manager maximised Window (Maximized) or restored it
   ikExpose,        // Window was exposed. Bounds (surface coordinates), when not empty, must be
                    // painted and presented again: the back end kept no picture of it
-  ikDisplayGone,   // the connection to the display broke
+  ikDisplayGone,   // the connection to the display broke, for a back end that outlives it (the
+                   // X11 one cannot: Xlib cannot go on, and the process ends with one line)
   ikScaleChanged,  // the desktop set another scale factor (ScaleFactor): every window is laid out
                    // and painted again; the model's bounds and state stay as they are
+  ikDisplayChange, // the screen's size or its monitors changed: ScreenRect and Monitors are new
 };
 
 // A file descriptor the loop waits on beside the display's own input (the accessibility bus, for

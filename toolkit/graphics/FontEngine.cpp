@@ -7,8 +7,11 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "toolkit/graphics/Bitmap.h"
@@ -102,7 +105,9 @@ const TGlyph& TFontInstance::Glyph(uint32_t CodePoint) {
   auto It = FGlyphs.find(CodePoint);
   if (It != FGlyphs.end()) return It->second;
   TGlyph G;
-  if (FFace && CodePoint >= 0x20 && CodePoint != 0x7F && !(CodePoint >= 0x80 && CodePoint < 0xA0)) {
+  const bool Printable = CodePoint >= 0x20 && CodePoint != 0x7F && !(CodePoint >= 0x80 && CodePoint < 0xA0);
+  if (!FFace && Printable) G.Advance = FPlaceholderAdvance;
+  if (FFace && Printable) {
     const FT_UInt Index = FT_Get_Char_Index(FFace, CodePoint);
     TFontInstance* F = Index ? nullptr : Fallback().get();
     if (F && FT_Get_Char_Index(F->FFace, CodePoint)) G = F->Glyph(CodePoint);
@@ -427,6 +432,7 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int
   }
   if (It == FInstances.end()) {
     It = FInstances.emplace(Key, TKept{Create(Name, Height, Bold, Italic)}).first;
+    TellWhatIsMissing(*It->second.Instance, Name);
   }
   It->second.LastAsked = ++FAskCount;
   std::shared_ptr<TFontInstance> Result = It->second.Instance;
@@ -452,10 +458,11 @@ std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int 
   I->FAskedName = Name;
   I->FBold = Bold;
   I->FItalic = Italic;
-  // Without any face, text has no width but still a line height, so layouts stay sane.
+  // Without any face, text has a placeholder width and a line height, so layouts stay sane.
   const int Nominal = Height < 0 ? -Height : Height;
   I->FAscent = Nominal - Nominal / 5;
   I->FDescent = Nominal / 5;
+  I->FPlaceholderAdvance = std::max(1, (Nominal + 1) / 2);
 
   if (!FLibrary) return I;
   FcPattern* Pattern = FcPatternCreate();
@@ -553,6 +560,19 @@ std::unique_ptr<TFontInstance> TFontEngine::Create(const std::string& Name, int 
   I->FUnderlineTop = std::min(I->FUnderlineTop, Cell - I->FUnderlineThickness);
   I->FStrikeOutTop = I->FAscent - std::max(1, int(std::lround(CharHeight * 0.3)));
   return I;
+}
+
+void TFontEngine::TellWhatIsMissing(const TFontInstance& Made, const std::string& Asked) {
+  if (FMissingTold) return;
+  FMissingTold = true;
+  if (!Made.FFace) {
+    std::fprintf(stderr, "%s: no usable font: fontconfig offers no face (install fonts-dejavu-core); text is not drawn\n",
+                 program_invocation_short_name);
+  } else if (!Asked.empty() && LowerAscii(Made.FFamilyName) != LowerAscii(Asked)) {
+    // Wine's faces are the metric-compatible ones this library knows of (WineFontDir).
+    std::fprintf(stderr, "%s: the font %s is missing (fonts-wine): %s stands in, in other widths\n",
+                 program_invocation_short_name, Asked.c_str(), Made.FFamilyName.c_str());
+  }
 }
 
 TSize TextExtent(const TFont& Font, const std::string& Text) {

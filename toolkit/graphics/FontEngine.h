@@ -125,6 +125,9 @@ class TFontInstance {
   int FUnderlineTop = 0;
   int FUnderlineThickness = 1;
   int FStrikeOutTop = 0;
+  // Without any face: the advance each printable character is given, so that text still
+  // takes room (a menu heading stays where a click finds it), though nothing is drawn.
+  int FPlaceholderAdvance = 0;
   std::string FFamilyName;
   std::string FFileName;
   std::shared_ptr<TFontInstance> FFallback;  // for characters this face lacks
@@ -198,6 +201,11 @@ class TFontEngine {
   std::shared_future<void> FFirstFuture;
   std::vector<std::pair<std::string, std::shared_ptr<TFontInstance>>> FReadiedLater;
   bool FFontconfig = false;
+  // Whether the first font made has said what is missing, if anything (once a run).
+  bool FMissingTold = false;
+  // Says on standard error, once, at the first font made, what the text lacks: any face at
+  // all, or the family that first font asked for (the one the windows are laid out in).
+  void TellWhatIsMissing(const TFontInstance& Made, const std::string& Asked);
   FT_LibraryRec_* FLibrary = nullptr;
   std::map<std::string, FT_FaceRec_*> FFaces;  // by file and face index
   struct TKept {

@@ -8,7 +8,12 @@ THeadlessDisplay::THeadlessDisplay(int Width, int Height) : THeadlessDisplay(Wid
 THeadlessDisplay::THeadlessDisplay(int Width, int Height, TRect WorkArea)
     : FScreen{0, 0, Width, Height}, FWorkArea(WorkArea), FMonitors{{FScreen, WorkArea, true}} {}
 
-THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) : FMonitors(std::move(Monitors)) {
+THeadlessDisplay::THeadlessDisplay(std::vector<TMonitor> Monitors) { UseMonitors(std::move(Monitors)); }
+
+void THeadlessDisplay::UseMonitors(std::vector<TMonitor> Monitors) {
+  FMonitors = std::move(Monitors);
+  FScreen = {};
+  FWorkArea = {};
   for (TMonitor& M : FMonitors) {
     if (M.WorkArea.IsEmpty()) M.WorkArea = M.Bounds;
     FScreen = FScreen.Union(M.Bounds);
@@ -178,6 +183,11 @@ void THeadlessDisplay::DesktopSetsScale(double Factor) {
 }
 
 void THeadlessDisplay::ConnectionBreaks() { FInput.push_back(MakeEvent(ikDisplayGone)); }
+
+void THeadlessDisplay::ChangeMonitors(std::vector<TMonitor> Monitors) {
+  UseMonitors(std::move(Monitors));
+  FInput.push_back(MakeEvent(ikDisplayChange));
+}
 
 void THeadlessDisplay::UserActivates(HWND Handle) {
   TInputEvent E = MakeEvent(ikActivate);

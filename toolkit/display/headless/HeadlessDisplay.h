@@ -69,6 +69,8 @@ class THeadlessDisplay : public TDisplay {
   void DesktopSetsScale(double Factor);
   // The connection to the display breaks, as when the X server goes away.
   void ConnectionBreaks();
+  // The screen becomes these monitors (a mode change, a monitor plugged in or removed).
+  void ChangeMonitors(std::vector<TMonitor> Monitors);
   // The screen lost Area (surface coordinates) of Handle's window, as when a window over it went.
   void Expose(HWND Handle, const TRect& Area);
   bool InputPending() const { return !FInput.empty(); }
@@ -84,6 +86,8 @@ class THeadlessDisplay : public TDisplay {
   const TIconList& Icon() const { return FIcon; }
 
  private:
+  void UseMonitors(std::vector<TMonitor> Monitors);
+
   TRect FScreen;
   TRect FWorkArea;
   std::vector<TMonitor> FMonitors;

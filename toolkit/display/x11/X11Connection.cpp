@@ -9,11 +9,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include "toolkit/display/x11/X11Scale.h"
 
 // Xlib calls its error handlers without a user pointer, so the innermost open trap is the one
 // place of state the handler can reach. The back end runs on one thread.
 static TX11ErrorTrap* ActiveTrap = nullptr;
+
+// The line written when the connection breaks, made before connecting (a server can die during
+// the handshake too): the handler that writes it runs inside Xlib and only writes and ends.
+static char ConnectionLostLine[512];
+static size_t ConnectionLostLength = 0;
+
+static void NoteDisplayName(const char* Name) {
+  int N = std::snprintf(ConnectionLostLine, sizeof ConnectionLostLine, "%s: lost the connection to the display %s\n",
+                        program_invocation_short_name, Name);
+  ConnectionLostLength = std::min(size_t(std::max(N, 0)), sizeof ConnectionLostLine - 1);
+  ConnectionLostLine[ConnectionLostLength - 1] = '\n';  // a name too long to fit still ends the line
+}
 
 TX11ErrorTrap::TX11ErrorTrap(Display* Dpy) : FDpy(Dpy), FOuter(ActiveTrap) { ActiveTrap = this; }
 
@@ -42,19 +58,25 @@ int TX11ErrorTrap::OnError(Display* Dpy, XErrorEvent* Event) {
 }
 
 int TX11ErrorTrap::OnConnectionError(Display*) {
-  // Quiet: the exit handler marks the connection gone and the program learns it from its input.
-  return 0;
+  // Xlib cannot go on once its connection broke: it may be halfway through a request larger
+  // than its buffer, and whatever way it is let return (its exit handler included) it loops
+  // there for ever. Nothing of the program outlives its windows, so the process ends here, at
+  // once, from whatever it was doing: the one line, exit status 1. Only write and _exit: other
+  // threads may hold locks that exit's clean-up would wait for.
+  if (write(STDERR_FILENO, ConnectionLostLine, ConnectionLostLength) < 0) {
+  }
+  _exit(1);
 }
 
-void TX11ErrorTrap::InstallHandlers() {
+void TX11ErrorTrap::InstallHandlers(const char* DisplayName) {
+  NoteDisplayName(DisplayName);
+  // libxcb writes to the server without MSG_NOSIGNAL: a write to a server that went away would
+  // end the process by SIGPIPE, before Xlib could tell its error handler. Unless the program
+  // handles the signal itself, the write only fails.
+  struct sigaction Current {};
+  if (sigaction(SIGPIPE, nullptr, &Current) == 0 && Current.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
   XSetErrorHandler(&TX11ErrorTrap::OnError);
   XSetIOErrorHandler(&TX11ErrorTrap::OnConnectionError);
-}
-
-void TX11Connection::OnConnectionBroken(Display*, void* Self) {
-  // Returning (instead of Xlib's default exit) leaves the Display unusable but alive; every
-  // later call through this connection is skipped.
-  static_cast<TX11Connection*>(Self)->FGone = true;
 }
 
 std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::string& Error) {
@@ -63,14 +85,13 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
     Error = "cannot open display: DISPLAY is not set";
     return nullptr;
   }
-  TX11ErrorTrap::InstallHandlers();
+  TX11ErrorTrap::InstallHandlers(Shown);
   std::unique_ptr<TX11Connection> C(new TX11Connection);
   C->FDpy = XOpenDisplay(Shown);
   if (!C->FDpy) {
     Error = std::string("cannot open display ") + Shown;
     return nullptr;
   }
-  XSetIOErrorExitHandler(C->FDpy, &TX11Connection::OnConnectionBroken, C.get());
   C->FRoot = DefaultRootWindow(C->FDpy);
   C->FRootWidth = DisplayWidth(C->FDpy, DefaultScreen(C->FDpy));
   C->FRootHeight = DisplayHeight(C->FDpy, DefaultScreen(C->FDpy));
@@ -88,16 +109,12 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
   C->FMonitors.Init(C->FDpy, C->FRoot);
   C->FMonitors.Read(C->FDpy, C->FRoot, C->RootRect());
   C->DetectWindowManager();
-  if (C->FGone) {
-    Error = std::string("lost the connection to display ") + Shown;
-    return nullptr;
-  }
   return C;
 }
 
 TX11Connection::~TX11Connection() {
   if (!FDpy) return;
-  if (FOwnColormap && !FGone) XFreeColormap(FDpy, FColormap);
+  if (FOwnColormap) XFreeColormap(FDpy, FColormap);
   XCloseDisplay(FDpy);
 }
 
@@ -138,43 +155,51 @@ bool TX11Connection::WindowManagerSupports(Atom Feature) const {
   return std::binary_search(FSupported.begin(), FSupported.end(), Feature);
 }
 
-void TX11Connection::DetectWindowManager() {
+bool TX11Connection::DetectWindowManager() {
+  const Window Before = FWindowManager;
+  const std::string NameBefore = FWindowManagerName;
   FWindowManager = 0;
   FWindowManagerName.clear();
   FSupported.clear();
   std::vector<long> Check = GetLongs(FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
-  if (!Check.empty() && Check[0]) {
-    // The check window names itself while its manager runs; a stale one is gone or different.
+  const Window Named = Check.empty() ? 0 : Window(Check[0]);
+  if (Named) {
     TX11ErrorTrap Trap(FDpy);
-    std::vector<long> Self = GetLongs(Window(Check[0]), FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
-    if (!Self.empty() && Self[0] == Check[0]) {
-      FWindowManager = Window(Check[0]);
+    // Each time: a manager started again may name a new window with the old one's id. Should
+    // it go before this arrives, the BadWindow is one of those ignored.
+    XSelectInput(FDpy, Named, StructureNotifyMask | PropertyChangeMask);
+    // The check window names itself while its manager runs; a stale one is gone or different.
+    std::vector<long> Self = GetLongs(Named, FAtoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
+    if (!Self.empty() && Window(Self[0]) == Named) {
+      FWindowManager = Named;
       FWindowManagerName = GetUtf8(FWindowManager, FAtoms._NET_WM_NAME, 256);
     }
   }
+  FCheckWindow = Named;
   if (FWindowManager) {
     for (long A : GetLongs(FRoot, FAtoms._NET_SUPPORTED, XA_ATOM, 4096)) FSupported.push_back(Atom(A));
     std::sort(FSupported.begin(), FSupported.end());
   }
   ReadWorkArea();
+  return FWindowManager != Before || FWindowManagerName != NameBefore;
 }
 
 void TX11Connection::RootResized(int Width, int Height) {
   FRootWidth = Width;
   FRootHeight = Height;
-  if (!FGone) FMonitors.Read(FDpy, FRoot, RootRect());
+  FMonitors.Read(FDpy, FRoot, RootRect());
   ReadWorkArea();
 }
 
 bool TX11Connection::TakeScaleChange(const XEvent& E, bool& Changed) {
   Changed = false;
-  if (FGone || !FDesktopScale.Take(E, Changed)) return false;
+  if (!FDesktopScale.Take(E, Changed)) return false;
   FScale = WholeScaleFactor(FDesktopScale.Factor());
   return true;
 }
 
 void TX11Connection::WatchRequests(bool On) {
-  if (FGone || (FWatchingRequests == On && FRootSelected)) return;
+  if (FWatchingRequests == On && FRootSelected) return;
   FWatchingRequests = On;
   FRootSelected = true;
   // Substructure notices bring a copy of every request sent to the window manager, among them a
@@ -185,7 +210,7 @@ void TX11Connection::WatchRequests(bool On) {
 
 bool TX11Connection::TakeMonitorChange(XEvent& E) {
   if (!FMonitors.IsScreenChange(E)) return false;
-  if (!FGone) FMonitors.Read(FDpy, FRoot, RootRect());
+  FMonitors.Read(FDpy, FRoot, RootRect());
   return true;
 }
 
@@ -207,7 +232,7 @@ void TX11Connection::ReadWorkArea() {
 
 std::vector<long> TX11Connection::GetLongs(Window W, Atom Property, Atom Type, long MaxItems) const {
   std::vector<long> Result;
-  if (FGone || !W) return Result;
+  if (!W) return Result;
   Atom ActualType = 0;
   int ActualFormat = 0;
   unsigned long Items = 0, After = 0;
@@ -226,7 +251,7 @@ std::vector<long> TX11Connection::GetLongs(Window W, Atom Property, Atom Type, l
 
 std::string TX11Connection::GetUtf8(Window W, Atom Property, long MaxBytes) const {
   std::string Result;
-  if (FGone || !W) return Result;
+  if (!W) return Result;
   Atom ActualType = 0;
   int ActualFormat = 0;
   unsigned long Items = 0, After = 0;
@@ -241,26 +266,22 @@ std::string TX11Connection::GetUtf8(Window W, Atom Property, long MaxBytes) cons
 }
 
 void TX11Connection::SetAtomList(Window W, Atom Property, const std::vector<Atom>& Atoms) const {
-  if (FGone) return;
   std::vector<long> Values(Atoms.begin(), Atoms.end());
   XChangeProperty(FDpy, W, Property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(Values.data()),
                   int(Values.size()));
 }
 
 void TX11Connection::SetCardinals(Window W, Atom Property, const std::vector<long>& Values) const {
-  if (FGone) return;
   XChangeProperty(FDpy, W, Property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(Values.data()), int(Values.size()));
 }
 
 void TX11Connection::SetUtf8(Window W, Atom Property, const std::string& Text) const {
-  if (FGone) return;
   XChangeProperty(FDpy, W, Property, FAtoms.UTF8_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
 }
 
 void TX11Connection::SendToRoot(Window About, Atom MessageType, long D0, long D1, long D2, long D3, long D4) const {
-  if (FGone) return;
   XEvent E;
   std::memset(&E, 0, sizeof E);
   E.xclient.type = ClientMessage;

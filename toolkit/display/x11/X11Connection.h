@@ -1,7 +1,7 @@
 // TX11Connection: one connection to an X server and what the back end learns of it: the atoms,
 // the visual it draws with, shared memory, the monitors, the window manager with its work area,
-// and the scale factor of a high-density screen. It also keeps Xlib from ending the process on an
-// error or a broken connection.
+// and the scale factor of a high-density screen. It also keeps Xlib from ending the process on
+// a protocol error, and ends it cleanly, with one line, when the connection breaks.
 #pragma once
 #include <X11/Xlib.h>
 
@@ -44,13 +44,19 @@ class TX11Connection {
   bool SwapBytes() const { return FSwapBytes; }
 
   bool HasWindowManager() const { return FWindowManager != 0; }
+  // The window the root's _NET_SUPPORTING_WM_CHECK names, 0 for none: its destruction (a
+  // manager that crashes leaves the root's property naming it) and its own properties (a
+  // starting manager may name it on the root before it names itself) are reported.
+  Window CheckWindow() const { return FCheckWindow; }
   bool WindowManagerSupports(Atom Feature) const;
   // The name the window manager gives itself (_NET_WM_NAME of its check window), empty when it
   // gives none. Only for a manager that must be told differently what a window wants.
   const std::string& WindowManagerName() const { return FWindowManagerName; }
   // Reads who manages the screen and what it supports; again whenever the root's
-  // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit).
-  void DetectWindowManager();
+  // _NET_SUPPORTING_WM_CHECK changes (a window manager started or quit) or the check window
+  // goes. True when the manager is another than before (or none now, or one now, or it gave
+  // itself another name).
+  bool DetectWindowManager();
   // Whether the copies of the requests other clients send the window manager reach us.
   void WatchRequests(bool On);
 
@@ -63,9 +69,6 @@ class TX11Connection {
   const std::vector<TMonitor>& MonitorsRoot() const { return FMonitors.List(); }
   // Reads the monitors again when E says they changed; false for any other event.
   bool TakeMonitorChange(XEvent& E);
-
-  // The connection broke: nothing can be sent or received any more.
-  bool Gone() const { return FGone; }
 
   // Server time of the latest user input, for activation requests; 0 before any.
   Time LastUserTime() const { return FLastUserTime; }
@@ -84,7 +87,6 @@ class TX11Connection {
  private:
   TX11Connection() = default;
   bool ChooseVisual(std::string& Error);
-  static void OnConnectionBroken(Display* Dpy, void* Self);
 
   Display* FDpy = nullptr;
   Window FRoot = 0;
@@ -97,6 +99,7 @@ class TX11Connection {
   int FScale = 1;
   bool FSwapBytes = false;
   Window FWindowManager = 0;
+  Window FCheckWindow = 0;
   std::string FWindowManagerName;
   bool FWatchingRequests = false;
   bool FRootSelected = false;
@@ -105,7 +108,6 @@ class TX11Connection {
   int FRootHeight = 0;
   TRect FWorkArea;
   TX11Monitors FMonitors;
-  bool FGone = false;
   Time FLastUserTime = 0;
 };
 
@@ -121,8 +123,10 @@ class TX11ErrorTrap {
   TX11ErrorTrap& operator=(const TX11ErrorTrap&) = delete;
   bool Failed();
 
-  // Installs the process's Xlib error handlers (Xlib has only process-wide ones).
-  static void InstallHandlers();
+  // Installs the process's Xlib error handlers (Xlib has only process-wide ones). A broken
+  // connection ends the process with exit status 1 after one line on standard error that names
+  // DisplayName: "<program>: lost the connection to the display <DisplayName>".
+  static void InstallHandlers(const char* DisplayName);
 
  private:
   static int OnError(Display* Dpy, XErrorEvent* Event);

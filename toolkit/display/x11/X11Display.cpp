@@ -64,7 +64,7 @@ int64_t TX11Display::Now() const {
 }
 
 TPoint TX11Display::CursorPos() const {
-  if (!FCursorKnown && !FConnection->Gone()) {
+  if (!FCursorKnown) {
     Window Root = 0, Child = 0;
     int RX = 0, RY = 0, WX = 0, WY = 0;
     unsigned Mask = 0;
@@ -92,11 +92,11 @@ unsigned long TX11Display::NativeWindow(HWND Handle) const {
 }
 
 void TX11Display::Sync() {
-  if (!FConnection->Gone()) XSync(FConnection->Dpy(), False);
+  XSync(FConnection->Dpy(), False);
 }
 
 void TX11Display::WindowUpdated(const TNativeWindow& Form) {
-  if (FConnection->Gone() || !Form.Handle) return;
+  if (!Form.Handle) return;
   Window TransientFor = 0;
   // A drop-down menu is placed from its owner's surface as the screen has it.
   TPoint PopupShift;
@@ -227,7 +227,7 @@ void TX11Display::SetIcon(TIconList Icon) {
 }
 
 void TX11Display::Flush() {
-  if (!FConnection->Gone()) XFlush(FConnection->Dpy());
+  XFlush(FConnection->Dpy());
 }
 
 bool TX11Display::CanPresent(HWND Handle) const {
@@ -236,13 +236,11 @@ bool TX11Display::CanPresent(HWND Handle) const {
 }
 
 void TX11Display::SetClipboardText(const std::string& Text) {
-  if (FConnection->Gone()) return;
   if (!FClipboard) FClipboard = std::make_unique<TX11Selection>(*FConnection, FConnection->Atoms().CLIPBOARD);
   FClipboard->SetText(Text);
 }
 
 void TX11Display::SetPrimarySelectionText(const std::string& Text) {
-  if (FConnection->Gone()) return;
   if (!FPrimary) FPrimary = std::make_unique<TX11Selection>(*FConnection, XA_PRIMARY);
   FPrimary->SetText(Text);
 }
@@ -252,7 +250,7 @@ bool TX11Display::OwnsPrimarySelection() const { return FPrimary && FPrimary->Ow
 bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
   TX11Window* W = Find(Handle);
   const TX11Atoms& At = FConnection->Atoms();
-  if (!W || FConnection->Gone() || !FConnection->HasWindowManager() ||
+  if (!W || !FConnection->HasWindowManager() ||
       !FConnection->WindowManagerSupports(At._NET_WM_MOVERESIZE))
     return false;
   // The button's implicit grab is ours: the window manager can only take the pointer once we let
@@ -268,16 +266,8 @@ bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
 
 bool TX11Display::PollInput(TInputEvent& Event) {
   if (FQueue.empty()) {
-    if (!FConnection->Gone()) {
-      MapPending();
-      ReadEvents();
-    }
-    if (FConnection->Gone() && !FGoneReported) {
-      FGoneReported = true;
-      TInputEvent Gone;
-      Gone.Kind = ikDisplayGone;
-      Push(Gone);
-    }
+    MapPending();
+    ReadEvents();
   }
   if (FQueue.empty()) return false;
   Event = std::move(FQueue.front());
@@ -296,35 +286,26 @@ bool TX11Display::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Other
   // The connection's descriptor first, then the others, in one poll.
   std::vector<pollfd>& Fds = FPollFds;
   Fds.clear();
-  const bool Gone = FConnection->Gone();
-  if (Gone) {
-    if (!FGoneReported) return true;
-    // Nothing can come from the display any more; only the clock and the others go on.
-    if (Deadline < 0 && Others.empty()) return false;
-    Fds.push_back({-1, 0, 0});
-  } else {
-    MapPending();
-    Display* D = FConnection->Dpy();
-    XFlush(D);
-    if (FConnection->Gone() || XEventsQueued(D, QueuedAlready) > 0) return true;
-    Fds.push_back({ConnectionNumber(D), POLLIN, 0});
-  }
-  for (const TWaitDescriptor& D : Others) Fds.push_back({D.Fd, D.Events, 0});
+  MapPending();
+  Display* D = FConnection->Dpy();
+  XFlush(D);
+  if (XEventsQueued(D, QueuedAlready) > 0) return true;
+  Fds.push_back({ConnectionNumber(D), POLLIN, 0});
+  for (const TWaitDescriptor& W : Others) Fds.push_back({W.Fd, W.Events, 0});
   // A window waiting for the window manager to let it go is mapped anyway when that takes too long.
   for (HWND H : FMapQueue)
     if (TX11Window* W = Find(H); W && W->WithdrawPending(Now()))
       Deadline = Deadline < 0 ? W->WithdrawnAt() + TX11Window::WithdrawWaitMs
                               : std::min(Deadline, W->WithdrawnAt() + TX11Window::WithdrawWaitMs);
   int Timeout = Deadline < 0 ? -1 : int(std::clamp<int64_t>(Deadline - Now(), 0, INT_MAX));
-  // Wakes for input, a broken connection or the deadline; a signal wakes it early, which the
-  // caller's loop takes as nothing having happened.
+  // Wakes for input, a broken connection (whose reading ends the process) or the deadline; a
+  // signal wakes it early, which the caller's loop takes as nothing having happened.
   if (poll(Fds.data(), Fds.size(), Timeout) > 0)
     for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
   return true;
 }
 
 std::string TX11Display::AccessibilityBusAddress() const {
-  if (FConnection->Gone()) return {};
   Display* D = FConnection->Dpy();
   // Only looked up, never made: the atom exists once the accessibility bus set the property.
   Atom Property = XInternAtom(D, "AT_SPI_BUS", True);
@@ -349,13 +330,19 @@ TPoint TX11Display::LogicalPoint(TPoint Device) const { return DeviceScale().Log
 
 void TX11Display::ReadEvents() {
   Display* D = FConnection->Dpy();
-  for (int I = 0; I < EventBudget && !FConnection->Gone() && XPending(D) > 0; ++I) {
+  for (int I = 0; I < EventBudget && XPending(D) > 0; ++I) {
     XEvent E;
     XNextEvent(D, &E);
     Handle(E);
   }
-  if (FConnection->Gone()) return;
   if (FFocusMayHaveLeft && XPending(D) == 0) CheckFocusLeft();
+  if (FDisplayChanged) {
+    // One notice for the root's new size and the monitors' events that come with it.
+    FDisplayChanged = false;
+    TInputEvent Ev;
+    Ev.Kind = ikDisplayChange;
+    Push(Ev);
+  }
   for (auto& [H, W] : FWindows) {
     if (TRect Lost; W->TakeExposed(Lost)) {
       TInputEvent Ev;
@@ -399,12 +386,13 @@ void TX11Display::HandleRoot(XEvent& E) {
   const TX11Atoms& At = FConnection->Atoms();
   if (E.type == PropertyNotify) {
     Atom A = E.xproperty.atom;
-    if (A == At._NET_SUPPORTING_WM_CHECK) FConnection->DetectWindowManager();
+    if (A == At._NET_SUPPORTING_WM_CHECK) WindowManagerMayHaveChanged();
     else if (A == At._NET_WORKAREA || A == At._NET_CURRENT_DESKTOP) FConnection->ReadWorkArea();
   } else if (E.type == ConfigureNotify && E.xconfigure.window == FConnection->Root()) {
     FConnection->RootResized(E.xconfigure.width, E.xconfigure.height);
-  } else {
-    FConnection->TakeMonitorChange(E);
+    FDisplayChanged = true;
+  } else if (FConnection->TakeMonitorChange(E)) {
+    FDisplayChanged = true;
   }
 }
 
@@ -427,6 +415,14 @@ void TX11Display::ActivationRequested(unsigned long Target, long Source, unsigne
   Push(Ev);
 }
 
+void TX11Display::WindowManagerMayHaveChanged() {
+  if (!FConnection->DetectWindowManager()) return;
+  FAwaitedFocus = 0;  // the old manager carries out nothing any more
+  for (auto& [Handle, W] : FWindows) W->WindowManagerChanged();
+  // Without a manager nobody keeps stay-on-top windows above.
+  if (!FConnection->HasWindowManager()) RestackTopmost();
+}
+
 void TX11Display::Handle(XEvent& E) {
   Display* D = FConnection->Dpy();
   if (E.type == MappingNotify) {
@@ -442,6 +438,11 @@ void TX11Display::Handle(XEvent& E) {
   }
   if (Id == FConnection->Root()) {
     HandleRoot(E);
+    return;
+  }
+  if (Id && Id == FConnection->CheckWindow()) {
+    // It went (its manager crashed or was killed), or it names itself or its manager now.
+    if (E.type == DestroyNotify || E.type == PropertyNotify) WindowManagerMayHaveChanged();
     return;
   }
   for (TX11Selection* S : {FClipboard.get(), FPrimary.get()}) {
@@ -576,7 +577,7 @@ void TX11Display::CheckFocusLeft() {
   Window Focus = 0;
   int Revert = 0;
   XGetInputFocus(FConnection->Dpy(), &Focus, &Revert);
-  if (FConnection->Gone() || IsOursOrFrameOfOurs(Focus)) return;
+  if (IsOursOrFrameOfOurs(Focus)) return;
   TInputEvent Ev;
   Ev.Kind = ikDeactivate;
   Ev.Window = FActive;

@@ -81,6 +81,8 @@ class TX11Display : public TDisplay {
   void ReadEvents();
   void Handle(_XEvent& Event);
   void HandleRoot(_XEvent& Event);
+  // After the root's manager check changed or the manager's check window went.
+  void WindowManagerMayHaveChanged();
   void HandleKey(_XEvent& Event, bool Down);
   // The desktop set another factor: every window takes its size at the new scale, and the model
   // hears of it (ikScaleChanged).
@@ -113,9 +115,9 @@ class TX11Display : public TDisplay {
   void WatchRequestsWhileShown();
   void ActivationRequested(unsigned long Target, long Source, unsigned long UserTime);
   bool FFocusMayHaveLeft = false;  // a FocusOut came; where the focus went is checked once the queue is read
+  bool FDisplayChanged = false;    // the root or the monitors changed; told once the queue is read
   mutable TPoint FCursor;
   mutable bool FCursorKnown = false;
-  bool FGoneReported = false;
   // Each is made at its first use.
   std::unique_ptr<TX11Selection> FClipboard;
   std::unique_ptr<TX11Selection> FPrimary;

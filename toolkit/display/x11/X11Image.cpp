@@ -45,7 +45,7 @@ void TX11Image::Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap&
   const int W = std::min(SurfaceWidth, MaxSide), H = std::min(SurfaceHeight, MaxSide);
   // Only what the pixels hold, within the surface.
   const TRect D = Damage.Intersect({0, 0, W, H}).Intersect(Bounds(At.X, At.Y, Pixels.Width(), Pixels.Height()));
-  if (D.IsEmpty() || FConnection.Gone()) return;
+  if (D.IsEmpty()) return;
   for (const TAreaPiece& Piece : SplitSolidAreas(Pixels, At, D)) {
     if (Piece.Solid) Fill(Target, Gc, Piece.Area, Piece.Color);
     else if (Direct()) PutDirect(Target, Gc, Piece.Area, Pixels, At);

@@ -27,11 +27,10 @@ TX11Selection::TX11Selection(TX11Connection& Connection, Atom Selection)
     : FConnection(Connection), FSelection(Selection) {}
 
 TX11Selection::~TX11Selection() {
-  if (FOwner && !FConnection.Gone()) XDestroyWindow(FConnection.Dpy(), FOwner);
+  if (FOwner) XDestroyWindow(FConnection.Dpy(), FOwner);
 }
 
 void TX11Selection::SetText(const std::string& Text) {
-  if (FConnection.Gone()) return;
   Display* D = FConnection.Dpy();
   if (!FOwner) {
     XSetWindowAttributes A;
@@ -71,7 +70,6 @@ bool TX11Selection::Answer(const XSelectionRequestEvent& R, Atom Property) {
 }
 
 void TX11Selection::Requested(const XSelectionRequestEvent& R) {
-  if (FConnection.Gone()) return;
   // Obsolete requestors name no property: the answer then goes to the target's name.
   const Atom Property = R.property ? R.property : R.target;
   const bool Answered = FOwned && R.selection == FSelection && Answer(R, Property);

@@ -99,10 +99,8 @@ TX11Window::TX11Window(TX11Connection& Connection, const TNativeWindow& Form, Wi
 }
 
 TX11Window::~TX11Window() {
-  // Also after the connection broke: the call frees Xlib's own record of the GC, and the
-  // request it queues is never sent.
   XFreeGC(Dpy(), FGc);
-  if (!FConnection.Gone()) XDestroyWindow(Dpy(), FId);
+  XDestroyWindow(Dpy(), FId);
 }
 
 Display* TX11Window::Dpy() const { return FConnection.Dpy(); }
@@ -126,7 +124,7 @@ TPoint TX11Window::RequestedPosition() const {
 }
 
 TPoint TX11Window::SurfaceShift() const {
-  if (!FViewable || FConnection.Gone()) return {};
+  if (!FViewable) return {};
   int X = 0, Y = 0;
   Window Child;
   if (!XTranslateCoordinates(Dpy(), FId, FConnection.Root(), 0, 0, &X, &Y, &Child)) return {};
@@ -337,7 +335,6 @@ void TX11Window::ApplyGeometry() {
 }
 
 void TX11Window::ScaleChanged() {
-  if (FConnection.Gone()) return;
   FExposed = {};
   SetSizeHints();
   ApplyGeometry();
@@ -347,7 +344,6 @@ void TX11Window::ScaleChanged() {
 }
 
 void TX11Window::Update(const TNativeWindow& Form, Window TransientFor, TPoint PopupShift) {
-  if (FConnection.Gone()) return;
   FPopupShift = PopupShift;
   TNativeWindow Old = FForm;
   std::vector<Atom> OldStates = States();
@@ -369,7 +365,7 @@ void TX11Window::Update(const TNativeWindow& Form, Window TransientFor, TPoint P
 
 void TX11Window::Map(bool Activated) {
   FMapPending = false;
-  if (!FShown || FConnection.Gone()) return;
+  if (!FShown) return;
   const TX11Atoms& At = FConnection.Atoms();
   if (FEverMapped) {
     // A withdrawn window is read afresh by the window manager when mapped again.
@@ -391,7 +387,7 @@ void TX11Window::Map(bool Activated) {
 }
 
 void TX11Window::SetIcon(const TIconList& Icon) {
-  if (FForm.Popup || FConnection.Gone() || Icon.Empty()) return;
+  if (FForm.Popup || Icon.Empty()) return;
   FHasIcon = true;
   // Xlib wants a long for every 32-bit item. The list goes out in pieces, the first replacing
   // and the rest appending, so that it never exists whole as longs. A window not yet mapped is
@@ -411,11 +407,46 @@ void TX11Window::Hide(int64_t Now) {
   FActivateWhenViewable = false;
   if (!FShown) return;
   FShown = false;
-  if (FConnection.Gone()) return;
   FWithdrawing = FManaged && FConnection.HasWindowManager();
   FWithdrawnAt = Now;
   // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
   XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
+  MarkWithdrawnWithoutManager();
+}
+
+void TX11Window::MarkWithdrawnWithoutManager() {
+  // WM_STATE is the window manager's to keep; with none running, the last one's Normal would
+  // stay, and the next manager would take the hidden window for one on screen (and map it
+  // as a frame that nothing paints).
+  if (FConnection.HasWindowManager() || FShown || !FEverMapped) return;
+  const long Withdrawn[] = {WithdrawnState, None};
+  const Atom WmState = FConnection.Atoms().WM_STATE;
+  XChangeProperty(Dpy(), FId, WmState, WmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(Withdrawn), 2);
+}
+
+void TX11Window::WindowManagerChanged() {
+  SetTypeAndTransient(FTransientFor);
+  SetMotifHints();
+  FHintsSet = false;
+  SetSizeHints();
+  FExtents = {};
+  FExtentsKnown = false;
+  FRealPosKnown = false;
+  FWithdrawing = false;  // the manager that was to let the window go is not the one now
+  MarkWithdrawnWithoutManager();
+  if (!FShown || FMapPending || FForm.Popup) return;
+  const TX11Atoms& At = FConnection.Atoms();
+  if (FConnection.HasWindowManager()) {
+    // Adopted windows keep the states the property names; the frame's size is asked for anew.
+    FConnection.SetAtomList(FId, At._NET_WM_STATE, States());
+    if (FConnection.WindowManagerSupports(At._NET_REQUEST_FRAME_EXTENTS))
+      FConnection.SendToRoot(FId, At._NET_REQUEST_FRAME_EXTENTS, 0);
+  }
+  // Asked now, and once more when the new manager has framed the window: it may have read
+  // the window's place before the request reached it.
+  FPlaceWhenFramed = FConnection.HasWindowManager();
+  FRequestedWidth = -1;  // sent again, whatever was asked before
+  ApplyGeometry();
 }
 
 bool TX11Window::CanPresent() const {
@@ -425,7 +456,7 @@ bool TX11Window::CanPresent() const {
 }
 
 void TX11Window::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
-  if (FConnection.Gone() || !FShown || FMapPending) return;
+  if (!FShown || FMapPending) return;
   const TDeviceScale S = FConnection.DeviceScale();
   FImage.Show(FId, FGc, Damage, Pixels, At, S.Edge(SurfaceWidth()), S.Edge(SurfaceHeight()));
 }
@@ -444,7 +475,6 @@ bool TX11Window::TakeExposed(TRect& Lost) {
 }
 
 unsigned long TX11Window::Activate() {
-  if (FConnection.Gone()) return 0;
   unsigned long Serial = NextRequest(Dpy());
   if (FConnection.HasWindowManager()) {
     // The window manager ignores a window it does not manage yet: ask again once it is mapped.
@@ -465,7 +495,7 @@ unsigned long TX11Window::Activate() {
 }
 
 void TX11Window::Raise() {
-  if (FShown && !FConnection.Gone()) XRaiseWindow(Dpy(), FId);
+  if (FShown) XRaiseWindow(Dpy(), FId);
 }
 
 void TX11Window::Configured(const XConfigureEvent& E) {
@@ -489,7 +519,13 @@ void TX11Window::Configured(const XConfigureEvent& E) {
 
 void TX11Window::Reparented(Window Parent) {
   FParent = Parent;
-  if (Parent != FConnection.Root()) FRealPosKnown = false;
+  if (Parent == FConnection.Root()) return;
+  FRealPosKnown = false;
+  if (FPlaceWhenFramed) {
+    FPlaceWhenFramed = false;
+    FRequestedWidth = -1;
+    ApplyGeometry();
+  }
 }
 
 void TX11Window::Mapped() {

@@ -56,6 +56,11 @@ class TX11Window {
   int64_t WithdrawnAt() const { return FWithdrawnAt; }
   // WM_STATE changed: the window manager took the window or let it go.
   void WmStateChanged();
+  // Another window manager took over the screen, or the last one went: gives the window the
+  // types and hints the one now running needs, forgets the old frame, and puts the window
+  // where the model has it (a manager that adopts a mapped window frames it where the window
+  // itself is, which would move it by the height of its title each time).
+  void WindowManagerChanged();
   // Asked to be on screen (mapped or about to be), not hidden.
   bool Shown() const { return FShown; }
   // The server says the window is mapped.
@@ -129,6 +134,7 @@ class TX11Window {
   void SetMotifHints();
   void ApplyStates(const std::vector<Atom>& Old);
   void ApplyGeometry();
+  void MarkWithdrawnWithoutManager();
 
   TX11Connection& FConnection;
   TNativeWindow FForm;
@@ -166,6 +172,7 @@ class TX11Window {
   TExtents FExtents;
   bool FExtentsKnown = false;
   bool FGeometryDirty = false;
+  bool FPlaceWhenFramed = false;  // a manager that took over has not framed the window yet
   // Maximised as the window manager last said (_NET_WM_STATE), and whether the model has yet
   // to hear of it.
   bool FRealMaximized = false;

@@ -14,7 +14,7 @@
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/MemoryPolicy.h"
 #include "toolkit/core/Resources.h"
-#include "toolkit/display/x11/X11Display.h"
+#include "toolkit/display/desktop/DesktopDisplay.h"
 #include "toolkit/graphics/FontEngine.h"
 #include "toolkit/graphics/JpegDecodeAhead.h"
 #include "toolkit/widgets/MessageBoxes.h"
@@ -26,7 +26,8 @@ const char Usage[] =
     "\n"
     "The setup utility for the QX-4410 four-port USB hub board: a photograph of the board\n"
     "whose connectors and LEDs explain themselves under the mouse. It only explains the board\n"
-    "and changes nothing on it. It opens its window on the X display that DISPLAY names.\n"
+    "and changes nothing on it. It opens its windows on the Wayland compositor that\n"
+    "WAYLAND_DISPLAY names, where there is one, else on the X display that DISPLAY names.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  std::unique_ptr<TDisplay> Display = OpenX11Display(Error);
+  std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
     return 1;

@@ -235,12 +235,12 @@ INSTANTIATE_TEST_SUITE_P(Desktop, ProgramTest,
                                            TWindowManager::Metacity),
                          [](const auto& Info) { return TestName(Info.param); });
 
-// Runs the program with Arguments and DISPLAY naming a server that does not exist, so that
-// anything reaching the display fails (and no session bus of the user's); Redirect says what
-// becomes of standard error. Returns
-// what the program wrote to standard output and its exit code.
+// Runs the program with Arguments, no Wayland compositor and DISPLAY naming a server that does
+// not exist, so that anything reaching the display fails (and no session bus of the user's);
+// Redirect says what becomes of standard error. Returns what the program wrote to standard
+// output and its exit code.
 std::pair<std::string, int> RunWithoutDisplay(const std::string& Arguments, const std::string& Redirect) {
-  std::string Command = std::string("env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER DISPLAY=:987 ") + SETUP_PROGRAM + " " + Arguments + " " + Redirect;
+  std::string Command = std::string("env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u WAYLAND_DISPLAY DISPLAY=:987 ") + SETUP_PROGRAM + " " + Arguments + " " + Redirect;
   FILE* P = popen(Command.c_str(), "r");
   if (!P) return {"", -1};
   std::string Out;

@@ -94,10 +94,12 @@ const char* ManagerProgram(TWindowManager Manager) {
 
 // What the test's processes get of their own in place of the user's: the folders every
 // freedesktop program keeps its settings, caches, data and sockets in, and the session bus and
-// session manager, through which they would reach the user's.
+// session manager, through which they would reach the user's. WAYLAND_DISPLAY is left out
+// altogether: a program that finds a Wayland compositor goes there instead of this server.
 constexpr const char* PrivateVariables[] = {"DISPLAY",        "HOME",           "XDG_CONFIG_HOME",
                                             "XDG_CACHE_HOME", "XDG_DATA_HOME",  "XDG_STATE_HOME",
-                                            "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"};
+                                            "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER",
+                                            "WAYLAND_DISPLAY"};
 
 bool IsPrivate(const char* Entry) {
   for (const char* Name : PrivateVariables) {

@@ -1,0 +1,11 @@
+// The display of a desktop session: the Wayland compositor WAYLAND_DISPLAY names, where it offers
+// the desktop shell (xdg_wm_base); else the X display DISPLAY names, as under an X session or
+// through XWayland.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "toolkit/display/Display.h"
+
+// Null when neither can be had; Error then says why for both, in one line.
+std::unique_ptr<TDisplay> OpenDesktopDisplay(std::string& Error);

@@ -1,0 +1,122 @@
+#include "toolkit/display/wayland/WaylandConnection.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+struct TWaylandConnectionEvents {
+  static void Global(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version) {
+    auto* C = static_cast<TWaylandConnection*>(Data);
+    auto Bind = [&](const wl_interface* I, uint32_t Highest) {
+      return wl_registry_bind(Registry, Name, I, std::min(Version, Highest));
+    };
+    if (std::strcmp(Interface, wl_compositor_interface.name) == 0 && !C->FCompositor) {
+      C->FCompositor = static_cast<wl_compositor*>(Bind(&wl_compositor_interface, 4));
+    } else if (std::strcmp(Interface, wl_shm_interface.name) == 0 && !C->FShm) {
+      C->FShm = static_cast<wl_shm*>(Bind(&wl_shm_interface, 1));
+    } else if (std::strcmp(Interface, xdg_wm_base_interface.name) == 0 && !C->FWmBase) {
+      C->FWmBaseVersion = std::min(Version, 3u);
+      C->FWmBase = static_cast<xdg_wm_base*>(Bind(&xdg_wm_base_interface, 3));
+      xdg_wm_base_add_listener(C->FWmBase, &WmBaseListener, C);
+    } else if (std::strcmp(Interface, zxdg_decoration_manager_v1_interface.name) == 0 && !C->FDecorations) {
+      C->FDecorations = static_cast<zxdg_decoration_manager_v1*>(Bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (std::strcmp(Interface, wl_seat_interface.name) == 0 && !C->FSeat) {
+      // Version 5 brings the wheel's notches (axis_discrete).
+      C->FSeatVersion = std::min(Version, 5u);
+      C->FSeat = static_cast<wl_seat*>(Bind(&wl_seat_interface, 5));
+    } else if (std::strcmp(Interface, wl_output_interface.name) == 0) {
+      auto O = std::make_unique<TWaylandConnection::TOutput>();
+      O->Name = Name;
+      O->Output = static_cast<wl_output*>(Bind(&wl_output_interface, 2));
+      wl_output_add_listener(O->Output, &OutputListener, O.get());
+      C->FOutputs.push_back(std::move(O));
+    }
+  }
+  static void GlobalRemove(void* Data, wl_registry*, uint32_t Name) {
+    auto* C = static_cast<TWaylandConnection*>(Data);
+    auto& L = C->FOutputs;
+    for (auto It = L.begin(); It != L.end(); ++It)
+      if ((*It)->Name == Name) {
+        wl_output_destroy((*It)->Output);
+        L.erase(It);
+        return;
+      }
+  }
+  static void Ping(void*, xdg_wm_base* Base, uint32_t Serial) { xdg_wm_base_pong(Base, Serial); }
+  static void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                             int32_t) {}
+  static void OutputMode(void* Data, wl_output*, uint32_t Flags, int32_t Width, int32_t Height, int32_t) {
+    if (!(Flags & WL_OUTPUT_MODE_CURRENT)) return;
+    auto* O = static_cast<TWaylandConnection::TOutput*>(Data);
+    O->Width = Width;
+    O->Height = Height;
+  }
+  static void OutputDone(void*, wl_output*) {}
+  // Sent from version 4 on only; version 2 is bound.
+  static void OutputName(void*, wl_output*, const char*) {}
+  static void OutputScale(void* Data, wl_output*, int32_t Factor) {
+    static_cast<TWaylandConnection::TOutput*>(Data)->Scale = std::max(1, int(Factor));
+  }
+
+  static const wl_registry_listener RegistryListener;
+  static const xdg_wm_base_listener WmBaseListener;
+  static const wl_output_listener OutputListener;
+};
+
+const wl_registry_listener TWaylandConnectionEvents::RegistryListener = {Global, GlobalRemove};
+const xdg_wm_base_listener TWaylandConnectionEvents::WmBaseListener = {Ping};
+const wl_output_listener TWaylandConnectionEvents::OutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale,
+                                                                       OutputName, OutputName};
+
+std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, std::string& Error) {
+  const char* Shown = Name ? Name : std::getenv("WAYLAND_DISPLAY");
+  if (!Shown || !*Shown) {
+    Error = "no Wayland compositor: WAYLAND_DISPLAY is not set";
+    return nullptr;
+  }
+  std::unique_ptr<TWaylandConnection> C(new TWaylandConnection);
+  C->FDisplay = wl_display_connect(Name);
+  if (!C->FDisplay) {
+    Error = std::string("cannot connect to the Wayland compositor ") + Shown;
+    return nullptr;
+  }
+  C->FRegistry = wl_display_get_registry(C->FDisplay);
+  wl_registry_add_listener(C->FRegistry, &TWaylandConnectionEvents::RegistryListener, C.get());
+  // The globals, then what the outputs say of themselves.
+  if (wl_display_roundtrip(C->FDisplay) < 0 || wl_display_roundtrip(C->FDisplay) < 0) {
+    Error = std::string("the Wayland compositor ") + Shown + " broke the connection";
+    return nullptr;
+  }
+  if (!C->FWmBase || !C->FCompositor || !C->FShm) {
+    Error = std::string("the Wayland compositor ") + Shown + " offers no " +
+            (!C->FWmBase ? "xdg_wm_base" : !C->FCompositor ? "wl_compositor" : "wl_shm");
+    return nullptr;
+  }
+  return C;
+}
+
+TWaylandConnection::~TWaylandConnection() {
+  for (auto& O : FOutputs) wl_output_destroy(O->Output);
+  if (FSeat) wl_seat_destroy(FSeat);
+  if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
+  if (FWmBase) xdg_wm_base_destroy(FWmBase);
+  if (FShm) wl_shm_destroy(FShm);
+  if (FCompositor) wl_compositor_destroy(FCompositor);
+  if (FRegistry) wl_registry_destroy(FRegistry);
+  if (FDisplay) wl_display_disconnect(FDisplay);
+}
+
+TRect TWaylandConnection::ScreenRect() const {
+  for (const auto& O : FOutputs)
+    if (O->Width > 0 && O->Height > 0) return {0, 0, O->Width / O->Scale, O->Height / O->Scale};
+  return {0, 0, 1024, 768};
+}
+
+int TWaylandConnection::OutputScale() const { return FOutputs.empty() ? 1 : FOutputs.front()->Scale; }
+
+bool TWaylandConnection::Gone() const { return wl_display_get_error(FDisplay) != 0; }

@@ -1,0 +1,70 @@
+// TWaylandConnection: one connection to a Wayland compositor and the globals the back end binds:
+// the compositor, shared memory, the shell (xdg_wm_base), server-side frames where offered, the
+// seat and the outputs. The shell's pings are answered here.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/Types.h"
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_shm;
+struct wl_seat;
+struct wl_output;
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
+
+class TWaylandConnection {
+ public:
+  // Connects to Name (null: $WAYLAND_DISPLAY) and binds the globals. Null, with a one-line
+  // reason in Error, when there is no compositor there or it offers no xdg_wm_base.
+  static std::unique_ptr<TWaylandConnection> Open(const char* Name, std::string& Error);
+  ~TWaylandConnection();
+  TWaylandConnection(const TWaylandConnection&) = delete;
+  TWaylandConnection& operator=(const TWaylandConnection&) = delete;
+
+  wl_display* Display() const { return FDisplay; }
+  wl_compositor* Compositor() const { return FCompositor; }
+  wl_shm* Shm() const { return FShm; }
+  xdg_wm_base* WmBase() const { return FWmBase; }
+  uint32_t WmBaseVersion() const { return FWmBaseVersion; }
+  // Null where the compositor draws no frames for us (weston).
+  zxdg_decoration_manager_v1* DecorationManager() const { return FDecorations; }
+  // Null where the compositor has no seat (a headless weston has no input at all).
+  wl_seat* Seat() const { return FSeat; }
+  uint32_t SeatVersion() const { return FSeatVersion; }
+
+  // The first output's area in logical pixels at 0,0 (Wayland tells no client where outputs
+  // lie); 1024x768 until an output has said its mode.
+  TRect ScreenRect() const;
+  // The first output's integer scale (wl_output.scale), 1 before it says.
+  int OutputScale() const;
+
+  // The connection broke or the compositor sent a protocol error.
+  bool Gone() const;
+
+ private:
+  struct TOutput {
+    wl_output* Output = nullptr;
+    uint32_t Name = 0;
+    int Width = 0, Height = 0;  // current mode, device pixels
+    int Scale = 1;
+  };
+  friend struct TWaylandConnectionEvents;
+  TWaylandConnection() = default;
+
+  wl_display* FDisplay = nullptr;
+  wl_registry* FRegistry = nullptr;
+  wl_compositor* FCompositor = nullptr;
+  wl_shm* FShm = nullptr;
+  xdg_wm_base* FWmBase = nullptr;
+  uint32_t FWmBaseVersion = 0;
+  zxdg_decoration_manager_v1* FDecorations = nullptr;
+  wl_seat* FSeat = nullptr;
+  uint32_t FSeatVersion = 0;
+  std::vector<std::unique_ptr<TOutput>> FOutputs;
+};

@@ -1,0 +1,268 @@
+#include "toolkit/display/wayland/WaylandDisplay.h"
+
+#include <poll.h>
+#include <time.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "toolkit/display/wayland/WaylandConnection.h"
+#include "toolkit/display/wayland/WaylandSeat.h"
+#include "toolkit/display/wayland/WaylandWindow.h"
+
+namespace {
+
+// How long an activation the model decided is waited for before the keyboard entering another
+// of our windows counts again.
+constexpr int64_t AwaitFocusMs = 1000;
+
+template <class L>
+void Erase(L& List, HWND H) {
+  List.erase(std::remove(List.begin(), List.end(), H), List.end());
+}
+
+}  // namespace
+
+TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection) : FConnection(std::move(Connection)) {
+  FSeat = std::make_unique<TWaylandSeat>(
+      *FConnection, FQueue, [this](wl_surface* S) { return WindowOf(S); }, [this] { return Now(); });
+  // The seat's capabilities and the keymap.
+  wl_display_roundtrip(FConnection->Display());
+}
+
+TWaylandDisplay::~TWaylandDisplay() {
+  FWindows.clear();
+  FSeat.reset();
+  if (!Gone()) wl_display_flush(FConnection->Display());
+}
+
+TRect TWaylandDisplay::ScreenRect() const { return FConnection->ScreenRect(); }
+
+// Wayland tells a client of no panels: the compositor keeps a maximised window clear of them and
+// says its size, which the model follows.
+TRect TWaylandDisplay::WorkArea() const { return FConnection->ScreenRect(); }
+
+int64_t TWaylandDisplay::Now() const {
+  timespec T;
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+
+TPoint TWaylandDisplay::CursorPos() const { return FSeat->CursorPos(); }
+
+TWaylandWindow* TWaylandDisplay::Find(HWND Handle) const {
+  auto It = FWindows.find(Handle);
+  return It == FWindows.end() ? nullptr : It->second.get();
+}
+
+TWaylandWindow* TWaylandDisplay::WindowOf(wl_surface* Surface) const {
+  if (!Surface) return nullptr;
+  for (const auto& [H, W] : FWindows)
+    if (W->Surface() == Surface) return W.get();
+  return nullptr;
+}
+
+bool TWaylandDisplay::Gone() { return FConnection->Gone(); }
+
+void TWaylandDisplay::WindowUpdated(const TNativeWindow& Form) {
+  if (!Form.Handle || Gone()) return;
+  TWaylandWindow* W = Find(Form.Handle);
+  if (!W) {
+    auto New = std::make_unique<TWaylandWindow>(*FConnection, FQueue, Form);
+    W = New.get();
+    FWindows[Form.Handle] = std::move(New);
+  } else if (!W->Update(Form) && W->Shown()) {
+    // A popup that moved, or a window that became another kind: its surface is made anew.
+    W->Hide();
+    Erase(FMenus, Form.Handle);
+  }
+  if (!W->Shown() && std::find(FShowQueue.begin(), FShowQueue.end(), Form.Handle) == FShowQueue.end())
+    FShowQueue.push_back(Form.Handle);
+}
+
+void TWaylandDisplay::WindowHidden(HWND Handle) {
+  Erase(FShowQueue, Handle);
+  Erase(FMenus, Handle);
+  if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
+  if (TWaylandWindow* W = Find(Handle)) W->Hide();
+}
+
+void TWaylandDisplay::WindowDestroyed(HWND Handle) {
+  WindowHidden(Handle);
+  if (FActive == Handle) FActive = 0;
+  auto It = FWindows.find(Handle);
+  if (It == FWindows.end()) return;
+  FSeat->Forget(It->second.get());
+  FWindows.erase(It);
+}
+
+void TWaylandDisplay::WindowActivated(HWND Handle) {
+  FActive = Handle;
+  // No client can take the keyboard on Wayland; the model's activation stands, and the keyboard
+  // coming to a window that is not yet up is not the user's choice.
+  TWaylandWindow* W = Find(Handle);
+  if (W && W->Role() == TWaylandWindow::wrToplevel && !W->Configured() && FConnection->Seat()) {
+    FAwaitedFocus = Handle;
+    FAwaitedSince = Now();
+  }
+}
+
+// Wayland lets no client restack its windows: the compositor raises what the user chooses.
+void TWaylandDisplay::WindowRaised(HWND) {}
+
+TWaylandWindow* TWaylandDisplay::ParentFor(const TWaylandWindow& Window) const {
+  auto Up = [&](HWND H) -> TWaylandWindow* {
+    TWaylandWindow* P = Find(H);
+    return P && P != &Window && P->Shown() ? P : nullptr;
+  };
+  if (Window.Role() == TWaylandWindow::wrMenu) {
+    // A drop-down belongs to the innermost one open (a submenu), else to the window it drops
+    // from: the active one.
+    for (auto It = FMenus.rbegin(); It != FMenus.rend(); ++It)
+      if (TWaylandWindow* P = Up(*It)) return P;
+    if (TWaylandWindow* P = Up(FActive)) return P;
+  }
+  TWaylandWindow* Owner = Up(Window.Form().TransientFor);
+  // A top-level's parent is a top-level.
+  if (Owner && Window.Role() == TWaylandWindow::wrToplevel && Owner->Role() != TWaylandWindow::wrToplevel) return nullptr;
+  return Owner;
+}
+
+void TWaylandDisplay::ShowPending() {
+  while (!FShowQueue.empty()) {
+    HWND H = FShowQueue.front();
+    FShowQueue.pop_front();
+    TWaylandWindow* W = Find(H);
+    if (!W || W->Shown()) continue;
+    W->Show(ParentFor(*W), FSeat->LastPressSerial());
+    if (W->Role() == TWaylandWindow::wrMenu) FMenus.push_back(H);
+  }
+}
+
+void TWaylandDisplay::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {
+  if (TWaylandWindow* W = Find(Handle)) W->Present(Damage, Pixels, PixelsAt);
+}
+
+bool TWaylandDisplay::CanPresent(HWND Handle) const {
+  const TWaylandWindow* W = Find(Handle);
+  return W && W->Shown() && W->Configured();
+}
+
+void TWaylandDisplay::CommitFrames() {
+  for (auto& [H, W] : FWindows) W->CommitIfDue();
+}
+
+void TWaylandDisplay::Flush() {
+  if (Gone()) return;
+  ShowPending();
+  CommitFrames();
+  wl_display_flush(FConnection->Display());
+}
+
+void TWaylandDisplay::ReadEvents() {
+  wl_display* D = FConnection->Display();
+  while (wl_display_prepare_read(D) != 0)
+    if (wl_display_dispatch_pending(D) < 0) return;
+  wl_display_flush(D);
+  pollfd P{wl_display_get_fd(D), POLLIN, 0};
+  if (poll(&P, 1, 0) > 0 && (P.revents & POLLIN)) wl_display_read_events(D);
+  else wl_display_cancel_read(D);
+  wl_display_dispatch_pending(D);
+  Dispatched();
+}
+
+void TWaylandDisplay::Dispatched() {
+  // Where the keyboard went, once every event in hand is read: leaving one of our windows for
+  // another of ours (a drop-down taking it, a new window) is no loss of it.
+  const bool Left = FSeat->TakeKeyboardLeft();
+  if (TWaylandWindow* Entered = FSeat->TakeKeyboardEntered()) {
+    const HWND H = Entered->Handle();
+    if (FAwaitedFocus == H) FAwaitedFocus = 0;
+    if (FAwaitedFocus && Now() - FAwaitedSince < AwaitFocusMs) return;
+    FAwaitedFocus = 0;
+    if (Entered->Role() != TWaylandWindow::wrMenu && H != FActive) {
+      TInputEvent E;
+      E.Kind = ikActivate;
+      E.Window = H;
+      FQueue.push_back(E);
+    }
+  } else if (Left && !FSeat->KeyboardWindow() && FActive) {
+    TInputEvent E;
+    E.Kind = ikDeactivate;
+    E.Window = FActive;
+    FQueue.push_back(E);
+    // The keyboard coming back to this very window must be reported again.
+    FActive = 0;
+  }
+  FSeat->TakeRepeats(Now());
+}
+
+bool TWaylandDisplay::PollInput(TInputEvent& Event) {
+  if (FQueue.empty()) {
+    if (!Gone()) {
+      ShowPending();
+      ReadEvents();
+      // What the events asked for (a frame due, a configure answered) goes out now.
+      if (!Gone()) wl_display_flush(FConnection->Display());
+    }
+    if (Gone() && !FGoneReported) {
+      FGoneReported = true;
+      TInputEvent E;
+      E.Kind = ikDisplayGone;
+      FQueue.push_back(E);
+    }
+  }
+  if (FQueue.empty()) return false;
+  Event = std::move(FQueue.front());
+  FQueue.pop_front();
+  return true;
+}
+
+bool TWaylandDisplay::Wait(int64_t Deadline) {
+  if (!FQueue.empty()) return true;
+  if (Gone()) {
+    if (!FGoneReported) return true;
+    // Nothing can come from the compositor any more; only the clock goes on.
+    if (Deadline < 0) return false;
+    const int64_t Left = Deadline - Now();
+    if (Left > 0) poll(nullptr, 0, int(std::min<int64_t>(Left, INT_MAX)));
+    return true;
+  }
+  ShowPending();
+  CommitFrames();
+  wl_display* D = FConnection->Display();
+  while (wl_display_prepare_read(D) != 0) {
+    if (wl_display_dispatch_pending(D) < 0) return true;
+  }
+  if (!FQueue.empty()) {
+    wl_display_cancel_read(D);
+    Dispatched();
+    return true;
+  }
+  // Everything sent before sleeping; a full socket waits for the compositor to read.
+  while (wl_display_flush(D) < 0 && errno == EAGAIN) {
+    pollfd Out{wl_display_get_fd(D), POLLOUT, 0};
+    if (poll(&Out, 1, 100) < 0 && errno != EINTR) break;
+  }
+  int64_t Wake = Deadline;
+  if (int64_t Repeat = FSeat->NextRepeat(); Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
+  const int Timeout = Wake < 0 ? -1 : int(std::clamp<int64_t>(Wake - Now(), 0, INT_MAX));
+  pollfd P{wl_display_get_fd(D), POLLIN, 0};
+  // Wakes for events, a broken connection or the deadline; a signal wakes it early, which the
+  // caller's loop takes as nothing having happened.
+  if (poll(&P, 1, Timeout) > 0 && (P.revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
+  else wl_display_cancel_read(D);
+  wl_display_dispatch_pending(D);
+  Dispatched();
+  return true;
+}
+
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, std::string& Error) {
+  std::unique_ptr<TWaylandConnection> Connection = TWaylandConnection::Open(Name, Error);
+  if (!Connection) return nullptr;
+  return std::make_unique<TWaylandDisplay>(std::move(Connection));
+}
+
+std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string& Error) { return OpenWaylandDisplay(nullptr, Error); }

@@ -1,0 +1,73 @@
+// TWaylandDisplay: the display back end for a Wayland compositor, on libwayland-client. One
+// surface per visible form (see TWaylandWindow for the roles), input from the seat. The model is
+// the truth as on X11; what Wayland leaves to the compositor (where a top-level window lies, its
+// size when maximised, the keyboard focus) comes back as input. docs/architecture.md says how
+// each window of the program maps onto the protocol.
+//
+// This header carries no Wayland declarations, so the program can include it next to the toolkit.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "toolkit/display/Display.h"
+
+class TWaylandConnection;
+class TWaylandSeat;
+class TWaylandWindow;
+struct wl_surface;
+
+class TWaylandDisplay : public TDisplay {
+ public:
+  explicit TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection);
+  ~TWaylandDisplay() override;
+
+  TRect ScreenRect() const override;
+  TRect WorkArea() const override;
+  int64_t Now() const override;
+  TPoint CursorPos() const override;
+
+  void WindowUpdated(const TNativeWindow& Window) override;
+  void WindowHidden(HWND Handle) override;
+  void WindowDestroyed(HWND Handle) override;
+  void WindowActivated(HWND Handle) override;
+  void WindowRaised(HWND Handle) override;
+  void Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) override;
+  bool CanPresent(HWND Handle) const override;
+
+  bool PollInput(TInputEvent& Event) override;
+  bool Wait(int64_t Deadline) override;
+  void Flush() override;
+
+ private:
+  TWaylandWindow* Find(HWND Handle) const;
+  TWaylandWindow* WindowOf(wl_surface* Surface) const;
+  // Shows the windows whose showing waited for the model's activation decision, in order.
+  void ShowPending();
+  // The window a new popup of Window's belongs to.
+  TWaylandWindow* ParentFor(const TWaylandWindow& Window) const;
+  void CommitFrames();
+  // Reads what the compositor sent, without waiting.
+  void ReadEvents();
+  void Dispatched();
+  bool Gone();
+
+  std::unique_ptr<TWaylandConnection> FConnection;
+  std::deque<TInputEvent> FQueue;
+  std::unique_ptr<TWaylandSeat> FSeat;
+  std::unordered_map<HWND, std::unique_ptr<TWaylandWindow>> FWindows;
+  std::deque<HWND> FShowQueue;  // windows to show, in the order the model showed them
+  std::deque<HWND> FMenus;      // drop-downs on screen, the innermost last
+  HWND FActive = 0;             // the form the model last activated
+  // The window whose activation the model decided and the compositor has not yet given, and
+  // since when: the keyboard entering another of ours before it is stale meanwhile.
+  HWND FAwaitedFocus = 0;
+  int64_t FAwaitedSince = 0;
+  bool FGoneReported = false;
+};
+
+// Connects to the compositor Name names (null: $WAYLAND_DISPLAY). On failure returns null and puts
+// a one-line reason in Error: no compositor, or one without xdg_wm_base.
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, std::string& Error);
+std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string& Error);

@@ -1,0 +1,313 @@
+#include "toolkit/display/wayland/WaylandWindow.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/display/wayland/WaylandBuffer.h"
+#include "toolkit/display/wayland/WaylandConnection.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+// The program's desktop entry is qx4410-setup.desktop: its id is what desktops match windows by.
+constexpr char AppId[] = "qx4410-setup";
+// The most buffers a surface keeps: one shown, one being drawn, one the compositor has not yet
+// let go of.
+constexpr size_t MostBuffers = 3;
+
+bool SameKind(const TNativeWindow& A, const TNativeWindow& B) {
+  return TWaylandWindow::RoleOf(A) == TWaylandWindow::RoleOf(B) && A.TransientFor == B.TransientFor &&
+         A.Modal == B.Modal;
+}
+
+}  // namespace
+
+struct TWaylandWindowEvents {
+  static void SurfaceConfigure(void* Data, xdg_surface*, uint32_t Serial) {
+    static_cast<TWaylandWindow*>(Data)->Configure(Serial);
+  }
+  static void ToplevelConfigure(void* Data, xdg_toplevel*, int32_t Width, int32_t Height, wl_array* States) {
+    auto* W = static_cast<TWaylandWindow*>(Data);
+    W->FProposedWidth = Width;
+    W->FProposedHeight = Height;
+    W->FProposedMaximized = false;
+    const auto* S = static_cast<const uint32_t*>(States->data);
+    for (size_t I = 0; I < States->size / sizeof(uint32_t); ++I)
+      if (S[I] == XDG_TOPLEVEL_STATE_MAXIMIZED) W->FProposedMaximized = true;
+  }
+  // Sent from version 4 on only; version 3 is bound.
+  static void ToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+  static void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+  static void ToplevelClose(void* Data, xdg_toplevel*) { static_cast<TWaylandWindow*>(Data)->Push(ikCloseRequest); }
+  static void PopupConfigure(void* Data, xdg_popup*, int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+    auto* W = static_cast<TWaylandWindow*>(Data);
+    W->FProposedPosition = {X, Y};
+    W->FProposedWidth = Width;
+    W->FProposedHeight = Height;
+  }
+  // The compositor took the popup away (a press outside the program ended a drop-down's grab).
+  // The model hears of it as the keyboard leaving the program; the surface goes now.
+  static void PopupDone(void* Data, xdg_popup*) { static_cast<TWaylandWindow*>(Data)->Hide(); }
+  static void PopupRepositioned(void*, xdg_popup*, uint32_t) {}
+  static void FrameDone(void* Data, wl_callback* Callback, uint32_t) {
+    auto* W = static_cast<TWaylandWindow*>(Data);
+    wl_callback_destroy(Callback);
+    if (W->FFrame == Callback) W->FFrame = nullptr;
+    W->CommitIfDue();
+  }
+
+  static const xdg_surface_listener SurfaceListener;
+  static const xdg_toplevel_listener ToplevelListener;
+  static const xdg_popup_listener PopupListener;
+  static const wl_callback_listener FrameListener;
+};
+
+const xdg_surface_listener TWaylandWindowEvents::SurfaceListener = {SurfaceConfigure};
+const xdg_toplevel_listener TWaylandWindowEvents::ToplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
+                                                                      ToplevelCapabilities};
+const xdg_popup_listener TWaylandWindowEvents::PopupListener = {PopupConfigure, PopupDone, PopupRepositioned};
+const wl_callback_listener TWaylandWindowEvents::FrameListener = {FrameDone};
+
+TWaylandWindow::TWaylandWindow(TWaylandConnection& Connection, std::deque<TInputEvent>& Queue, const TNativeWindow& Form)
+    : FConnection(Connection), FQueue(Queue), FForm(Form), FRole(RoleOf(Form)) {}
+
+TWaylandWindow::~TWaylandWindow() { Hide(); }
+
+TWaylandWindow::TRole TWaylandWindow::RoleOf(const TNativeWindow& Form) {
+  if (Form.Popup) return wrMenu;
+  // A sizeable tool window belonging to another is a ring's popup: its place is by its anchor.
+  if (Form.ToolWindow && Form.TransientFor && !Form.Modal) return wrPopup;
+  return wrToplevel;
+}
+
+int TWaylandWindow::SurfaceWidth() const { return std::clamp(FForm.ClientOnSurface.Right, 1, 32767); }
+int TWaylandWindow::SurfaceHeight() const { return std::clamp(FForm.ClientOnSurface.Bottom, 1, 32767); }
+
+TPoint TWaylandWindow::ToModel(double X, double Y) const {
+  return {FForm.SurfaceOrigin.X + int(std::floor(X)), FForm.SurfaceOrigin.Y + int(std::floor(Y))};
+}
+
+void TWaylandWindow::Push(TInputKind Kind) {
+  TInputEvent E;
+  E.Kind = Kind;
+  E.Window = FForm.Handle;
+  FQueue.push_back(E);
+}
+
+bool TWaylandWindow::Update(const TNativeWindow& Form) {
+  TNativeWindow Old = FForm;
+  FForm = Form;
+  if (!SameKind(Old, Form)) return false;
+  const bool Resized = SurfaceWidth() != std::clamp(Old.ClientOnSurface.Right, 1, 32767) ||
+                       SurfaceHeight() != std::clamp(Old.ClientOnSurface.Bottom, 1, 32767);
+  if (FRole != wrToplevel && (Resized || Form.SurfaceOrigin != Old.SurfaceOrigin)) return false;
+  if (!FSurface) return true;
+  if (FToplevel) {
+    if (Form.Caption != Old.Caption) xdg_toplevel_set_title(FToplevel, Form.Caption.c_str());
+    if (Form.Maximized != Old.Maximized) {
+      if (Form.Maximized) xdg_toplevel_set_maximized(FToplevel);
+      else xdg_toplevel_unset_maximized(FToplevel);
+    }
+  }
+  if (Resized) {
+    // Buffers of the old size are of no more use; the model paints the new size whole.
+    DropBuffers();
+    if (FConfigured) {
+      TInputEvent E;
+      E.Kind = ikExpose;
+      E.Window = FForm.Handle;
+      E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
+      FQueue.push_back(E);
+    }
+  }
+  return true;
+}
+
+void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
+  if (FSurface) return;
+  FRole = RoleOf(FForm);
+  FConfigured = false;
+  FReportedMaximized = FForm.Maximized;
+  FSurface = wl_compositor_create_surface(FConnection.Compositor());
+  FXdgSurface = xdg_wm_base_get_xdg_surface(FConnection.WmBase(), FSurface);
+  xdg_surface_add_listener(FXdgSurface, &TWaylandWindowEvents::SurfaceListener, this);
+  if (FRole == wrToplevel || !Parent || !Parent->FXdgSurface) {
+    FRole = wrToplevel;
+    FToplevel = xdg_surface_get_toplevel(FXdgSurface);
+    xdg_toplevel_add_listener(FToplevel, &TWaylandWindowEvents::ToplevelListener, this);
+    xdg_toplevel_set_title(FToplevel, FForm.Caption.c_str());
+    xdg_toplevel_set_app_id(FToplevel, AppId);
+    if (Parent && Parent->FToplevel) xdg_toplevel_set_parent(FToplevel, Parent->FToplevel);
+    const int ExtraW = SurfaceWidth() - FForm.ClientOnSurface.Width();
+    const int ExtraH = SurfaceHeight() - FForm.ClientOnSurface.Height();
+    if (FForm.Sizeable) {
+      xdg_toplevel_set_min_size(FToplevel, std::max(1, FForm.MinClientWidth + ExtraW),
+                                std::max(1, FForm.MinClientHeight + ExtraH));
+    } else {
+      xdg_toplevel_set_min_size(FToplevel, SurfaceWidth(), SurfaceHeight());
+      xdg_toplevel_set_max_size(FToplevel, SurfaceWidth(), SurfaceHeight());
+    }
+    if (FForm.Maximized) xdg_toplevel_set_maximized(FToplevel);
+    if (zxdg_decoration_manager_v1* M = FConnection.DecorationManager()) {
+      FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(M, FToplevel);
+      zxdg_toplevel_decoration_v1_set_mode(FDecoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+  } else {
+    // Placed where the model has it: the anchor is the model's own top-left, relative to the
+    // parent's surface, kept within the parent as the protocol wants. The compositor slides the
+    // popup back onto the screen where it would leave it, as the model keeps popups on screen.
+    FParentOrigin = Parent->FForm.SurfaceOrigin;
+    const int X = std::clamp(FForm.SurfaceOrigin.X - FParentOrigin.X, 0, Parent->SurfaceWidth() - 1);
+    const int Y = std::clamp(FForm.SurfaceOrigin.Y - FParentOrigin.Y, 0, Parent->SurfaceHeight() - 1);
+    xdg_positioner* P = xdg_wm_base_create_positioner(FConnection.WmBase());
+    xdg_positioner_set_size(P, SurfaceWidth(), SurfaceHeight());
+    xdg_positioner_set_anchor_rect(P, X, Y, 1, 1);
+    xdg_positioner_set_anchor(P, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(P, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    uint32_t Adjust = XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y;
+    if (FRole == wrMenu) Adjust |= XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y;
+    xdg_positioner_set_constraint_adjustment(P, Adjust);
+    FPopup = xdg_surface_get_popup(FXdgSurface, Parent->FXdgSurface, P);
+    xdg_positioner_destroy(P);
+    xdg_popup_add_listener(FPopup, &TWaylandWindowEvents::PopupListener, this);
+    if (FRole == wrMenu && FConnection.Seat() && GrabSerial) xdg_popup_grab(FPopup, FConnection.Seat(), GrabSerial);
+  }
+  // The first commit carries no buffer: the compositor answers with the first configure.
+  wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::Hide() {
+  if (FFrame) {
+    wl_callback_destroy(FFrame);
+    FFrame = nullptr;
+  }
+  if (FDecoration) zxdg_toplevel_decoration_v1_destroy(FDecoration);
+  if (FPopup) xdg_popup_destroy(FPopup);
+  if (FToplevel) xdg_toplevel_destroy(FToplevel);
+  if (FXdgSurface) xdg_surface_destroy(FXdgSurface);
+  if (FSurface) wl_surface_destroy(FSurface);
+  FDecoration = nullptr;
+  FPopup = nullptr;
+  FToplevel = nullptr;
+  FXdgSurface = nullptr;
+  FSurface = nullptr;
+  FConfigured = false;
+  FDrawing = nullptr;
+  FPendingDamage = {};
+  // What the buffers hold stays right, but the next surface shows nothing until painted whole.
+  DropBuffers();
+}
+
+void TWaylandWindow::Configure(uint32_t Serial) {
+  xdg_surface_ack_configure(FXdgSurface, Serial);
+  const bool First = !FConfigured;
+  FConfigured = true;
+  if (FToplevel) {
+    if (FProposedWidth > 0 && FProposedHeight > 0 &&
+        (FProposedWidth != SurfaceWidth() || FProposedHeight != SurfaceHeight())) {
+      TInputEvent E;
+      E.Kind = ikResize;
+      E.Window = FForm.Handle;
+      E.Bounds = Bounds(FForm.SurfaceOrigin.X, FForm.SurfaceOrigin.Y, FProposedWidth, FProposedHeight);
+      FQueue.push_back(E);
+    }
+    if (FProposedMaximized != FReportedMaximized) {
+      FReportedMaximized = FProposedMaximized;
+      if (FProposedMaximized != FForm.Maximized) {
+        TInputEvent E;
+        E.Kind = ikWindowState;
+        E.Window = FForm.Handle;
+        E.Maximized = FProposedMaximized;
+        FQueue.push_back(E);
+      }
+    }
+  } else if (FPopup) {
+    const TPoint Placed{FParentOrigin.X + FProposedPosition.X, FParentOrigin.Y + FProposedPosition.Y};
+    if (Placed != FForm.SurfaceOrigin) {
+      // The compositor slid the popup: the model follows where it really is.
+      TInputEvent E;
+      E.Kind = ikResize;
+      E.Window = FForm.Handle;
+      E.Bounds = Bounds(Placed.X, Placed.Y, SurfaceWidth(), SurfaceHeight());
+      FQueue.push_back(E);
+    }
+  }
+  if (First) {
+    TInputEvent E;
+    E.Kind = ikExpose;
+    E.Window = FForm.Handle;
+    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
+    FQueue.push_back(E);
+  }
+  CommitIfDue();
+}
+
+void TWaylandWindow::DropBuffers() {
+  FBuffers.clear();
+  FDrawing = nullptr;
+  FNewest = nullptr;
+  FPendingDamage = {};
+}
+
+TWaylandBuffer* TWaylandWindow::DrawingBuffer() {
+  if (FDrawing) return FDrawing;
+  const int W = SurfaceWidth() * FBufferScale, H = SurfaceHeight() * FBufferScale;
+  TWaylandBuffer* Free = nullptr;
+  for (auto& B : FBuffers)
+    if (!B->Busy() && B.get() != FNewest && B->Width() == W && B->Height() == H) Free = B.get();
+  // The newest one itself, when the compositor is done with it: it is the picture already.
+  if (!Free && FNewest && !FNewest->Busy()) Free = FNewest;
+  if (!Free) {
+    if (FBuffers.size() >= MostBuffers) {
+      // The compositor holds them all; the oldest it holds goes (it keeps its own mapping).
+      auto Oldest = std::find_if(FBuffers.begin(), FBuffers.end(), [&](auto& B) { return B.get() != FNewest; });
+      if (Oldest != FBuffers.end()) FBuffers.erase(Oldest);
+    }
+    std::unique_ptr<TWaylandBuffer> B = TWaylandBuffer::Create(FConnection.Shm(), W, H);
+    if (!B) return nullptr;
+    // A new buffer lacks everything the surface showed so far.
+    B->Stale = {0, 0, W, H};
+    Free = B.get();
+    FBuffers.push_back(std::move(B));
+  }
+  if (FNewest && Free != FNewest && !Free->Stale.IsEmpty()) Free->CopyFrom(*FNewest, Free->Stale);
+  Free->Stale = {};
+  FDrawing = Free;
+  return FDrawing;
+}
+
+void TWaylandWindow::Present(const TRect& Damage, const TBitmap& Pixels, TPoint At) {
+  if (!FSurface || Damage.IsEmpty()) return;
+  TWaylandBuffer* B = DrawingBuffer();
+  if (!B) return;
+  const TRect D = Damage.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
+  B->CopyFrom(Pixels, At, D);
+  for (auto& Other : FBuffers)
+    if (Other.get() != B) Other->Stale = Other->Stale.Union(D);
+  FPendingDamage = FPendingDamage.Union(D);
+}
+
+void TWaylandWindow::CommitIfDue() {
+  if (FSurface && FConfigured && FDrawing && !FFrame) Commit();
+}
+
+void TWaylandWindow::Commit() {
+  wl_surface_attach(FSurface, FDrawing->Buffer(), 0, 0);
+  const TRect& D = FPendingDamage;
+  if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+    wl_surface_damage_buffer(FSurface, D.Left * FBufferScale, D.Top * FBufferScale, D.Width() * FBufferScale,
+                             D.Height() * FBufferScale);
+  else
+    wl_surface_damage(FSurface, D.Left, D.Top, D.Width(), D.Height());
+  // The next frame waits until the compositor has shown this one.
+  FFrame = wl_surface_frame(FSurface);
+  wl_callback_add_listener(FFrame, &TWaylandWindowEvents::FrameListener, this);
+  wl_surface_commit(FSurface);
+  FDrawing->MarkBusy();
+  FNewest = FDrawing;
+  FDrawing = nullptr;
+  FPendingDamage = {};
+}

@@ -177,6 +177,8 @@ void TWaylandDisplay::Dispatched() {
   // Where the keyboard went, once every event in hand is read: leaving one of our windows for
   // another of ours (a drop-down taking it, a new window) is no loss of it.
   const bool Left = FSeat->TakeKeyboardLeft();
+  // Once the awaited window is up, where the compositor puts the keyboard is its choice.
+  if (TWaylandWindow* A = Find(FAwaitedFocus); !A || A->Configured()) FAwaitedFocus = 0;
   if (TWaylandWindow* Entered = FSeat->TakeKeyboardEntered()) {
     const HWND H = Entered->Handle();
     if (FAwaitedFocus == H) FAwaitedFocus = 0;
@@ -188,7 +190,8 @@ void TWaylandDisplay::Dispatched() {
       E.Window = H;
       FQueue.push_back(E);
     }
-  } else if (Left && !FSeat->KeyboardWindow() && FActive) {
+  } else if (Left && !FSeat->KeyboardWindow() && FSeat->HasKeyboard() && FActive) {
+    // (A keyboard that went away altogether took the focus nowhere: the program stays active.)
     TInputEvent E;
     E.Kind = ikDeactivate;
     E.Window = FActive;

@@ -60,8 +60,8 @@ class TWaylandDisplay : public TDisplay {
   std::deque<HWND> FShowQueue;  // windows to show, in the order the model showed them
   std::deque<HWND> FMenus;      // drop-downs on screen, the innermost last
   HWND FActive = 0;             // the form the model last activated
-  // The window whose activation the model decided and the compositor has not yet given, and
-  // since when: the keyboard entering another of ours before it is stale meanwhile.
+  // The window the model activated as it came up, and since when: until it is up (configured),
+  // the keyboard entering another of ours says nothing about the user's choice.
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
   bool FGoneReported = false;

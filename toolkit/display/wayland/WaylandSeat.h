@@ -30,6 +30,8 @@ class TWaylandSeat {
   TPoint CursorPos() const { return FCursor; }
   // The serial of the latest press of a button or key: a drop-down's grab answers it.
   uint32_t LastPressSerial() const { return FPressSerial; }
+  // The seat has a keyboard now (a virtual one, like wtype's, comes and goes with its program).
+  bool HasKeyboard() const { return FKeyboard != nullptr; }
   // The window with the keyboard focus, null when another program has it.
   TWaylandWindow* KeyboardWindow() const { return FKeyboardWindow; }
   // The keyboard left one of our surfaces since the last call: the caller checks whether it

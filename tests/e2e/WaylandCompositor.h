@@ -1,0 +1,73 @@
+// TTestCompositor: a private headless Wayland compositor for one end-to-end test: weston (what
+// is drawn and where, through its screenshooter) or sway (input: wtype for keys, swaymsg for the
+// pointer and for what the compositor made of the windows). Each gets a runtime folder (mode
+// 0700), a HOME and XDG folders of its own, and ends with everything it started.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TCompositorKind { Weston, Sway };
+const char* TestName(TCompositorKind Kind);
+
+class TTestCompositor {
+ public:
+  TTestCompositor() = default;
+  ~TTestCompositor();
+  TTestCompositor(const TTestCompositor&) = delete;
+  TTestCompositor& operator=(const TTestCompositor&) = delete;
+
+  // The programs Kind needs, "" when all are installed, else the first one missing.
+  static std::string Missing(TCompositorKind Kind);
+
+  // Starts the compositor with one output of Width x Height and returns once clients can
+  // connect; false with the reason in Error when that is not possible.
+  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800);
+  // Ends the compositor (and the program, if it still runs).
+  void Kill();
+  // Ends the compositor alone: the program's connection breaks.
+  void StopCompositor();
+
+  TCompositorKind Kind() const { return FKind; }
+
+  // Starts the program under test against this compositor, with DISPLAY unset (a program that
+  // fell back to X would find none); what it writes goes to the test's own output.
+  pid_t StartProgram(const std::vector<std::string>& Args = {});
+  // Its exit code once it ended within TimeoutMs; -1 when it did not end or not normally.
+  int WaitForProgramExit(int TimeoutMs = 10000);
+  bool ProgramRunning();
+  void KillProgram();
+
+  // Runs a tool (swaymsg, wtype, weston-screenshooter) against this compositor, in Folder
+  // ("" for the compositor's own), and returns its exit status; its standard output goes to
+  // Output when given.
+  int Run(const std::vector<std::string>& Args, std::string* Output = nullptr) const;
+
+  // Weston: a screenshot of the whole output as rows of 0xRRGGBB, empty when none could be had.
+  struct TPicture {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t At(int X, int Y) const { return Pixels[size_t(Y) * size_t(Width) + size_t(X)]; }
+  };
+  TPicture Screenshot() const;
+
+  // Sway: the compositor's tree of windows as JSON (swaymsg -t get_tree).
+  std::string Tree() const;
+
+ private:
+  pid_t Spawn(const std::vector<std::string>& Args, bool AsCompositorUser, std::string* Output = nullptr) const;
+  std::vector<std::string> Environment() const;
+
+  TCompositorKind FKind = TCompositorKind::Weston;
+  std::string FFolder;      // everything of this compositor's lies below
+  std::string FRuntimeDir;  // XDG_RUNTIME_DIR
+  std::string FSocket;      // WAYLAND_DISPLAY, an absolute path
+  std::string FSwaySocket;  // SWAYSOCK
+  pid_t FCompositorPid = -1;
+  pid_t FProgramPid = -1;
+  // Sway refuses to run as root: it runs as this user then (nobody), and its folders are its own.
+  uid_t FUid = 0;
+  gid_t FGid = 0;
+};

@@ -104,7 +104,7 @@ TTestCompositor::~TTestCompositor() { Kill(); }
 std::string TTestCompositor::Missing(TCompositorKind Kind) {
   std::vector<std::string> Needed =
       Kind == TCompositorKind::Weston ? std::vector<std::string>{"weston", "weston-screenshooter"}
-                                      : std::vector<std::string>{"sway", "swaymsg", "wtype", "setpriv"};
+                                      : std::vector<std::string>{"sway", "swaymsg", "wtype", "grim", "setpriv"};
   for (const std::string& P : Needed)
     if (!TTestXServer::Installed(P)) return P;
   return "";
@@ -319,11 +319,13 @@ int TTestCompositor::Run(const std::vector<std::string>& Args, std::string* Outp
 
 TTestCompositor::TPicture TTestCompositor::Screenshot() const {
   TPicture P;
-  if (FKind != TCompositorKind::Weston) return P;
   const std::string Shots = FFolder;
   // The screenshooter names its file after the time; the folder holds no other.
   for (std::string Old; !(Old = FindEntry(Shots, "wayland-screenshot")).empty();) unlink(Old.c_str());
-  if (Run({"weston-screenshooter"}) != 0) return P;
+  const std::vector<std::string> Shooter = FKind == TCompositorKind::Weston
+                                               ? std::vector<std::string>{"weston-screenshooter"}
+                                               : std::vector<std::string>{"grim", "wayland-screenshot.png"};
+  if (Run(Shooter) != 0) return P;
   const std::string File = FindEntry(Shots, "wayland-screenshot");
   if (File.empty()) return P;
   png_image Image{};

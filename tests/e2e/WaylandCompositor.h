@@ -31,6 +31,8 @@ class TTestCompositor {
   void StopCompositor();
 
   TCompositorKind Kind() const { return FKind; }
+  // WAYLAND_DISPLAY for clients of the test's own.
+  const std::string& Socket() const { return FSocket; }
 
   // Starts the program under test against this compositor, with DISPLAY unset (a program that
   // fell back to X would find none); what it writes goes to the test's own output.
@@ -45,7 +47,8 @@ class TTestCompositor {
   // Output when given.
   int Run(const std::vector<std::string>& Args, std::string* Output = nullptr) const;
 
-  // Weston: a screenshot of the whole output as rows of 0xRRGGBB, empty when none could be had.
+  // A screenshot of the whole output as rows of 0xRRGGBB (weston's screenshooter, grim on sway),
+  // empty when none could be had.
   struct TPicture {
     int Width = 0, Height = 0;
     std::vector<uint32_t> Pixels;

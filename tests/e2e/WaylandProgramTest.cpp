@@ -1,9 +1,11 @@
 // The real program on headless Wayland compositors: on weston (no input, screenshots) its main
 // window comes up maximised below the panel with the board drawn, at several output sizes, and
-// the compositor going away ends it with 0; on sway (input through wtype and the seat's cursor)
-// File, Exit from the keyboard ends it with 0.
+// the compositor going away ends it with 0; on sway (keys through wtype, a virtual pointer, grim
+// for screenshots) File, Exit from the keyboard ends it with 0, and hovering a ring opens its
+// popup, which leaving the ring closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "BoardOnScreen.h"
 #include "WaylandCompositor.h"
+#include "WaylandPointer.h"
 
 namespace {
 
@@ -143,6 +147,85 @@ TEST_F(SwayProgramTest, OpensFillingTheOutputAndFileExitFromTheKeyboardEndsIt) {
   std::this_thread::sleep_for(200ms);
   ASSERT_EQ(Type({"-M", "alt", "f", "-m", "alt", "-s", "300", "e"}), 0);
   EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
+}
+
+// The area (left, top, right, bottom) of the pixels that differ between two screenshots of one
+// size outside the rectangle Except, and how many they are.
+struct TChange {
+  int Count = 0;
+  int Left = 1 << 30, Top = 1 << 30, Right = 0, Bottom = 0;
+};
+TChange ChangedOutside(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
+  TChange C;
+  for (int Y = 0; Y < A.Height; ++Y)
+    for (int X = 0; X < A.Width; ++X)
+      if ((X < L || X >= R || Y < T || Y >= Bt) && A.At(X, Y) != B.At(X, Y)) {
+        ++C.Count;
+        C.Left = std::min(C.Left, X), C.Top = std::min(C.Top, Y);
+        C.Right = std::max(C.Right, X + 1), C.Bottom = std::max(C.Bottom, Y + 1);
+      }
+  return C;
+}
+// Pixels that differ between two screenshots of one size within the rectangle.
+int ChangedWithin(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
+  int N = 0;
+  for (int Y = T; Y < Bt; ++Y)
+    for (int X = L; X < R; ++X) N += A.At(X, Y) != B.At(X, Y);
+  return N;
+}
+
+TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  // Parked on the main window's empty bottom-left corner while the program starts.
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
+  // The picture once the start-up is over: the help window drawn and nothing changing.
+  TTestCompositor::TPicture Idle, Shot;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+    std::this_thread::sleep_for(300ms);
+    Shot = Compositor.Screenshot();
+    if (Shot.Width == 1280 && Idle.Width == 1280 && ChangedOutside(Idle, Shot, 0, 0, 0, 0).Count == 0) break;
+    Idle = Shot;
+  }
+  ASSERT_EQ(Idle.Width, 1280);
+  // Sway 1.7 draws the popups of the focused window only: the main window is given the focus,
+  // as a click on it would.
+  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "focus"}), 0);
+  std::this_thread::sleep_for(300ms);
+  Idle = Compositor.Screenshot();
+  // The first USB Downstream ring, 115 x 75 about 541,109 of the board; its right half lies clear
+  // of the help window that sway centres on the output. The main window has the whole output.
+  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
+  const int RingLeft = Board.X(484), RingTop = Board.Y(70), RingRight = Board.X(600), RingBottom = Board.Y(148);
+  Pointer.MoveTo(Board.X(576), Board.Y(109));
+  // The ring lights, and a window comes up beside the board on the right, where neither the
+  // help window nor the pointer (which sway draws into its screenshots) lies: the popup.
+  const int Beside = Board.X(600);
+  TChange Popup;
+  int Lit = 0;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s;
+       std::chrono::steady_clock::now() < Deadline && (Popup.Count < 10000 || Lit == 0);) {
+    std::this_thread::sleep_for(100ms);
+    Shot = Compositor.Screenshot();
+    Popup = ChangedOutside(Idle, Shot, 0, 0, Beside, 800);
+    Lit = ChangedWithin(Idle, Shot, RingLeft, RingTop, RingRight, RingBottom);
+  }
+  ASSERT_GE(Popup.Count, 10000) << "hovering the ring opened no popup";
+  EXPECT_GT(Lit, 0) << "the ring did not light";
+  // Away to the empty corner: the popup closes and the ring goes back to its idle look. (Whether
+  // the help window is still the active one afterwards is not this test's concern.)
+  Pointer.MoveTo(8, 792);
+  int Left = -1;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Left != 0;) {
+    std::this_thread::sleep_for(100ms);
+    Shot = Compositor.Screenshot();
+    Left = ChangedWithin(Idle, Shot, RingLeft, RingTop, RingRight, RingBottom) +
+           ChangedWithin(Idle, Shot, Popup.Left, Popup.Top, Popup.Right, Popup.Bottom);
+  }
+  EXPECT_EQ(Left, 0) << "leaving the ring left its popup open or the ring lit";
+  EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
 }  // namespace

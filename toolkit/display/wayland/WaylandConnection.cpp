@@ -87,8 +87,9 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
   }
   C->FRegistry = wl_display_get_registry(C->FDisplay);
   wl_registry_add_listener(C->FRegistry, &TWaylandConnectionEvents::RegistryListener, C.get());
-  // The globals, then what the outputs say of themselves.
-  if (wl_display_roundtrip(C->FDisplay) < 0 || wl_display_roundtrip(C->FDisplay) < 0) {
+  // The globals. What the outputs and the seat say of themselves comes with the next round trip,
+  // once the seat's listener is in place (TWaylandDisplay): an event without one is lost.
+  if (wl_display_roundtrip(C->FDisplay) < 0) {
     Error = std::string("the Wayland compositor ") + Shown + " broke the connection";
     return nullptr;
   }

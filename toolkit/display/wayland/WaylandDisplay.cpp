@@ -28,7 +28,8 @@ void Erase(L& List, HWND H) {
 TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection) : FConnection(std::move(Connection)) {
   FSeat = std::make_unique<TWaylandSeat>(
       *FConnection, FQueue, [this](wl_surface* S) { return WindowOf(S); }, [this] { return Now(); });
-  // The seat's capabilities and the keymap.
+  // The outputs' modes, the seat's capabilities, then the keymap of a keyboard it has.
+  wl_display_roundtrip(FConnection->Display());
   wl_display_roundtrip(FConnection->Display());
 }
 

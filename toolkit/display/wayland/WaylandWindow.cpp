@@ -33,10 +33,15 @@ struct TWaylandWindowEvents {
     auto* W = static_cast<TWaylandWindow*>(Data);
     W->FProposedWidth = Width;
     W->FProposedHeight = Height;
-    W->FProposedMaximized = false;
+    // Maximised, or tiled on every side (sway's tiling), which fixes the size just as much.
+    bool Maximized = false;
+    int TiledSides = 0;
     const auto* S = static_cast<const uint32_t*>(States->data);
-    for (size_t I = 0; I < States->size / sizeof(uint32_t); ++I)
-      if (S[I] == XDG_TOPLEVEL_STATE_MAXIMIZED) W->FProposedMaximized = true;
+    for (size_t I = 0; I < States->size / sizeof(uint32_t); ++I) {
+      if (S[I] == XDG_TOPLEVEL_STATE_MAXIMIZED) Maximized = true;
+      if (S[I] >= XDG_TOPLEVEL_STATE_TILED_LEFT && S[I] <= XDG_TOPLEVEL_STATE_TILED_BOTTOM) ++TiledSides;
+    }
+    W->FProposedMaximized = Maximized || TiledSides == 4;
   }
   // Sent from version 4 on only; version 3 is bound.
   static void ToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
@@ -214,7 +219,9 @@ void TWaylandWindow::Configure(uint32_t Serial) {
       E.Bounds = Bounds(FForm.SurfaceOrigin.X, FForm.SurfaceOrigin.Y, FProposedWidth, FProposedHeight);
       FQueue.push_back(E);
     }
-    if (FProposedMaximized != FReportedMaximized) {
+    // A configure without a size leaves the size to us: the compositor has not decided yet, and
+    // its states say nothing of our request (sway's first configure comes before it).
+    if (FProposedWidth > 0 && FProposedHeight > 0 && FProposedMaximized != FReportedMaximized) {
       FReportedMaximized = FProposedMaximized;
       if (FProposedMaximized != FForm.Maximized) {
         TInputEvent E;

@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WestonProgramTest,
                            return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
                          });
 
+// The area (left, top, right, bottom) of the pixels that differ between two screenshots of one
+// size outside the rectangle Except, and how many they are.
+struct TChange {
+  int Count = 0;
+  int Left = 1 << 30, Top = 1 << 30, Right = 0, Bottom = 0;
+};
+TChange ChangedOutside(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
+  TChange C;
+  for (int Y = 0; Y < A.Height; ++Y)
+    for (int X = 0; X < A.Width; ++X)
+      if ((X < L || X >= R || Y < T || Y >= Bt) && A.At(X, Y) != B.At(X, Y)) {
+        ++C.Count;
+        C.Left = std::min(C.Left, X), C.Top = std::min(C.Top, Y);
+        C.Right = std::max(C.Right, X + 1), C.Bottom = std::max(C.Bottom, Y + 1);
+      }
+  return C;
+}
+// Pixels that differ between two screenshots of one size within the rectangle.
+int ChangedWithin(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
+  int N = 0;
+  for (int Y = T; Y < Bt; ++Y)
+    for (int X = L; X < R; ++X) N += A.At(X, Y) != B.At(X, Y);
+  return N;
+}
+
 class SwayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,6 +140,31 @@ class SwayProgramTest : public ::testing::Test {
     std::vector<std::string> Args{"wtype", "-s", "200"};
     Args.insert(Args.end(), Keys.begin(), Keys.end());
     return Compositor.Run(Args);
+  }
+
+  // The picture once the start-up is over and the main window has the focus (sway 1.7 draws the
+  // popups of the focused window only), as a click on it would give it; empty when the screen
+  // did not settle within 10 s.
+  TTestCompositor::TPicture SettledWithMainFocused() {
+    TTestCompositor::TPicture Last, Shot;
+    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+      std::this_thread::sleep_for(300ms);
+      Shot = Compositor.Screenshot();
+      if (Shot.Width > 0 && Last.Width == Shot.Width && Last.Pixels == Shot.Pixels) break;
+      Last = Shot;
+    }
+    if (Sway({"[title=\"^Setup$\"]", "focus"}) != 0) return {};
+    std::this_thread::sleep_for(300ms);
+    return Compositor.Screenshot();
+  }
+  // Waits up to 10 s for at least Count pixels to differ from Idle outside the rectangle.
+  TChange WaitForChangeOutside(const TTestCompositor::TPicture& Idle, int L, int T, int R, int B, int Count) {
+    TChange C;
+    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && C.Count < Count;) {
+      std::this_thread::sleep_for(100ms);
+      C = ChangedOutside(Idle, Compositor.Screenshot(), L, T, R, B);
+    }
+    return C;
   }
 
   // The size sway gave the window named Name: the "rect" of its node in the tree, which comes
@@ -149,31 +199,6 @@ TEST_F(SwayProgramTest, OpensFillingTheOutputAndFileExitFromTheKeyboardEndsIt) {
   EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
 }
 
-// The area (left, top, right, bottom) of the pixels that differ between two screenshots of one
-// size outside the rectangle Except, and how many they are.
-struct TChange {
-  int Count = 0;
-  int Left = 1 << 30, Top = 1 << 30, Right = 0, Bottom = 0;
-};
-TChange ChangedOutside(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
-  TChange C;
-  for (int Y = 0; Y < A.Height; ++Y)
-    for (int X = 0; X < A.Width; ++X)
-      if ((X < L || X >= R || Y < T || Y >= Bt) && A.At(X, Y) != B.At(X, Y)) {
-        ++C.Count;
-        C.Left = std::min(C.Left, X), C.Top = std::min(C.Top, Y);
-        C.Right = std::max(C.Right, X + 1), C.Bottom = std::max(C.Bottom, Y + 1);
-      }
-  return C;
-}
-// Pixels that differ between two screenshots of one size within the rectangle.
-int ChangedWithin(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
-  int N = 0;
-  for (int Y = T; Y < Bt; ++Y)
-    for (int X = L; X < R; ++X) N += A.At(X, Y) != B.At(X, Y);
-  return N;
-}
-
 TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {
   TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
   ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
@@ -181,20 +206,9 @@ TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {
   Pointer.MoveTo(8, 792);
   ASSERT_GT(Compositor.StartProgram(), 0);
   ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
-  // The picture once the start-up is over: the help window drawn and nothing changing.
-  TTestCompositor::TPicture Idle, Shot;
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-    std::this_thread::sleep_for(300ms);
-    Shot = Compositor.Screenshot();
-    if (Shot.Width == 1280 && Idle.Width == 1280 && ChangedOutside(Idle, Shot, 0, 0, 0, 0).Count == 0) break;
-    Idle = Shot;
-  }
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
   ASSERT_EQ(Idle.Width, 1280);
-  // Sway 1.7 draws the popups of the focused window only: the main window is given the focus,
-  // as a click on it would.
-  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "focus"}), 0);
-  std::this_thread::sleep_for(300ms);
-  Idle = Compositor.Screenshot();
+  TTestCompositor::TPicture Shot;
   // The first USB Downstream ring, 115 x 75 about 541,109 of the board; its right half lies clear
   // of the help window that sway centres on the output. The main window has the whole output.
   const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
@@ -225,6 +239,42 @@ TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {
            ChangedWithin(Idle, Shot, Popup.Left, Popup.Top, Popup.Right, Popup.Bottom);
   }
   EXPECT_EQ(Left, 0) << "leaving the ring left its popup open or the ring lit";
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// A click on the hovered ring pins its popup: it stays when the mouse leaves.
+TEST_F(SwayProgramTest, AClickOnTheRingPinsItsPopupThroughTheMouseLeaving) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
+  ASSERT_EQ(Idle.Width, 1280);
+  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
+  const int Beside = Board.X(600);
+  Pointer.MoveTo(Board.X(576), Board.Y(109));
+  TChange Open = WaitForChangeOutside(Idle, 0, 0, Beside, 800, 10000);
+  ASSERT_GE(Open.Count, 10000) << "hovering the ring opened no popup";
+  Pointer.Click();
+  std::this_thread::sleep_for(300ms);
+  Pointer.MoveTo(8, 792);
+  // Give a closing popup the time it took to open, then look: it is still there.
+  std::this_thread::sleep_for(1s);
+  const TChange Pinned = ChangedOutside(Idle, Compositor.Screenshot(), 0, 0, Beside, 800);
+  EXPECT_GE(Pinned.Count, 10000) << "the clicked ring's popup closed when the mouse left";
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// Help, Technical Support from the keyboard opens the support window, a window of its own.
+TEST_F(SwayProgramTest, HelpTechnicalSupportFromTheKeyboardOpensTheSupportWindow) {
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
+  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "focus"}), 0);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Compositor.Tree().find("\"name\": \"Technical Support\""), std::string::npos);
+  ASSERT_EQ(Type({"-M", "alt", "h", "-m", "alt", "-s", "300", "t"}), 0);
+  EXPECT_TRUE(WaitForTree("\"name\": \"Technical Support\"")) << Compositor.Tree();
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

@@ -167,19 +167,24 @@ class SwayProgramTest : public ::testing::Test {
     return C;
   }
 
-  // The size sway gave the window named Name: the "rect" of its node in the tree, which comes
-  // before the node's name; {0, 0} when there is none.
-  std::pair<int, int> SizeOf(const std::string& Name) {
+  // Left, top, width and height of a rectangle of the node of the window named Name in sway's
+  // tree: Which is "rect" (the window with sway's frame) or "window_rect" (its content, relative
+  // to the frame); both come before the node's name. Zeros when there is none.
+  std::vector<int> RectOf(const std::string& Name, const std::string& Which = "rect") {
     const std::string Tree = Compositor.Tree();
     const size_t At = Tree.find("\"name\": \"" + Name + "\"");
-    if (At == std::string::npos) return {0, 0};
-    const size_t Rect = Tree.rfind("\"rect\": {", At);
-    if (Rect == std::string::npos) return {0, 0};
+    if (At == std::string::npos) return {0, 0, 0, 0};
+    const size_t Rect = Tree.rfind("\"" + Which + "\": {", At);
+    if (Rect == std::string::npos) return {0, 0, 0, 0};
     auto Number = [&](const char* Key) {
       const size_t K = Tree.find(std::string("\"") + Key + "\": ", Rect);
       return K == std::string::npos || K > At ? 0 : std::atoi(Tree.c_str() + K + std::strlen(Key) + 4);
     };
-    return {Number("width"), Number("height")};
+    return {Number("x"), Number("y"), Number("width"), Number("height")};
+  }
+  std::pair<int, int> SizeOf(const std::string& Name) {
+    const std::vector<int> R = RectOf(Name);
+    return {R[2], R[3]};
   }
 
   TTestCompositor Compositor;
@@ -263,6 +268,46 @@ TEST_F(SwayProgramTest, AClickOnTheRingPinsItsPopupThroughTheMouseLeaving) {
   std::this_thread::sleep_for(1s);
   const TChange Pinned = ChangedOutside(Idle, Compositor.Screenshot(), 0, 0, Beside, 800);
   EXPECT_GE(Pinned.Count, 10000) << "the clicked ring's popup closed when the mouse left";
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// The help window's Start button starts the tour: the first ring's popup (DC Power) comes up
+// pinned, and the ring lights. Its Next button goes on to the next ring's popup.
+TEST_F(SwayProgramTest, TheHelpWindowsStartButtonStartsTheTourAndNextGoesOn) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  const std::string Help = "Instructions for Settings utility";
+  ASSERT_TRUE(WaitForTree("\"name\": \"" + Help + "\""));
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
+  ASSERT_EQ(Idle.Width, 1280);
+  // The Start button is centred at the bottom of the help window's content, 21 pixels up.
+  const std::vector<int> Frame = RectOf(Help), Content = RectOf(Help, "window_rect");
+  ASSERT_GT(Content[2], 0) << Compositor.Tree();
+  const int Left = Frame[0] + Content[0], Top = Frame[1] + Content[1];
+  Pointer.MoveTo(Left + Content[2] / 2, Top + Content[3] - 21);
+  Pointer.Click();
+  Pointer.MoveTo(8, 792);
+  // Beside the help window, on the left where the DC Power ring lies, the popup comes up.
+  const TChange Tour = WaitForChangeOutside(Idle, Frame[0], 0, 1280, 800, 10000);
+  EXPECT_GE(Tour.Count, 10000) << "the Start button opened no popup left of the help window";
+  // Pinned: it stays with the mouse elsewhere.
+  std::this_thread::sleep_for(1s);
+  const TTestCompositor::TPicture Pinned = Compositor.Screenshot();
+  EXPECT_GE(ChangedOutside(Idle, Pinned, Frame[0], 0, 1280, 800).Count, 10000);
+  // The DC Power popup lies left of the board, beside its ring: what changed there is the popup.
+  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
+  const TChange Popup = ChangedOutside(Idle, Pinned, Board.X(0), 0, 1280, 800);
+  ASSERT_GE(Popup.Count, 10000) << "no popup left of the board";
+  // Previous, Next and Done stand in a row along its bottom, Next in the middle.
+  Pointer.MoveTo((Popup.Left + Popup.Right) / 2, Popup.Bottom - 32);
+  Pointer.Click();
+  Pointer.MoveTo(8, 792);
+  // Another popup comes up elsewhere, and the DC Power popup's place shows something else.
+  const TChange Next = WaitForChangeOutside(Pinned, Popup.Left, Popup.Top, Popup.Right, Popup.Bottom, 10000);
+  EXPECT_GE(Next.Count, 10000) << "Next opened no other popup";
+  EXPECT_GT(ChangedWithin(Pinned, Compositor.Screenshot(), Popup.Left, Popup.Top, Popup.Right, Popup.Bottom), 1000);
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

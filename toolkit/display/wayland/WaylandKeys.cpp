@@ -67,3 +67,16 @@ std::string TextFromXkbKey(xkb_state* State, uint32_t Code, uint32_t KeySym) {
   if (Length <= 0 || Length >= int(sizeof Buffer)) return {};
   return std::string(Buffer, size_t(Length));
 }
+
+TXkbKey TranslateXkbKey(xkb_keymap* Keymap, xkb_state* State, uint32_t Code, bool Down) {
+  TXkbKey K;
+  if (!Keymap || !State) return K;
+  // The symbol of the key's first level in its layout: Shift+1 is still the key 1.
+  const xkb_keysym_t* Syms = nullptr;
+  const xkb_layout_index_t Layout = xkb_state_key_get_layout(State, Code);
+  const int N = xkb_keymap_key_get_syms_by_level(Keymap, Code, Layout == XKB_LAYOUT_INVALID ? 0 : Layout, 0, &Syms);
+  K.Key = VirtualKeyFromXkbSym(N > 0 ? Syms[0] : XKB_KEY_NoSymbol);
+  K.Shift = ShiftFromXkbState(State, K.Key, Down);
+  if (Down) K.Text = TextFromXkbKey(State, Code, xkb_state_key_get_one_sym(State, Code));
+  return K;
+}

@@ -5,7 +5,17 @@
 #include <cstdint>
 #include <string>
 
+struct xkb_keymap;
 struct xkb_state;
+
+// What one key event (Code: the XKB key code, the evdev code plus 8) means to the toolkit in
+// State, the modifiers as they stood before it.
+struct TXkbKey {
+  uint32_t Key = 0;    // virtual key, from the key's own symbol whatever shift does to it
+  uint32_t Shift = 0;  // ssShift, ssCtrl, ssAlt after the event
+  std::string Text;    // what a press types (nothing for a release)
+};
+TXkbKey TranslateXkbKey(xkb_keymap* Keymap, xkb_state* State, uint32_t Code, bool Down);
 
 // The virtual key of the key whose symbol on the first shift level is KeySym; 0 for keys the
 // toolkit has no code for (their characters still arrive as text).

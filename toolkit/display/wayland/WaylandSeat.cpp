@@ -215,17 +215,13 @@ void TWaylandSeat::PointerAt(TInputKind Kind, double X, double Y, int Button, in
 
 void TWaylandSeat::Key(uint32_t Code, bool Down) {
   if (!FState) return;
-  const xkb_keysym_t* Syms = nullptr;
-  // The virtual key is the key's own, whatever shift does to it: the symbol of its first level.
-  const xkb_layout_index_t Layout = xkb_state_key_get_layout(FState, Code);
-  const int N = xkb_keymap_key_get_syms_by_level(FKeymap, Code, Layout == XKB_LAYOUT_INVALID ? 0 : Layout, 0, &Syms);
-  const uint32_t Plain = N > 0 ? Syms[0] : XKB_KEY_NoSymbol;
+  TXkbKey K = TranslateXkbKey(FKeymap, FState, Code, Down);
   TInputEvent E;
   E.Kind = Down ? ikKeyDown : ikKeyUp;
   E.Window = FKeyboardWindow ? FKeyboardWindow->Handle() : 0;
-  E.Key = VirtualKeyFromXkbSym(Plain);
-  E.Shift = ShiftFromXkbState(FState, E.Key, Down);
-  if (Down) E.Text = TextFromXkbKey(FState, Code, xkb_state_key_get_one_sym(FState, Code));
+  E.Key = K.Key;
+  E.Shift = K.Shift;
+  E.Text = std::move(K.Text);
   E.ScreenPos = FCursor;
   FQueue.push_back(E);
   if (Down && FRepeatRate > 0 && xkb_keymap_key_repeats(FKeymap, Code)) {

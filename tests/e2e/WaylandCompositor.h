@@ -40,6 +40,7 @@ class TTestCompositor {
   // Its exit code once it ended within TimeoutMs; -1 when it did not end or not normally.
   int WaitForProgramExit(int TimeoutMs = 10000);
   bool ProgramRunning();
+  pid_t ProgramPid() const { return FProgramPid; }
   void KillProgram();
 
   // Runs a tool (swaymsg, wtype, weston-screenshooter) against this compositor, in Folder

@@ -1,14 +1,16 @@
 // The real program on headless Wayland compositors: on weston (no input, screenshots) its main
-// window comes up maximised below the panel with the board drawn, at several output sizes, and
-// the compositor going away ends it with 0; on sway (keys through wtype, a virtual pointer, grim
+// window comes up maximised below the panel with the board drawn, at several output sizes, it
+// sleeps while nothing changes, and the compositor going away ends it with 0; on sway (keys through wtype, a virtual pointer, grim
 // for screenshots) File, Exit from the keyboard ends it with 0, and hovering a ring opens its
 // popup, which leaving the ring closes.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <utility>
 #include <string>
 #include <thread>
@@ -70,6 +72,36 @@ TEST_P(WestonProgramTest, OpensMaximisedBelowThePanelWithTheBoardDrawn) {
     for (int X = Shot.Width / 2 - 20; X < Shot.Width / 2 + 20; ++X)
       if (Shot.At(X, Y) != WindowFace && Shot.At(X, Y) != MenuBarFace) ++Photograph;
   EXPECT_GT(Photograph, 40 * 40 / 2);
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// How often the program's threads have gone to sleep and been woken so far.
+long Wakeups(pid_t Pid) {
+  long N = 0;
+  const std::string Tasks = "/proc/" + std::to_string(Pid) + "/task";
+  if (DIR* D = opendir(Tasks.c_str())) {
+    while (dirent* E = readdir(D)) {
+      if (E->d_name[0] == '.') continue;
+      std::ifstream Status(Tasks + "/" + E->d_name + "/status");
+      for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("voluntary_ctxt_switches:", 0) == 0) N += std::atol(Line.c_str() + 24);
+    }
+    closedir(D);
+  }
+  return N;
+}
+
+// Once the start-up is over and nothing changes, the program sleeps: no frame is asked for or
+// drawn, and nothing wakes it.
+TEST_P(WestonProgramTest, SleepsWhileNothingChanges) {
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  TTestCompositor::TPicture Shot;
+  ASSERT_GE(WaitForMenuBarRow(Shot), 0);
+  // The help window comes after 100 ms, the icon after the first frame: a second is plenty.
+  std::this_thread::sleep_for(1500ms);
+  const long Before = Wakeups(Compositor.ProgramPid());
+  std::this_thread::sleep_for(2s);
+  EXPECT_LE(Wakeups(Compositor.ProgramPid()) - Before, 2);
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

@@ -343,6 +343,32 @@ TEST_F(SwayProgramTest, TheHelpWindowsStartButtonStartsTheTourAndNextGoesOn) {
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
+// File, Exit with the mouse: a press on File opens its drop-down (a grabbing popup below the
+// menu bar), a click on its one entry ends the program with 0.
+TEST_F(SwayProgramTest, FileExitWithTheMouseEndsIt) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
+  ASSERT_EQ(Idle.Width, 1280);
+  // File is the menu bar's first heading, at the main window's top-left.
+  Pointer.MoveTo(14, 9);
+  Pointer.Click();
+  // The drop-down comes up just below the 19-pixel menu bar, under File (the pointer on File
+  // lies above it, in the bar): its one entry, Exit, fills it.
+  int Menu = 0;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Menu < 200;) {
+    std::this_thread::sleep_for(100ms);
+    Menu = ChangedWithin(Idle, Compositor.Screenshot(), 0, 30, 40, 40);
+  }
+  ASSERT_GE(Menu, 200) << "a click on File opened no drop-down below it";
+  Pointer.MoveTo(20, 30);
+  Pointer.Click();
+  EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
+}
+
 // Help, Technical Support from the keyboard opens the support window, a window of its own.
 TEST_F(SwayProgramTest, HelpTechnicalSupportFromTheKeyboardOpensTheSupportWindow) {
   ASSERT_GT(Compositor.StartProgram(), 0);

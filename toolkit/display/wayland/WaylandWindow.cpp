@@ -108,7 +108,10 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   if (!SameKind(Old, Form)) return false;
   const bool Resized = SurfaceWidth() != std::clamp(Old.ClientOnSurface.Right, 1, 32767) ||
                        SurfaceHeight() != std::clamp(Old.ClientOnSurface.Bottom, 1, 32767);
-  if (FRole != wrToplevel && (Resized || Form.SurfaceOrigin != Old.SurfaceOrigin)) return false;
+  // A popup moved by the model is placed anew; one the model only follows to where the
+  // compositor slid it stays as it is.
+  const bool Moved = Form.SurfaceOrigin != Old.SurfaceOrigin && !(FConfigured && Form.SurfaceOrigin == FPlacedOrigin);
+  if (FRole != wrToplevel && (Resized || Moved)) return false;
   if (!FSurface) return true;
   if (FToplevel) {
     if (Form.Caption != Old.Caption) xdg_toplevel_set_title(FToplevel, Form.Caption.c_str());
@@ -233,6 +236,7 @@ void TWaylandWindow::Configure(uint32_t Serial) {
     }
   } else if (FPopup) {
     const TPoint Placed{FParentOrigin.X + FProposedPosition.X, FParentOrigin.Y + FProposedPosition.Y};
+    FPlacedOrigin = Placed;
     if (Placed != FForm.SurfaceOrigin) {
       // The compositor slid the popup: the model follows where it really is.
       TInputEvent E;

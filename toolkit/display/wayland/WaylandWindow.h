@@ -85,6 +85,7 @@ class TWaylandWindow {
   zxdg_toplevel_decoration_v1* FDecoration = nullptr;
   wl_callback* FFrame = nullptr;  // a frame asked for and not yet due
   TPoint FParentOrigin;           // the parent surface's origin in the model when shown
+  TPoint FPlacedOrigin;           // where the compositor put a popup, in the model
 
   bool FConfigured = false;
   // What the latest configure proposes, applied at its xdg_surface.configure.

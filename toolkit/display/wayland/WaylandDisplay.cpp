@@ -225,38 +225,51 @@ bool TWaylandDisplay::PollInput(TInputEvent& Event) {
 }
 
 bool TWaylandDisplay::Wait(int64_t Deadline) {
+  std::vector<TWaitDescriptor> NoOthers;
+  return WaitWith(Deadline, NoOthers);
+}
+
+bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) {
+  for (TWaitDescriptor& O : Others) O.Ready = 0;
   if (!FQueue.empty()) return true;
-  if (Gone()) {
-    if (!FGoneReported) return true;
-    // Nothing can come from the compositor any more; only the clock goes on.
-    if (Deadline < 0) return false;
-    const int64_t Left = Deadline - Now();
-    if (Left > 0) poll(nullptr, 0, int(std::min<int64_t>(Left, INT_MAX)));
-    return true;
-  }
-  ShowPending();
-  CommitFrames();
+  std::vector<pollfd>& Fds = FPollFds;
+  Fds.clear();
   wl_display* D = FConnection->Display();
-  while (wl_display_prepare_read(D) != 0) {
-    if (wl_display_dispatch_pending(D) < 0) return true;
+  const bool Broken = Gone();
+  if (Broken) {
+    if (!FGoneReported) return true;
+    // Nothing can come from the compositor any more; only the clock and the others go on.
+    if (Deadline < 0 && Others.empty()) return false;
+    Fds.push_back({-1, 0, 0});
+  } else {
+    ShowPending();
+    CommitFrames();
+    while (wl_display_prepare_read(D) != 0) {
+      if (wl_display_dispatch_pending(D) < 0) return true;
+    }
+    if (!FQueue.empty()) {
+      wl_display_cancel_read(D);
+      Dispatched();
+      return true;
+    }
+    // Everything sent before sleeping; a full socket waits for the compositor to read.
+    while (wl_display_flush(D) < 0 && errno == EAGAIN) {
+      pollfd Out{wl_display_get_fd(D), POLLOUT, 0};
+      if (poll(&Out, 1, 100) < 0 && errno != EINTR) break;
+    }
+    Fds.push_back({wl_display_get_fd(D), POLLIN, 0});
   }
-  if (!FQueue.empty()) {
-    wl_display_cancel_read(D);
-    Dispatched();
-    return true;
-  }
-  // Everything sent before sleeping; a full socket waits for the compositor to read.
-  while (wl_display_flush(D) < 0 && errno == EAGAIN) {
-    pollfd Out{wl_display_get_fd(D), POLLOUT, 0};
-    if (poll(&Out, 1, 100) < 0 && errno != EINTR) break;
-  }
+  for (const TWaitDescriptor& O : Others) Fds.push_back({O.Fd, O.Events, 0});
   int64_t Wake = Deadline;
-  if (int64_t Repeat = FSeat->NextRepeat(); Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
+  if (int64_t Repeat = FSeat->NextRepeat(); !Broken && Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
   const int Timeout = Wake < 0 ? -1 : int(std::clamp<int64_t>(Wake - Now(), 0, INT_MAX));
-  pollfd P{wl_display_get_fd(D), POLLIN, 0};
-  // Wakes for events, a broken connection or the deadline; a signal wakes it early, which the
-  // caller's loop takes as nothing having happened.
-  if (poll(&P, 1, Timeout) > 0 && (P.revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
+  // Wakes for events, a broken connection, another descriptor or the deadline; a signal wakes it
+  // early, which the caller's loop takes as nothing having happened.
+  const int Ready = poll(Fds.data(), Fds.size(), Timeout);
+  if (Ready > 0)
+    for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
+  if (Broken) return true;
+  if (Ready > 0 && (Fds[0].revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
   else wl_display_cancel_read(D);
   wl_display_dispatch_pending(D);
   Dispatched();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/display/Display.h"
 
@@ -17,6 +18,7 @@ class TWaylandConnection;
 class TWaylandSeat;
 class TWaylandWindow;
 struct wl_surface;
+struct pollfd;
 
 class TWaylandDisplay : public TDisplay {
  public:
@@ -38,6 +40,8 @@ class TWaylandDisplay : public TDisplay {
 
   bool PollInput(TInputEvent& Event) override;
   bool Wait(int64_t Deadline) override;
+  // The compositor's socket and the others in one poll.
+  bool WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) override;
   void Flush() override;
 
  private:
@@ -65,6 +69,7 @@ class TWaylandDisplay : public TDisplay {
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
   bool FGoneReported = false;
+  std::vector<struct pollfd> FPollFds;  // kept from wait to wait: no allocation in an idle loop
 };
 
 // Connects to the compositor Name names (null: $WAYLAND_DISPLAY). On failure returns null and puts

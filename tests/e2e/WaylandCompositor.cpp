@@ -116,7 +116,8 @@ std::vector<std::string> TTestCompositor::Environment() const {
     std::string V = *E;
     bool Ours = false;
     for (const char* Name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "HOME=", "SWAYSOCK=",
-                             "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_STATE_HOME=", "WAYLAND_DEBUG="})
+                             "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_STATE_HOME=", "WAYLAND_DEBUG=",
+                             "DBUS_SESSION_BUS_ADDRESS=", "SESSION_MANAGER="})
       if (V.rfind(Name, 0) == 0) Ours = true;
     if (!Ours) Env.push_back(V);
   }

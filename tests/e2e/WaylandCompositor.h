@@ -1,7 +1,8 @@
 // TTestCompositor: a private headless Wayland compositor for one end-to-end test: weston (what
-// is drawn and where, through its screenshooter) or sway (input: wtype for keys, swaymsg for the
-// pointer and for what the compositor made of the windows). Each gets a runtime folder (mode
-// 0700), a HOME and XDG folders of its own, and ends with everything it started.
+// is drawn and where, through its screenshooter) or sway (keys through wtype, swaymsg for what
+// the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's).
+// Each gets a runtime folder (mode 0700), a HOME and XDG folders of its own and none of the
+// user's session bus, and ends with everything it started.
 #pragma once
 #include <sys/types.h>
 

@@ -20,7 +20,8 @@ const wl_interface* CreateTypes[] = {&wl_seat_interface, &PointerInterface};
 const wl_message ManagerRequests[] = {{"create_virtual_pointer", "?on", CreateTypes}, {"destroy", "", NoTypes}};
 const wl_interface ManagerInterface = {"zwlr_virtual_pointer_manager_v1", 1, 2, ManagerRequests, 0, nullptr};
 
-constexpr uint32_t OpMotionAbsolute = 1, OpButton = 2, OpFrame = 4, OpDestroy = 8, OpManagerDestroy = 1;
+constexpr uint32_t OpMotionAbsolute = 1, OpButton = 2, OpFrame = 4, OpAxisSource = 5, OpAxisDiscrete = 7, OpDestroy = 8,
+                   OpManagerDestroy = 1;
 
 }  // namespace
 
@@ -79,5 +80,15 @@ void TWaylandPointer::Click() {
     wl_proxy_marshal(FPointer, OpButton, FTime += 10, uint32_t(BTN_LEFT), State);
     wl_proxy_marshal(FPointer, OpFrame);
   }
+  Sync();
+}
+
+void TWaylandPointer::Wheel(int Notches) {
+  if (!FPointer || Notches == 0) return;
+  // 15 scroll units a notch, as libinput sends them for a wheel.
+  wl_proxy_marshal(FPointer, OpAxisSource, uint32_t(WL_POINTER_AXIS_SOURCE_WHEEL));
+  wl_proxy_marshal(FPointer, OpAxisDiscrete, FTime += 10, uint32_t(WL_POINTER_AXIS_VERTICAL_SCROLL),
+                   wl_fixed_from_int(15 * Notches), int32_t(Notches));
+  wl_proxy_marshal(FPointer, OpFrame);
   Sync();
 }

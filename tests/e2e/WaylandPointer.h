@@ -22,6 +22,9 @@ class TWaylandPointer {
   void MoveTo(int X, int Y);
   // A press and release of the left button where the pointer is.
   void Click();
+  // Notches of a wheel turned towards the user (positive) or away (negative), as a mouse's
+  // wheel sends them: the source, the notches and the distance they stand for.
+  void Wheel(int Notches);
 
  private:
   void Sync();

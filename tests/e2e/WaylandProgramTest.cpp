@@ -369,6 +369,34 @@ TEST_F(SwayProgramTest, FileExitWithTheMouseEndsIt) {
   EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
 }
 
+// The wheel over the help window's text scrolls it: the text moves, the rest of the window not.
+TEST_F(SwayProgramTest, TheWheelScrollsTheHelpText) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  const std::string Help = "Instructions for Settings utility";
+  ASSERT_TRUE(WaitForTree("\"name\": \"" + Help + "\""));
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
+  ASSERT_EQ(Idle.Width, 1280);
+  const std::vector<int> Frame = RectOf(Help), Content = RectOf(Help, "window_rect");
+  ASSERT_GT(Content[2], 0) << Compositor.Tree();
+  const int Left = Frame[0] + Content[0], Top = Frame[1] + Content[1];
+  // The text fills the window's middle, between its heading and its Start button.
+  const int TextTop = Top + 30, TextBottom = Top + Content[3] - 50;
+  Pointer.MoveTo(Left + Content[2] / 2, (TextTop + TextBottom) / 2);
+  std::this_thread::sleep_for(200ms);
+  const TTestCompositor::TPicture Before = Compositor.Screenshot();
+  Pointer.Wheel(2);
+  int Moved = 0;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Moved < 500;) {
+    std::this_thread::sleep_for(100ms);
+    Moved = ChangedWithin(Before, Compositor.Screenshot(), Left + 8, TextTop, Left + Content[2] - 30, TextBottom);
+  }
+  EXPECT_GE(Moved, 500) << "the wheel did not scroll the help text";
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
 // Help, Technical Support from the keyboard opens the support window, a window of its own.
 TEST_F(SwayProgramTest, HelpTechnicalSupportFromTheKeyboardOpensTheSupportWindow) {
   ASSERT_GT(Compositor.StartProgram(), 0);

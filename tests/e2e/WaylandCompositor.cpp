@@ -169,7 +169,7 @@ pid_t TTestCompositor::Spawn(const std::vector<std::string>& Args, bool AsCompos
   return Pid;
 }
 
-bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width, int Height) {
+bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width, int Height, int Scale) {
   Kill();
   FKind = Kind;
   if (std::string M = Missing(Kind); !M.empty()) {
@@ -198,7 +198,9 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
   std::vector<std::string> Command;
   if (Kind == TCompositorKind::Weston) {
     Command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-test", "--debug",
-               "--idle-time=0", "--width=" + std::to_string(Width), "--height=" + std::to_string(Height)};
+               // Weston's headless output is sized in logical pixels.
+               "--idle-time=0", "--width=" + std::to_string(Width / Scale), "--height=" + std::to_string(Height / Scale),
+               "--scale=" + std::to_string(Scale)};
   } else {
     const std::string Config = FFolder + "/home/.config/sway-config";
     std::ofstream(Config) << "output HEADLESS-1 resolution " << Width << "x" << Height << "\n"

@@ -25,7 +25,8 @@ class TTestCompositor {
 
   // Starts the compositor with one output of Width x Height and returns once clients can
   // connect; false with the reason in Error when that is not possible.
-  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800);
+  // Weston's output may be Scale times denser: Width x Height are then its device pixels.
+  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, int Scale = 1);
   // Ends the compositor (and the program, if it still runs).
   void Kill();
   // Ends the compositor alone: the program's connection breaks.

@@ -27,7 +27,8 @@ constexpr uint32_t MenuBarFace = 0xD4D0C8;  // clBtnFace
 constexpr uint32_t WindowFace = 0xFFFFFF;   // the main window's own colour, around the board
 
 struct TOutputSize {
-  int Width, Height;
+  int Width, Height;  // device pixels
+  int Scale = 1;
 };
 
 class WestonProgramTest : public ::testing::TestWithParam<TOutputSize> {
@@ -35,7 +36,8 @@ class WestonProgramTest : public ::testing::TestWithParam<TOutputSize> {
   void SetUp() override {
     if (std::string M = TTestCompositor::Missing(TCompositorKind::Weston); !M.empty()) GTEST_SKIP() << M << " is not installed";
     std::string Error;
-    ASSERT_TRUE(Compositor.Start(TCompositorKind::Weston, Error, GetParam().Width, GetParam().Height)) << Error;
+    ASSERT_TRUE(Compositor.Start(TCompositorKind::Weston, Error, GetParam().Width, GetParam().Height, GetParam().Scale))
+        << Error;
   }
 
   // The topmost row where the main window's menu bar spans the whole output, -1 when the
@@ -62,7 +64,7 @@ TEST_P(WestonProgramTest, OpensMaximisedBelowThePanelWithTheBoardDrawn) {
   ASSERT_GE(Top, 0) << "no menu bar across the whole output";
   // Weston's panel lies above: the window starts below it, not at the output's top.
   EXPECT_GT(Top, 0);
-  EXPECT_LT(Top, 64);
+  EXPECT_LT(Top, 64 * GetParam().Scale);
   // Maximised, the window reaches the output's bottom corners with its own face.
   EXPECT_EQ(Shot.At(0, Shot.Height - 1), WindowFace);
   EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height - 1), WindowFace);
@@ -114,9 +116,11 @@ TEST_P(WestonProgramTest, TheCompositorGoingAwayEndsItWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WestonProgramTest,
-                         ::testing::Values(TOutputSize{1024, 768}, TOutputSize{1280, 800}, TOutputSize{1920, 1080}),
+                         ::testing::Values(TOutputSize{1024, 768}, TOutputSize{1280, 800}, TOutputSize{1920, 1080},
+                                           TOutputSize{2560, 1600, 2}),
                          [](const auto& Info) {
-                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
+                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height) +
+                                  (Info.param.Scale > 1 ? "At" + std::to_string(Info.param.Scale) : "");
                          });
 
 // The area (left, top, right, bottom) of the pixels that differ between two screenshots of one

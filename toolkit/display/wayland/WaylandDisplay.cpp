@@ -31,7 +31,10 @@ TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection)
   // The outputs' modes, the seat's capabilities, then the keymap of a keyboard it has.
   wl_display_roundtrip(FConnection->Display());
   wl_display_roundtrip(FConnection->Display());
+  FScale = FConnection->OutputScale();
 }
+
+double TWaylandDisplay::ScaleFactor() const { return FScale; }
 
 TWaylandDisplay::~TWaylandDisplay() {
   FWindows.clear();
@@ -73,6 +76,7 @@ void TWaylandDisplay::WindowUpdated(const TNativeWindow& Form) {
   if (!W) {
     auto New = std::make_unique<TWaylandWindow>(*FConnection, FQueue, Form);
     W = New.get();
+    W->SetBufferScale(FScale);
     FWindows[Form.Handle] = std::move(New);
   } else if (!W->Update(Form) && W->Shown()) {
     // A popup that moved, or a window that became another kind: its surface is made anew.
@@ -183,9 +187,9 @@ void TWaylandDisplay::Dispatched() {
   if (TWaylandWindow* Entered = FSeat->TakeKeyboardEntered()) {
     const HWND H = Entered->Handle();
     if (FAwaitedFocus == H) FAwaitedFocus = 0;
-    if (FAwaitedFocus && Now() - FAwaitedSince < AwaitFocusMs) return;
-    FAwaitedFocus = 0;
-    if (Entered->Role() != TWaylandWindow::wrMenu && H != FActive) {
+    const bool Stale = FAwaitedFocus && Now() - FAwaitedSince < AwaitFocusMs;
+    if (!Stale) FAwaitedFocus = 0;
+    if (!Stale && Entered->Role() != TWaylandWindow::wrMenu && H != FActive) {
       TInputEvent E;
       E.Kind = ikActivate;
       E.Window = H;
@@ -201,6 +205,15 @@ void TWaylandDisplay::Dispatched() {
     FActive = 0;
   }
   FSeat->TakeRepeats(Now());
+  // The output's scale changed (another monitor, the user's setting): every window paints anew
+  // at it.
+  if (const int Scale = FConnection->OutputScale(); Scale != FScale) {
+    FScale = Scale;
+    for (auto& [H, W] : FWindows) W->SetBufferScale(Scale);
+    TInputEvent E;
+    E.Kind = ikScaleChanged;
+    FQueue.push_back(E);
+  }
 }
 
 bool TWaylandDisplay::PollInput(TInputEvent& Event) {

@@ -27,6 +27,9 @@ class TWaylandDisplay : public TDisplay {
 
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
+  // The first output's integer scale: the forms paint at it, and the compositor shows their
+  // buffers at it unenlarged.
+  double ScaleFactor() const override;
   int64_t Now() const override;
   TPoint CursorPos() const override;
 
@@ -69,6 +72,7 @@ class TWaylandDisplay : public TDisplay {
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
   bool FGoneReported = false;
+  int FScale = 1;  // the factor the model was last told of
   std::vector<struct pollfd> FPollFds;  // kept from wait to wait: no allocation in an idle loop
 };
 

@@ -134,6 +134,15 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   return true;
 }
 
+void TWaylandWindow::SetBufferScale(int Scale) {
+  Scale = std::max(1, Scale);
+  if (Scale == FBufferScale) return;
+  FBufferScale = Scale;
+  // Buffers of the old scale are of no more use; the model paints every window whole on the
+  // change (ikScaleChanged).
+  DropBuffers();
+}
+
 void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
   if (FSurface) return;
   FRole = RoleOf(FForm);
@@ -294,7 +303,8 @@ void TWaylandWindow::Present(const TRect& Damage, const TBitmap& Pixels, TPoint 
   if (!FSurface || Damage.IsEmpty()) return;
   TWaylandBuffer* B = DrawingBuffer();
   if (!B) return;
-  const TRect D = Damage.Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
+  // Damage and At are device pixels: the buffer's own.
+  const TRect D = Damage.Intersect({0, 0, B->Width(), B->Height()});
   B->CopyFrom(Pixels, At, D);
   for (auto& Other : FBuffers)
     if (Other.get() != B) Other->Stale = Other->Stale.Union(D);
@@ -306,13 +316,14 @@ void TWaylandWindow::CommitIfDue() {
 }
 
 void TWaylandWindow::Commit() {
+  wl_surface_set_buffer_scale(FSurface, FBufferScale);
   wl_surface_attach(FSurface, FDrawing->Buffer(), 0, 0);
   const TRect& D = FPendingDamage;
   if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
-    wl_surface_damage_buffer(FSurface, D.Left * FBufferScale, D.Top * FBufferScale, D.Width() * FBufferScale,
-                             D.Height() * FBufferScale);
-  else
-    wl_surface_damage(FSurface, D.Left, D.Top, D.Width(), D.Height());
+    wl_surface_damage_buffer(FSurface, D.Left, D.Top, D.Width(), D.Height());
+  else  // surface pixels, covering the device pixels presented
+    wl_surface_damage(FSurface, D.Left / FBufferScale, D.Top / FBufferScale, (D.Right + FBufferScale - 1) / FBufferScale - D.Left / FBufferScale,
+                      (D.Bottom + FBufferScale - 1) / FBufferScale - D.Top / FBufferScale);
   // The next frame waits until the compositor has shown this one.
   FFrame = wl_surface_frame(FSurface);
   wl_callback_add_listener(FFrame, &TWaylandWindowEvents::FrameListener, this);

@@ -60,6 +60,8 @@ class TWaylandWindow {
   // Sends what was presented when the compositor is ready for a frame.
   void CommitIfDue();
 
+  // Device pixels per surface pixel: the output's integer scale, at which the forms paint.
+  void SetBufferScale(int Scale);
   // A position on the surface (surface pixels) in model screen coordinates.
   TPoint ToModel(double X, double Y) const;
   int SurfaceWidth() const;
@@ -94,11 +96,10 @@ class TWaylandWindow {
   TPoint FProposedPosition;
   bool FReportedMaximized = false;
 
-  // Device pixels per surface pixel. Always 1 for now: the model paints in surface pixels, and
-  // where the output is dense the compositor enlarges the picture. Painting at the device's
-  // resolution plugs in here (wp_fractional_scale_v1 with wp_viewporter, or wl_surface's
-  // integer buffer scale): buffers of SurfaceWidth() * scale, the viewport's destination the
-  // surface's size.
+  // Device pixels per surface pixel: the output's integer scale (wl_output.scale, with
+  // wl_surface.set_buffer_scale), at which the forms paint and present; the buffers are
+  // SurfaceWidth() * scale wide. A fractional factor plugs in here: wp_fractional_scale_v1's
+  // preferred scale, buffers of the device size, and wp_viewporter's destination the surface's.
   int FBufferScale = 1;
   std::vector<std::unique_ptr<TWaylandBuffer>> FBuffers;
   TWaylandBuffer* FDrawing = nullptr;  // being drawn into for the next frame

@@ -149,7 +149,9 @@ TEST(ProgramLosingItsServer, EndsWithOneLineAtEveryMomentOfItsStart) {
         continue;
       }
       const std::string Lost = "qx4410-setup: lost the connection to the display " + Server.Name() + "\n";
-      const std::string Unopened = "qx4410-setup: cannot open display " + Server.Name() + "\n";
+      // Finding neither display, the program names both; the test's programs get no Wayland one.
+      const std::string Unopened =
+          "qx4410-setup: cannot open display " + Server.Name() + "; no Wayland compositor: WAYLAND_DISPLAY is not set\n";
       TProgramRun Program;
       TProgramRun::TOptions Options;
       Options.DisplayName = Server.Name();

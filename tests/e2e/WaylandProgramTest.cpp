@@ -1,6 +1,6 @@
 // The real program on headless Wayland compositors: on weston (no input, screenshots) its main
 // window comes up maximised below the panel with the board drawn, at several output sizes, it
-// sleeps while nothing changes, and the compositor going away ends it with 0; on sway (keys through wtype, a virtual pointer, grim
+// sleeps while nothing changes, and the compositor going away ends it with 1; on sway (keys through wtype, a virtual pointer, grim
 // for screenshots) File, Exit from the keyboard ends it with 0, and hovering a ring opens its
 // popup, which leaving the ring closes.
 #include <dirent.h>
@@ -107,12 +107,14 @@ TEST_P(WestonProgramTest, SleepsWhileNothingChanges) {
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
-TEST_P(WestonProgramTest, TheCompositorGoingAwayEndsItWithZero) {
+// As on X11, losing the display ends the program at once with exit status 1 (and one line saying
+// so on standard error).
+TEST_P(WestonProgramTest, TheCompositorGoingAwayEndsItWithOne) {
   ASSERT_GT(Compositor.StartProgram(), 0);
   TTestCompositor::TPicture Shot;
   ASSERT_GE(WaitForMenuBarRow(Shot), 0);
   Compositor.StopCompositor();
-  EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
+  EXPECT_EQ(Compositor.WaitForProgramExit(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WestonProgramTest,

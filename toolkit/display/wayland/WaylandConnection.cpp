@@ -80,6 +80,7 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
     return nullptr;
   }
   std::unique_ptr<TWaylandConnection> C(new TWaylandConnection);
+  C->FName = Shown;
   C->FDisplay = wl_display_connect(Name);
   if (!C->FDisplay) {
     Error = std::string("cannot connect to the Wayland compositor ") + Shown;

@@ -46,6 +46,8 @@ class TWaylandConnection {
 
   // The connection broke or the compositor sent a protocol error.
   bool Gone() const;
+  // The compositor's name as WAYLAND_DISPLAY gave it.
+  const std::string& Name() const { return FName; }
 
  private:
   struct TOutput {
@@ -57,6 +59,7 @@ class TWaylandConnection {
   friend struct TWaylandConnectionEvents;
   TWaylandConnection() = default;
 
+  std::string FName;
   wl_display* FDisplay = nullptr;
   wl_registry* FRegistry = nullptr;
   wl_compositor* FCompositor = nullptr;

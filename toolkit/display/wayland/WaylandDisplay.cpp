@@ -1,6 +1,8 @@
 #include "toolkit/display/wayland/WaylandDisplay.h"
 
+#include <errno.h>
 #include <poll.h>
+#include <unistd.h>
 #include <time.h>
 #include <wayland-client.h>
 
@@ -69,6 +71,18 @@ TWaylandWindow* TWaylandDisplay::WindowOf(wl_surface* Surface) const {
 }
 
 bool TWaylandDisplay::Gone() { return FConnection->Gone(); }
+
+void TWaylandDisplay::ConnectionLost() {
+  // As on X11: nothing of the program outlives its windows, so it ends here with the one line
+  // and exit status 1. Only write and _exit: other threads may hold locks that exit's clean-up
+  // would wait for.
+  FGoneReported = true;
+  const std::string Line = std::string(program_invocation_short_name) + ": lost the connection to the Wayland compositor " +
+                           FConnection->Name() + "\n";
+  if (write(STDERR_FILENO, Line.data(), Line.size()) < 0) {
+  }
+  _exit(1);
+}
 
 void TWaylandDisplay::WindowUpdated(const TNativeWindow& Form) {
   if (!Form.Handle || Gone()) return;
@@ -224,12 +238,7 @@ bool TWaylandDisplay::PollInput(TInputEvent& Event) {
       // What the events asked for (a frame due, a configure answered) goes out now.
       if (!Gone()) wl_display_flush(FConnection->Display());
     }
-    if (Gone() && !FGoneReported) {
-      FGoneReported = true;
-      TInputEvent E;
-      E.Kind = ikDisplayGone;
-      FQueue.push_back(E);
-    }
+    if (Gone() && !FGoneReported) ConnectionLost();
   }
   if (FQueue.empty()) return false;
   Event = std::move(FQueue.front());
@@ -248,13 +257,8 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
   std::vector<pollfd>& Fds = FPollFds;
   Fds.clear();
   wl_display* D = FConnection->Display();
-  const bool Broken = Gone();
-  if (Broken) {
-    if (!FGoneReported) return true;
-    // Nothing can come from the compositor any more; only the clock and the others go on.
-    if (Deadline < 0 && Others.empty()) return false;
-    Fds.push_back({-1, 0, 0});
-  } else {
+  if (Gone()) ConnectionLost();
+  {
     ShowPending();
     CommitFrames();
     while (wl_display_prepare_read(D) != 0) {
@@ -274,14 +278,13 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
   }
   for (const TWaitDescriptor& O : Others) Fds.push_back({O.Fd, O.Events, 0});
   int64_t Wake = Deadline;
-  if (int64_t Repeat = FSeat->NextRepeat(); !Broken && Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
+  if (int64_t Repeat = FSeat->NextRepeat(); Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
   const int Timeout = Wake < 0 ? -1 : int(std::clamp<int64_t>(Wake - Now(), 0, INT_MAX));
-  // Wakes for events, a broken connection, another descriptor or the deadline; a signal wakes it
-  // early, which the caller's loop takes as nothing having happened.
+  // Wakes for events, a broken connection (read next time round), another descriptor or the
+  // deadline; a signal wakes it early, which the caller's loop takes as nothing having happened.
   const int Ready = poll(Fds.data(), Fds.size(), Timeout);
   if (Ready > 0)
     for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
-  if (Broken) return true;
   if (Ready > 0 && (Fds[0].revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
   else wl_display_cancel_read(D);
   wl_display_dispatch_pending(D);

@@ -59,6 +59,8 @@ class TWaylandDisplay : public TDisplay {
   void ReadEvents();
   void Dispatched();
   bool Gone();
+  // The compositor went away: says so on one line and ends the process with exit status 1.
+  [[noreturn]] void ConnectionLost();
 
   std::unique_ptr<TWaylandConnection> FConnection;
   std::deque<TInputEvent> FQueue;

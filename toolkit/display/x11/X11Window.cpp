@@ -379,6 +379,7 @@ void TX11Window::Map(bool Activated) {
     FConnection.SendToRoot(FId, At._NET_REQUEST_FRAME_EXTENTS, 0);
   XMapWindow(Dpy(), FId);
   FEverMapped = true;
+  FMappedSinceHide = true;
   // Without a window manager the map takes effect at once: the focus can follow right away.
   if (FActivateWhenViewable && !FConnection.HasWindowManager()) {
     FActivateWhenViewable = false;
@@ -407,7 +408,10 @@ void TX11Window::Hide(int64_t Now) {
   FActivateWhenViewable = false;
   if (!FShown) return;
   FShown = false;
-  FWithdrawing = FManaged && FConnection.HasWindowManager();
+  // A window mapped a moment ago may be the manager's already though its WM_STATE has not
+  // reached us yet (a slow start, a quick glide over the board): it is waited for as well.
+  FWithdrawing = (FManaged || FMappedSinceHide) && FConnection.HasWindowManager();
+  FMappedSinceHide = false;
   FWithdrawnAt = Now;
   // Withdraw, not just unmap: the window manager forgets the window until it is shown again.
   XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));

@@ -152,6 +152,8 @@ class TX11Window {
   bool FHasIcon = false;
   // The window manager holds the window (WM_STATE normal or iconic); withdrawn and not yet let go.
   bool FManaged = false;
+  // Mapped since it was last withdrawn: the window manager may hold it before we hear so.
+  bool FMappedSinceHide = false;
   bool FWithdrawing = false;
   int64_t FWithdrawnAt = 0;
 

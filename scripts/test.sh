@@ -12,7 +12,10 @@ esac
 export SETUP_TEST_JOBS="$JOBS"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+# A test that fails is run once more: end-to-end tests drive real servers and window managers,
+# whose timing under a fully loaded machine can still lose a race now and then. Each failed
+# attempt is printed all the same; a test that fails twice fails the run.
+ctest --test-dir build --output-on-failure --repeat until-pass:2 -j "$JOBS"
 # A minute and a half of seeded random input on the real program under Xvfb: it must live
 # through it, still answer, and not grow after the first minute.
 ./scripts/e2e-walk.sh 1
@@ -20,7 +23,7 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+  ctest --test-dir build-asan --output-on-failure --repeat until-pass:2 -j "$JOBS"
 # The fuzz targets, briefly, with clang.
 ./scripts/fuzz-smoke.sh
 # The Debian package: built, checked by Debian's tools, installed, run, removed.

@@ -37,6 +37,67 @@ TEST(Resample, GrowingBlendsNeighboursLinearlyAndKeepsTheEnds) {
   EXPECT_EQ(BlueOf(Dst[3]), 200);
 }
 
+// Bilinear at pixel middles, worked out in doubles: output pixel D of a side lies at source
+// position (D + 0.5) * Src / Dst - 0.5, clamped to the side.
+int BilinearBlue(const std::vector<uint32_t>& Src, int SW, int SH, int DW, int DH, int X, int Y) {
+  auto Tap = [](int D, int S, int Dn, int& I, double& F) {
+    const double P = std::clamp((D + 0.5) * S / Dn - 0.5, 0.0, double(S - 1));
+    I = int(P);
+    F = P - I;
+  };
+  int IX, IY;
+  double FX, FY;
+  Tap(X, SW, DW, IX, FX);
+  Tap(Y, SH, DH, IY, FY);
+  auto At = [&](int SX, int SY) { return double(BlueOf(Src[size_t(std::min(SY, SH - 1)) * SW + std::min(SX, SW - 1)])); };
+  const double V = (1 - FY) * ((1 - FX) * At(IX, IY) + FX * At(IX + 1, IY)) +
+                   FY * ((1 - FX) * At(IX, IY + 1) + FX * At(IX + 1, IY + 1));
+  return int(V + 0.5);
+}
+
+TEST(Resample, TwiceTheSizeIsExactlyBilinearWholeAndInParts) {
+  // Doubling has its own path: every pixel against the definition, the whole picture and parts of
+  // it (bands, a column strip, one pixel), at sizes down to one pixel.
+  for (TSize Size : {TSize{1, 1}, TSize{2, 3}, TSize{7, 5}, TSize{16, 9}}) {
+    const int SW = Size.cx, SH = Size.cy, DW = 2 * SW, DH = 2 * SH;
+    std::vector<uint32_t> Src(size_t(SW) * SH);
+    for (size_t I = 0; I < Src.size(); ++I) Src[I] = uint32_t((I * 97 + 31) % 256) * 0x010101u;
+    std::vector<uint32_t> Whole(size_t(DW) * DH);
+    ResamplePixels(Src.data(), SW, SH, SW, Whole.data(), DW, DH);
+    for (int Y = 0; Y < DH; ++Y)
+      for (int X = 0; X < DW; ++X) {
+        ASSERT_EQ(Whole[size_t(Y) * DW + X], Grey(BilinearBlue(Src, SW, SH, DW, DH, X, Y)))
+            << SW << "x" << SH << " at " << X << "," << Y;
+      }
+    for (TRect Part : {TRect{0, 1, DW, 2}, TRect{1, 0, DW - 1, DH}, TRect{DW / 2, DH / 2, DW / 2 + 1, DH / 2 + 1},
+                       TRect{DW - 1, DH - 3, DW, DH}}) {
+      Part = Part.Intersect({0, 0, DW, DH});
+      if (Part.IsEmpty()) continue;
+      std::vector<uint32_t> Out(size_t(Part.Width()) * Part.Height());
+      ResampleArea(Src.data(), SW, SH, SW, DW, DH, Part, Out.data(), Part.Width());
+      for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+        for (int X = Part.Left; X < Part.Right; ++X)
+          ASSERT_EQ(Out[size_t(Y - Part.Top) * Part.Width() + X - Part.Left], Whole[size_t(Y) * DW + X])
+              << SW << "x" << SH << " at " << X << "," << Y;
+    }
+  }
+}
+
+TEST(Resample, PicturesOfManySizesInTurnEachKeepTheirEnds) {
+  // Sides are remembered between calls; one picture's sides must not give way to another's
+  // half-way through. Growing keeps the corner pixels exactly.
+  for (TSize From : {TSize{3, 11}, TSize{7, 9}, TSize{3, 4}, TSize{5, 11}, TSize{7, 4}, TSize{3, 9}}) {
+    std::vector<uint32_t> Src(size_t(From.cx) * From.cy);
+    for (size_t I = 0; I < Src.size(); ++I) Src[I] = Grey(int(I * 5 % 251));
+    const int DW = From.cx + 2, DH = From.cy + 2;
+    std::vector<uint32_t> Dst(size_t(DW) * DH);
+    ResamplePixels(Src.data(), From.cx, From.cy, From.cx, Dst.data(), DW, DH);
+    EXPECT_EQ(Dst.front(), Src.front()) << From.cx << "x" << From.cy;
+    EXPECT_EQ(Dst[size_t(DW) - 1], Src[size_t(From.cx) - 1]) << From.cx << "x" << From.cy;
+    EXPECT_EQ(Dst.back(), Src.back()) << From.cx << "x" << From.cy;
+  }
+}
+
 TEST(Resample, ShrinkingAveragesTheAreaEachPixelCovers) {
   // A one-pixel checker halved is even grey, not a pattern picked at every other pixel.
   std::vector<uint32_t> Src(8 * 8);

@@ -51,8 +51,9 @@ TTaps TapsFor(int Src, int Dst) {
 inline uint8_t Clamped(float V) { return V >= 255.0f ? 255 : uint8_t(V + 0.5f); }
 
 // The taps of the last few sides asked for: a picture painted in bands asks for the same two
-// sides at every band. Painting happens on one thread.
-const TTaps& CachedTaps(int Src, int Dst) {
+// sides at every band. Painting happens on one thread. Keep is the other side's taps, in use by
+// the caller: a miss never takes its slot.
+const TTaps& CachedTaps(int Src, int Dst, const TTaps* Keep = nullptr) {
   struct TSlot {
     int Src = 0, Dst = 0;
     TTaps Taps;
@@ -61,6 +62,7 @@ const TTaps& CachedTaps(int Src, int Dst) {
   static int Next = 0;
   for (TSlot& S : Slots)
     if (S.Src == Src && S.Dst == Dst && !S.Taps.First.empty()) return S.Taps;
+  if (&Slots[Next].Taps == Keep) Next = (Next + 1) % 4;
   TSlot& S = Slots[Next];
   Next = (Next + 1) % 4;
   S.Src = Src;
@@ -69,14 +71,48 @@ const TTaps& CachedTaps(int Src, int Dst) {
   return S.Taps;
 }
 
+// A pixel's three channels a lane of 16 bits each, so that one integer sum blends all three.
+inline uint64_t Lanes(uint32_t P) {
+  return uint64_t(P & 0xFF) | uint64_t(P & 0xFF00) << 8 | uint64_t(P & 0xFF0000) << 16;
+}
+
+// Exactly twice the size each way, bilinear: every output pixel lies a quarter of a source pixel
+// from its nearest source pixel, so the weights are 3/4 and 1/4 both ways (the ends clamp, which
+// is the same as weighing the edge pixel twice). The weights are sixteenths and the sums whole
+// numbers: the result is exactly what the general path's float sums give (they are exact at these
+// weights) rounded the same way, at a fraction of the work.
+template <class TFetch>
+void ResampleDoubled(const TFetch& Fetch, int SW, int SH, const TRect& A, uint32_t* Out, int OutStride,
+                     int OutLeft) {
+  // The source columns the area reaches, one either side.
+  const int From = std::max(0, A.Left / 2 - 1), To = std::min(SW, (A.Right - 1) / 2 + 2);
+  std::vector<uint64_t> Column(size_t(To - From));
+  constexpr uint64_t Half = 8 | uint64_t(8) << 16 | uint64_t(8) << 32;
+  constexpr uint64_t Byte = 0xFF | uint64_t(0xFF) << 16 | uint64_t(0xFF) << 32;
+  for (int Y = A.Top; Y < A.Bottom; ++Y) {
+    // Output row 2k + 1 lies between source rows k and k + 1, row 2k between k - 1 and k; the
+    // nearer one weighs three.
+    const int Near = Y / 2, Far = std::clamp(Y & 1 ? Near + 1 : Near - 1, 0, SH - 1);
+    for (int X = From; X < To; ++X)
+      Column[size_t(X - From)] = 3 * Lanes(Fetch(Near, X)) + Lanes(Fetch(Far, X));
+    uint32_t* Row = Out + size_t(Y - A.Top) * OutStride + (A.Left - OutLeft);
+    for (int X = A.Left; X < A.Right; ++X) {
+      const int NearX = X / 2, FarX = std::clamp(X & 1 ? NearX + 1 : NearX - 1, 0, SW - 1);
+      const uint64_t S = ((3 * Column[size_t(NearX - From)] + Column[size_t(FarX - From)] + Half) >> 4) & Byte;
+      Row[X - A.Left] = uint32_t(S & 0xFF) | uint32_t(S >> 8 & 0xFF00) | uint32_t(S >> 16 & 0xFF0000);
+    }
+  }
+}
+
 // Fetch(Row, X) gives a source pixel as blue | green << 8 | red << 16.
 template <class TFetch>
 void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& Area, uint32_t* Out, int OutStride,
               const uint32_t* Key) {
   const TRect A = Area.Intersect({0, 0, DW, DH});
   if (SW <= 0 || SH <= 0 || A.IsEmpty()) return;
+  if (!Key && DW == 2 * SW && DH == 2 * SH) return ResampleDoubled(Fetch, SW, SH, A, Out, OutStride, Area.Left);
   const TTaps& Across = CachedTaps(SW, DW);
-  const TTaps& Down = CachedTaps(SH, DH);
+  const TTaps& Down = CachedTaps(SH, DH, &Across);
   // The source columns the area's taps reach.
   const int From = Across.Index[size_t(Across.First[size_t(A.Left)])];
   const int To = Across.Index[size_t(Across.First[size_t(A.Right)] - 1)] + 1;

@@ -84,21 +84,31 @@ inline uint64_t Lanes(uint32_t P) {
 template <class TFetch>
 void ResampleDoubled(const TFetch& Fetch, int SW, int SH, const TRect& A, uint32_t* Out, int OutStride,
                      int OutLeft) {
-  // The source columns the area reaches, one either side.
-  const int From = std::max(0, A.Left / 2 - 1), To = std::min(SW, (A.Right - 1) / 2 + 2);
-  std::vector<uint64_t> Column(size_t(To - From));
+  // The source rows and columns the area reaches, one either side; the columns with the edge
+  // pixel repeated at both ends, so that no output pixel needs its neighbour clamped.
+  const int From = A.Left / 2 - 1, To = (A.Right - 1) / 2 + 2;
+  const int RowFrom = std::max(0, A.Top / 2 - 1), RowTo = std::min(SH, (A.Bottom - 1) / 2 + 2);
+  const size_t N = size_t(To - From);
+  // Each source row in lanes once: two output rows in three share a source row with the next.
+  std::vector<uint64_t> Lane(size_t(RowTo - RowFrom) * N), Column(N);
+  for (int R = RowFrom; R < RowTo; ++R) {
+    uint64_t* L = Lane.data() + size_t(R - RowFrom) * N;
+    for (int X = From; X < To; ++X) L[X - From] = Lanes(Fetch(R, std::clamp(X, 0, SW - 1)));
+  }
   constexpr uint64_t Half = 8 | uint64_t(8) << 16 | uint64_t(8) << 32;
   constexpr uint64_t Byte = 0xFF | uint64_t(0xFF) << 16 | uint64_t(0xFF) << 32;
   for (int Y = A.Top; Y < A.Bottom; ++Y) {
     // Output row 2k + 1 lies between source rows k and k + 1, row 2k between k - 1 and k; the
     // nearer one weighs three.
     const int Near = Y / 2, Far = std::clamp(Y & 1 ? Near + 1 : Near - 1, 0, SH - 1);
-    for (int X = From; X < To; ++X)
-      Column[size_t(X - From)] = 3 * Lanes(Fetch(Near, X)) + Lanes(Fetch(Far, X));
+    const uint64_t* NearRow = Lane.data() + size_t(Near - RowFrom) * N;
+    const uint64_t* FarRow = Lane.data() + size_t(Far - RowFrom) * N;
+    for (size_t I = 0; I < N; ++I) Column[I] = 3 * NearRow[I] + FarRow[I];
     uint32_t* Row = Out + size_t(Y - A.Top) * OutStride + (A.Left - OutLeft);
     for (int X = A.Left; X < A.Right; ++X) {
-      const int NearX = X / 2, FarX = std::clamp(X & 1 ? NearX + 1 : NearX - 1, 0, SW - 1);
-      const uint64_t S = ((3 * Column[size_t(NearX - From)] + Column[size_t(FarX - From)] + Half) >> 4) & Byte;
+      // Output column X: its nearer source column X / 2 at index X / 2 - From.
+      const int Near = (X >> 1) - From, Far = X & 1 ? Near + 1 : Near - 1;
+      const uint64_t S = ((3 * Column[size_t(Near)] + Column[size_t(Far)] + Half) >> 4) & Byte;
       Row[X - A.Left] = uint32_t(S & 0xFF) | uint32_t(S >> 8 & 0xFF00) | uint32_t(S >> 16 & 0xFF0000);
     }
   }

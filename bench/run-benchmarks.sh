@@ -10,7 +10,8 @@
 # with -noreset: exec to the first complete frame and peak memory with the help window and a
 # popup open, against feh -F showing the same photograph, the programs started alternately, with
 # bench/BareXlib.cpp (decode, one window, one XPutImage) as the limit; the same at scale 2
-# (Xft.dpi 192) on 3840 x 2160; then the system calls an idle program makes in 10 s.
+# (Xft.dpi 192) on 3840 x 2160 and at 1.5 (Xft.dpi 144) on 2880 x 1620; then the system calls an
+# idle program makes in 10 s.
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-15}
@@ -80,6 +81,14 @@ start_xvfb 3840x2160 192
 HOVER2=$(echo "$HOVER" | awk -F, '{print 2 * $1 + 1 "," 2 * $2 + 1}')
 $BUILD/bench/frame_watch --runs "$RUNS" --hover "setup@$HOVER2" setup="$PROGRAM" feh="feh -F $PHOTO" | tee "$OUT/frames2"
 judge "$OUT/frames2" 1.0 1.0 || STATUS=1
+stop_xvfb
+
+# At 150 % the model's screen is 1920 x 1080 as well: the ring at one and a half times its place.
+echo "== whole process, Xvfb 2880 x 1620, Xft.dpi 144"
+start_xvfb 2880x1620 144
+HOVER15=$(echo "$HOVER" | awk -F, '{print int(1.5 * $1) + 1 "," int(1.5 * $2) + 1}')
+$BUILD/bench/frame_watch --runs "$RUNS" --hover "setup@$HOVER15" setup="$PROGRAM" feh="feh -F $PHOTO" | tee "$OUT/frames15"
+judge "$OUT/frames15" 1.0 1.0 || STATUS=1
 stop_xvfb
 
 start_xvfb 1920x1080 96

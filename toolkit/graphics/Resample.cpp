@@ -48,7 +48,8 @@ TTaps TapsFor(int Src, int Dst) {
 
 // Rounded to the nearest byte (the sums are never negative): a plain conversion, as lround is
 // a library call per channel of every pixel.
-inline uint8_t Clamped(float V) { return V >= 255.0f ? 255 : uint8_t(V + 0.5f); }
+// Without a branch: the same byte as V >= 255 ? 255 : V + 0.5 truncated.
+inline uint8_t Clamped(float V) { return uint8_t(std::min(V, 255.0f) + 0.5f); }
 
 // The taps of the last few sides asked for: a picture painted in bands asks for the same two
 // sides at every band. Painting happens on one thread. Keep is the other side's taps, in use by
@@ -114,6 +115,88 @@ void ResampleDoubled(const TFetch& Fetch, int SW, int SH, const TRect& A, uint32
   }
 }
 
+// One side growing: each output pixel's two taps and weights (a single tap has a second of
+// weight zero on the same pixel, which adds exactly nothing).
+struct TGrowTaps {
+  std::vector<int> Near, Far;
+  std::vector<float> NearWeight, FarWeight;
+};
+
+TGrowTaps GrowTapsOf(const TTaps& T, int From, int To) {
+  TGrowTaps G;
+  for (int D = From; D < To; ++D) {
+    const int K = T.First[size_t(D)], Count = T.First[size_t(D) + 1] - K;
+    G.Near.push_back(T.Index[size_t(K)]);
+    G.NearWeight.push_back(T.Weight[size_t(K)]);
+    G.Far.push_back(Count > 1 ? T.Index[size_t(K) + 1] : T.Index[size_t(K)]);
+    G.FarWeight.push_back(Count > 1 ? T.Weight[size_t(K) + 1] : 0.0f);
+  }
+  return G;
+}
+
+// Both sides growing, no transparent colour: at most two taps each way. The same sums as the
+// general path below, in the same order (so the same pixels), with each source row turned into
+// floats once per call and no loops over tap lists.
+template <class TFetch>
+void ResampleGrown(const TFetch& Fetch, const TTaps& Across, const TTaps& Down, const TRect& A, uint32_t* Out,
+                   int OutStride, int OutLeft) {
+  const TGrowTaps X = GrowTapsOf(Across, A.Left, A.Right), Y = GrowTapsOf(Down, A.Top, A.Bottom);
+  const int From = *std::min_element(X.Near.begin(), X.Near.end());
+  const int To = *std::max_element(X.Far.begin(), X.Far.end()) + 1;
+  const int RowFrom = *std::min_element(Y.Near.begin(), Y.Near.end());
+  const int RowTo = *std::max_element(Y.Far.begin(), Y.Far.end()) + 1;
+  const size_t N = size_t(To - From);
+  std::vector<float> Rows(size_t(RowTo - RowFrom) * N * 3), Column(N * 3);
+  // A row's sum of weights comes in a short cycle (the weights of a growing side repeat), and
+  // with it each column's reciprocal: the last few are kept.
+  struct TInverse {
+    float Of = -1;
+    std::vector<float> Column;
+  };
+  TInverse Inverses[4];
+  int NextInverse = 0;
+  for (int R = RowFrom; R < RowTo; ++R) {
+    float* F = Rows.data() + size_t(R - RowFrom) * N * 3;
+    for (int C = From; C < To; ++C, F += 3) {
+      const uint32_t P = Fetch(R, C);
+      F[0] = float(P & 0xFF);
+      F[1] = float((P >> 8) & 0xFF);
+      F[2] = float((P >> 16) & 0xFF);
+    }
+  }
+  for (int I = 0; I < A.Height(); ++I) {
+    const float* NearRow = Rows.data() + size_t(Y.Near[size_t(I)] - RowFrom) * N * 3;
+    const float* FarRow = Rows.data() + size_t(Y.Far[size_t(I)] - RowFrom) * N * 3;
+    const float WN = Y.NearWeight[size_t(I)], WF = Y.FarWeight[size_t(I)];
+    for (size_t K = 0; K < N * 3; ++K) Column[K] = WN * NearRow[K] + WF * FarRow[K];
+    const float Presence = WN + WF;
+    const TInverse* Found = nullptr;
+    for (const TInverse& V : Inverses)
+      if (V.Of == Presence) Found = &V;
+    if (!Found) {
+      TInverse& V = Inverses[NextInverse];
+      NextInverse = (NextInverse + 1) % 4;
+      V.Of = Presence;
+      V.Column.resize(size_t(A.Width()));
+      for (int J = 0; J < A.Width(); ++J) {
+        const float Sum = X.NearWeight[size_t(J)] * Presence + X.FarWeight[size_t(J)] * Presence;
+        V.Column[size_t(J)] = Sum > 0 ? 1.0f / Sum : 0.0f;
+      }
+      Found = &V;
+    }
+    const float* Inverse = Found->Column.data();
+    uint32_t* Row = Out + size_t(I) * OutStride + (A.Left - OutLeft);
+    for (int J = 0; J < A.Width(); ++J) {
+      const float* CN = Column.data() + size_t(X.Near[size_t(J)] - From) * 3;
+      const float* CF = Column.data() + size_t(X.Far[size_t(J)] - From) * 3;
+      const float XN = X.NearWeight[size_t(J)], XF = X.FarWeight[size_t(J)];
+      const float B = XN * CN[0] + XF * CF[0], G = XN * CN[1] + XF * CF[1], R = XN * CN[2] + XF * CF[2];
+      const float Inv = Inverse[size_t(J)];
+      Row[J] = uint32_t(Clamped(B * Inv)) | uint32_t(Clamped(G * Inv)) << 8 | uint32_t(Clamped(R * Inv)) << 16;
+    }
+  }
+}
+
 // Fetch(Row, X) gives a source pixel as blue | green << 8 | red << 16.
 template <class TFetch>
 void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& Area, uint32_t* Out, int OutStride,
@@ -123,6 +206,7 @@ void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& 
   if (!Key && DW == 2 * SW && DH == 2 * SH) return ResampleDoubled(Fetch, SW, SH, A, Out, OutStride, Area.Left);
   const TTaps& Across = CachedTaps(SW, DW);
   const TTaps& Down = CachedTaps(SH, DH, &Across);
+  if (!Key && DW >= SW && DH >= SH) return ResampleGrown(Fetch, Across, Down, A, Out, OutStride, Area.Left);
   // The source columns the area's taps reach.
   const int From = Across.Index[size_t(Across.First[size_t(A.Left)])];
   const int To = Across.Index[size_t(Across.First[size_t(A.Right)] - 1)] + 1;

@@ -138,9 +138,9 @@ TGrowTaps GrowTapsOf(const TTaps& T, int From, int To) {
 // general path below, in the same order (so the same pixels), with each source row turned into
 // floats once per call and no loops over tap lists.
 template <class TFetch>
-void ResampleGrown(const TFetch& Fetch, const TTaps& Across, const TTaps& Down, const TRect& A, uint32_t* Out,
+void ResampleGrown(const TFetch& Fetch, const TGrowTaps& X, const TTaps& Down, const TRect& A, uint32_t* Out,
                    int OutStride, int OutLeft) {
-  const TGrowTaps X = GrowTapsOf(Across, A.Left, A.Right), Y = GrowTapsOf(Down, A.Top, A.Bottom);
+  const TGrowTaps Y = GrowTapsOf(Down, A.Top, A.Bottom);
   const int From = *std::min_element(X.Near.begin(), X.Near.end());
   const int To = *std::max_element(X.Far.begin(), X.Far.end()) + 1;
   const int RowFrom = *std::min_element(Y.Near.begin(), Y.Near.end());
@@ -203,10 +203,26 @@ void Resample(const TFetch& Fetch, int SW, int SH, int DW, int DH, const TRect& 
               const uint32_t* Key) {
   const TRect A = Area.Intersect({0, 0, DW, DH});
   if (SW <= 0 || SH <= 0 || A.IsEmpty()) return;
-  if (!Key && DW == 2 * SW && DH == 2 * SH) return ResampleDoubled(Fetch, SW, SH, A, Out, OutStride, Area.Left);
+  // The fast paths keep the source rows they read: a few output rows at a time keep that small
+  // for a picture resampled whole.
+  constexpr int StripRows = 8;
+  if (!Key && DW == 2 * SW && DH == 2 * SH) {
+    for (int Top = A.Top; Top < A.Bottom; Top += StripRows) {
+      const TRect Strip{A.Left, Top, A.Right, std::min(A.Bottom, Top + StripRows)};
+      ResampleDoubled(Fetch, SW, SH, Strip, Out + size_t(Top - A.Top) * OutStride, OutStride, Area.Left);
+    }
+    return;
+  }
   const TTaps& Across = CachedTaps(SW, DW);
   const TTaps& Down = CachedTaps(SH, DH, &Across);
-  if (!Key && DW >= SW && DH >= SH) return ResampleGrown(Fetch, Across, Down, A, Out, OutStride, Area.Left);
+  if (!Key && DW >= SW && DH >= SH) {
+    const TGrowTaps X = GrowTapsOf(Across, A.Left, A.Right);
+    for (int Top = A.Top; Top < A.Bottom; Top += StripRows) {
+      const TRect Strip{A.Left, Top, A.Right, std::min(A.Bottom, Top + StripRows)};
+      ResampleGrown(Fetch, X, Down, Strip, Out + size_t(Top - A.Top) * OutStride, OutStride, Area.Left);
+    }
+    return;
+  }
   // The source columns the area's taps reach.
   const int From = Across.Index[size_t(Across.First[size_t(A.Left)])];
   const int To = Across.Index[size_t(Across.First[size_t(A.Right)] - 1)] + 1;

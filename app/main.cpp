@@ -90,14 +90,15 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
+  // The fonts next: their configuration loads while the display opens, and the first faces
+  // wait for the display's factor only for their instances at that factor.
+  TFontEngine::Instance().PrepareBeforeTheScreen(FacesOfTheFirstFrame(), FacesOfTheSetUp());
   std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
     return 1;
   }
-  // The fonts after the display, which tells the factor their first faces are drawn at.
-  TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrame(), FacesOfTheSetUp(),
-                                              TDeviceScale::Quantised(Display->ScaleFactor()));
+  TFontEngine::Instance().GiveScreenFactor(TDeviceScale::Quantised(Display->ScaleFactor()));
   TApplication App(std::move(Display));
   App.Initialize();
   UseMessageBoxes(App);

@@ -544,6 +544,22 @@ TEST(FontEngineCache, FacesReadiedInTheBackgroundAreWhatTextGetsWithTheirCharact
   EXPECT_EQ(Engine.Resolve("DejaVu Sans", -39, false, false)->RenderedGlyphCount(), 3u);
 }
 
+// Started before the screen is open, the first faces are readied at their logical size, then,
+// once the screen's factor is given, at that factor too: both are what text gets, characters
+// rendered. A size no other test uses.
+TEST(FontEngineCache, FacesReadiedBeforeTheScreenGetTheirScaledInstanceOnceTheFactorIsGiven) {
+  TFontEngine& Engine = TFontEngine::Instance();
+  Engine.InstanceCount();  // waits for an earlier test's preparation, which would leave this one alone
+  Engine.PrepareBeforeTheScreen({{"DejaVu Sans", -47, false, "Hj"}}, {});
+  Engine.GiveScreenFactor(2.0);
+  const std::shared_ptr<TFontInstance> Logical = Engine.Resolve("DejaVu Sans", -47, false, false);
+  EXPECT_EQ(Logical->RenderedGlyphCount(), 2u) << "the characters were not rendered beforehand";
+  EXPECT_EQ(Logical->Scaled(2.0).RenderedGlyphCount(), 2u) << "the instance at the factor was not readied";
+  // Given once: a second factor changes nothing.
+  Engine.GiveScreenFactor(3.0);
+  EXPECT_EQ(Logical->Scaled(2.0).RenderedGlyphCount(), 2u);
+}
+
 // Faces readied after the first ones are what text gets too, once the thread is done. Text in a
 // first face does not wait for it; a later face that shares its font file with a first one is
 // left alone on the thread (the painting thread may be drawing with that file's face) and made

@@ -282,6 +282,7 @@ TFontEngine& TFontEngine::Instance() {
 }
 
 TFontEngine::~TFontEngine() {
+  GiveScreenFactor(1.0);  // a program that ends before its screen opened
   if (FPreparing.joinable()) FPreparing.join();
   FReadiedLater.clear();
   FInstances.clear();  // their sizes before the faces
@@ -308,8 +309,27 @@ int NormalHeight(int Height) { return std::clamp(Height == 0 ? DefaultHeight : H
 }  // namespace
 
 void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then, double Factor) {
+  std::promise<double> Known;
+  Known.set_value(Factor);
+  Prepare(std::move(First), std::move(Then), Known.get_future().share());
+}
+
+void TFontEngine::PrepareBeforeTheScreen(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then) {
+  if (FFactorPending) return;
+  FFactorPromise = std::promise<double>();
+  FFactorPending = true;
+  if (!Prepare(std::move(First), std::move(Then), FFactorPromise.get_future().share())) FFactorPending = false;
+}
+
+void TFontEngine::GiveScreenFactor(double Factor) {
+  if (!FFactorPending) return;
+  FFactorPending = false;
+  FFactorPromise.set_value(Factor);
+}
+
+bool TFontEngine::Prepare(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then, std::shared_future<double> Factor) {
   // A thread that is done may not have been joined yet: text in the first faces does not wait.
-  if (FPreparing.joinable() && !FPreparingDone.load(std::memory_order_acquire)) return;
+  if (FPreparing.joinable() && !FPreparingDone.load(std::memory_order_acquire)) return false;
   if (FPreparing.joinable()) {
     FPreparing.join();
     TakeReadiedLater();
@@ -321,7 +341,9 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
   FFirstFuture = FFirstPromise.get_future().share();
   auto Work = [this, Load, Factor, First = std::move(First), Then = std::move(Then)] {
     if (Load) Initialise();
-    ReadyFaces(First, Factor);
+    // The faces at their logical size while the screen may still be opening, then at its factor.
+    ReadyFaces(First, 1.0);
+    if (const double At = Factor.get(); At != 1.0) ReadyFaces(First, At);
     // From here the instances and the faces made so far are the painting thread's.
     std::set<std::string> FirstFaces;
     for (const auto& Entry : FFaces) FirstFaces.insert(Entry.first);
@@ -332,9 +354,13 @@ void TFontEngine::PrepareInBackground(std::vector<TFaceToReady> First, std::vect
   try {
     FPreparing = std::thread(Work);
   } catch (const std::system_error&) {
-    Work();  // no thread to be had: do it here instead
+    // No thread to be had: do it here instead, at the logical size where the factor is still to
+    // come (the scaled instances are then made as they are first drawn).
+    GiveScreenFactor(1.0);
+    Work();
     TakeReadiedLater();
   }
+  return true;
 }
 
 void TFontEngine::ReadyFaces(const std::vector<TFaceToReady>& Faces, double Factor) {

@@ -174,6 +174,12 @@ class TFontEngine {
   // readied (see TFontInstance::Scaled).
   void PrepareInBackground(std::vector<TFaceToReady> First = {}, std::vector<TFaceToReady> Then = {},
                            double Factor = 1.0);
+  // The same, started before the screen is open: the configuration loads and First is readied
+  // at its logical size meanwhile; its instances at the screen's factor follow once
+  // GiveScreenFactor says what it is. Until then text in First waits, so the factor must be
+  // given; the engine gives 1 itself when it ends without one.
+  void PrepareBeforeTheScreen(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then);
+  void GiveScreenFactor(double Factor);
 
  private:
   TFontEngine() = default;
@@ -181,6 +187,8 @@ class TFontEngine {
   // The engine is the painting thread's again: the preparing thread is done, and what it
   // readied last is among the instances.
   void EnsureInitialised();
+  // False when a preparation still runs, which this one then leaves alone.
+  bool Prepare(std::vector<TFaceToReady> First, std::vector<TFaceToReady> Then, std::shared_future<double> Factor);
   void ReadyFaces(const std::vector<TFaceToReady>& Faces, double Factor);
   // On the preparing thread, after First: instances kept aside in FReadiedLater, made without
   // touching FInstances or any face in AvoidFaces, which the painting thread may be using.
@@ -199,6 +207,9 @@ class TFontEngine {
   std::atomic<bool> FPreparingDone{false};
   std::promise<void> FFirstPromise;  // kept once the instances of First are made
   std::shared_future<void> FFirstFuture;
+  // The factor PrepareBeforeTheScreen waits for; pending until GiveScreenFactor.
+  std::promise<double> FFactorPromise;
+  bool FFactorPending = false;
   std::vector<std::pair<std::string, std::shared_ptr<TFontInstance>>> FReadiedLater;
   bool FFontconfig = false;
   // Whether the first font made has said what is missing, if anything (once a run).

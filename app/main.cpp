@@ -99,7 +99,6 @@ int main(int argc, char** argv) {
   TFontEngine::Instance().PrepareInBackground(FacesOfTheFirstFrame(), FacesOfTheSetUp(),
                                               TDeviceScale::Quantised(Display->ScaleFactor()));
   TApplication App(std::move(Display));
-  App.Initialize();
   UseMessageBoxes(App);
   App.SetIcon(DrawProgramIcon);
   TClassRegistry Registry;

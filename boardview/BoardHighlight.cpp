@@ -172,11 +172,8 @@ const TBitmap& TBoardHighlight::CurrentLook() const {
 }
 
 void TBoardHighlight::LayOut() {
-  // Before its first paint the ring makes its looks and lists itself in the menu; in a designer
-  // the looks follow every change.
-  if (InState(csDesigning)) {
-    RenderStateBitmaps();
-  } else if (!FPrepared) {
+  // Before its first paint the ring makes its looks and lists itself in the menu.
+  if (!FPrepared) {
     Prepare();  // should it fail, the next layout step tries again
     FPrepared = true;
   } else if (CurrentScale().Factor != FLooksScale.Factor) {
@@ -455,30 +452,12 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
       TControl* C = Parent()->Controls(I);
       if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
       auto* H = static_cast<TBoardHighlight*>(C);
-      if (H->FRadioPanel == Value && (H->FTitle != FTitle || H->FHighlightType != FHighlightType)) {
-        if (Parent()->InState(csDesigning) && Application)
-          Application->MessageBox(Value->Name() + " has already been assigned to " + H->Name() + ".",
-                                  Application->Title(), MB_OK | MB_ICONERROR);
-        return;
-      }
+      if (H->FRadioPanel == Value && (H->FTitle != FTitle || H->FHighlightType != FHighlightType)) return;
     }
   }
   FRadioPanel = Value;
   // The panel goes with the popup window it is moved into, which the ring that built it owns.
   FreeNotification(Value);
-  if (Parent() && InState(csDesigning) && !InState(csLoading) && Application) {
-    for (int I = 0; I < Parent()->ControlCount(); ++I) {
-      TControl* C = Parent()->Controls(I);
-      if (!C->ClassNameIs("TBoardHighlight") || C == this) continue;
-      auto* H = static_cast<TBoardHighlight*>(C);
-      if (H->FTitle == FTitle && H->FHighlightType == FHighlightType && H->FRadioPanel != Value &&
-          Application->MessageBox(Name() + "'s RadioPanel property changed. Synchronize linked component " + H->Name() + "?",
-                                  Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        H->FRadioPanel = Value;
-        H->FreeNotification(Value);
-      }
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

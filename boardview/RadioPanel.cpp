@@ -13,7 +13,6 @@ TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   FLines = std::make_unique<TStringList>();
   FMemoHeight = 58;
   SetVisible(false);
-  FHiddenAtDesign = false;
 }
 
 TRadioPanel::~TRadioPanel() { FLines.reset(); }
@@ -21,12 +20,4 @@ TRadioPanel::~TRadioPanel() { FLines.reset(); }
 void TRadioPanel::SetFinalAnchors(TAnchors Value) {
   if (FInPopup) SetAnchors(Value);
   FFinalAnchors = Value;
-}
-
-void TRadioPanel::Paint() {
-  if (InState(csDesigning) && !FHiddenAtDesign) {
-    SetVisible(false);
-    FHiddenAtDesign = true;
-  }
-  TCustomPanel::Paint();
 }

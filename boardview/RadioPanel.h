@@ -35,10 +35,6 @@ class TRadioPanel : public TCustomPanel {
 
   TMemo* StatusMemo() const { return FStatusMemo; }
   bool InPopup() const { return FInPopup; }
-  bool HiddenAtDesign() const { return FHiddenAtDesign; }
-
- protected:
-  void Paint() override;
 
  private:
   friend class TBoardHighlight;
@@ -46,7 +42,6 @@ class TRadioPanel : public TCustomPanel {
   std::unique_ptr<TStringList> FLines;
   TMemo* FStatusMemo = nullptr;  // not owned
   int FMemoHeight = 58;
-  bool FHiddenAtDesign = false;
   TAnchors FFinalAnchors{akLeft, akTop};
   bool FInPopup = false;
   THintSettings FHints;

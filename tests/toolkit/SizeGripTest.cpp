@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "HeadlessFixture.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/StatusBar.h"
 #include "toolkit/widgets/MessageBoxes.h"

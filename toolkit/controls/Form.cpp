@@ -677,8 +677,6 @@ bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
   return true;
 }
 
-void TForm::FitToChildren() { TWinControl::FitToChildren(); }
-
 void TForm::SyncNative() {
   if (!Application || !Visible()) return;
   TNativeWindow W;

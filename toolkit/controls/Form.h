@@ -196,7 +196,6 @@ class TForm : public TWinControl {
 
  protected:
   void Paint() override;
-  void FitToChildren() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

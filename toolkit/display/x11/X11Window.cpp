@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "toolkit/display/x11/X11Connection.h"
-#include "toolkit/display/x11/X11Keys.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace {

@@ -22,11 +22,6 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
   SetWidth(65);
   SetHeight(65);
-  FMouseIn = false;
-  FPrepared = false;
-  FPopup = nullptr;
-  FMainMenu = nullptr;
-  FCreatePopup = true;
   FIdleBitmap = std::make_unique<TBitmap>();
   FIdleBitmap->SetPixelFormat(pf32bit);
   FHotActiveBitmap = std::make_unique<TBitmap>();

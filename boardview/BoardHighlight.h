@@ -150,7 +150,7 @@ class TBoardHighlight : public TGraphicControl {
   std::string FTitleIdent;
   TMainMenu* FMainMenu = nullptr;  // not owned; cleared when it goes
   bool FPrepared = false;
-  bool FCreatePopup = false;
+  bool FCreatePopup = true;
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr;  // not owned; cleared when it goes
   // The menu entry this ring made; its click handler calls this ring, so it is handed to a linked

@@ -2,16 +2,11 @@
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   SetAnchors({akLeft, akTop});
-  FFinalAnchors = {akLeft, akTop};
-  FInPopup = false;
   // The panel never shows its name: naming it does not set its caption.
   ExcludeStyle(csSetCaption);
-  FRadioEnabled = false;
   SetBevelOuter(bvNone);
   SetHeight(100);
   SetWidth(194);
-  FLines = std::make_unique<TStringList>();
-  FMemoHeight = 58;
   SetVisible(false);
 }
 

@@ -39,7 +39,7 @@ class TRadioPanel : public TCustomPanel {
  private:
   friend class TBoardHighlight;
   bool FRadioEnabled = false;
-  std::unique_ptr<TStringList> FLines;
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
   TMemo* FStatusMemo = nullptr;  // not owned
   int FMemoHeight = 58;
   TAnchors FFinalAnchors{akLeft, akTop};

@@ -466,10 +466,10 @@ void TApplication::KeyInput(const TInputEvent& E, bool Down) {
 
 void TApplication::DispatchInput(const TInputEvent& E) {
   switch (E.Kind) {
-    case ikMouseMove: DeliverMouse({maMove, mbLeft, E.Shift, {}, E.ScreenPos, 0, false}); break;
+    case ikMouseMove: DeliverMouse({maMove, mbNone, E.Shift, {}, E.ScreenPos, 0, false}); break;
     case ikButtonDown: MouseButton(E, true); break;
     case ikButtonUp: MouseButton(E, false); break;
-    case ikWheel: DeliverMouse({maWheel, mbLeft, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
+    case ikWheel: DeliverMouse({maWheel, mbNone, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
     case ikKeyDown: KeyInput(E, true); break;
     case ikKeyUp: KeyInput(E, false); break;
     case ikCloseRequest:

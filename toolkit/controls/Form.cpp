@@ -5,7 +5,7 @@
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Metrics.h"
 #include "toolkit/controls/Screen.h"
@@ -60,7 +60,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     SyncNative();
   }
 }
@@ -81,7 +81,7 @@ void TForm::SetFormStyle(TFormStyle Value) {
   SyncNative();
 }
 
-void TForm::SetMenu(TMenuBarBase* Value) {
+void TForm::SetMenu(TFormMenu* Value) {
   if (Value == FMenu) return;
   if (FMenu) {
     if (FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
@@ -96,7 +96,7 @@ void TForm::SetMenu(TMenuBarBase* Value) {
   // The window keeps its outer size; the client area gives room to the bar.
   AlignControls();
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     Invalidate();
     SyncNative();
   }
@@ -151,7 +151,7 @@ void TForm::SetWindowState(TWindowState Value) {
   }
   FNormalBounds = Normal;
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     SyncNative();
   }
 }
@@ -210,7 +210,7 @@ void TForm::SetVisible(bool Value) {
   if (Value) {
     ApplyPosition();
     StoreVisible(true);
-    ResizeSurface();
+    FollowSurfaceSize();
     if (Screen) Screen->BringFormToFront(this);
     SyncNative();
     Invalidate();
@@ -424,9 +424,9 @@ void TForm::InvalidateSurface(const TRect& R) {
   FDamage.Add(R);
 }
 
-TBitmap* TForm::Surface() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
+TBitmap* TForm::PresentedPicture() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
 
-void TForm::ResizeSurface() {
+void TForm::FollowSurfaceSize() {
   PlaceMenuBand();
   const int W = SurfaceRect().Width(), H = SurfaceRect().Height();
   if (W != FSurfaceWidth || H != FSurfaceHeight) {
@@ -503,7 +503,7 @@ void TForm::PaintBands(const TRect& Area) {
 
 void TForm::PaintDamage() {
   if (!Visible() || FDamage.IsEmpty() || !Application) return;
-  ResizeSurface();
+  FollowSurfaceSize();
   // What the window cannot show yet is painted when it is exposed.
   if (!FNativeKnown || !Application->Display().CanPresent(Handle())) return;
   // What the layout step changes damages what it changes, and is painted in this same pass.
@@ -518,7 +518,7 @@ void TForm::LayOutForPaint() {
 }
 
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
-  ResizeSurface();
+  FollowSurfaceSize();
   LayOutForPaint();
   const TDeviceScale Scale = DeviceScale();
   auto Result = std::make_unique<TBitmap>(Scale.Edge(FSurfaceWidth), Scale.Edge(FSurfaceHeight));
@@ -707,7 +707,7 @@ void TForm::NativeMovedTo(const TRect& Content) {
   int H = Content.Height() + 2 * FrameWidth() + CaptionHeight();
   TWinControl::SetBounds(L, T, W, H);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
-  ResizeSurface();
+  FollowSurfaceSize();
   // The back end learns the size the model now paints: it presents no more and no less of it.
   SyncNative();
 }
@@ -719,7 +719,7 @@ void TForm::ScaleChanged() {
     TRect M = MaximizedBounds(*this, FNormalBounds);
     TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
   }
-  ResizeSurface();
+  FollowSurfaceSize();
   InvalidateSurface(SurfaceRect());
   SyncNative();
 }

@@ -1,4 +1,4 @@
-// TX11Display: the display back end for a real X server, written straight on Xlib (+ MIT-SHM).
+// TX11Display: the display back end for a real X server, written straight on Xlib.
 // One native window per visible form, keyed by the form's handle; server events are routed by
 // window id and turned into the toolkit's raw input. The model is the truth: windows are put
 // where it says, and what the window manager or the user changes is reported back as input.
@@ -73,7 +73,7 @@ class TX11Display : public TDisplay {
   TX11Window* Find(HWND Handle) const;
   TX11Window* FindNative(unsigned long Id) const;
   // Maps the windows whose showing waited for the model's activation decision.
-  void MapPending();
+  void MapQueuedWindows();
   // Without a window manager nobody keeps stay-on-top windows above: raise them again, the
   // modal ones last.
   void RestackTopmost();

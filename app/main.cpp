@@ -21,6 +21,9 @@
 
 namespace {
 
+// What the desktop knows the program's windows by (WM_CLASS): the executable's name.
+const TX11WindowClass ProgramWindowClass{"qx4410-setup", "Qx4410-setup"};
+
 const char Usage[] =
     "Usage: qx4410-setup [--help | --version]\n"
     "\n"
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
   // opens and the main window is read from its description.
   // The photograph first: the first frame waits for it longest.
   if (const TResource* Photograph = FindResource(MainFormPhotograph)) DecodeJpegAhead(Photograph->Data, Photograph->Size);
-  std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(Error);
+  std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(ProgramWindowClass, Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
     return 1;

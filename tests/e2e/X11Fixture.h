@@ -20,6 +20,9 @@
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/Bitmap.h"
 
+// The class the tests' windows carry: the program's own, as the program passes it.
+inline const TX11WindowClass TestWindowClass{"qx4410-setup", "Qx4410-setup"};
+
 namespace X11Test {
 
 // The model's metrics of a sizeable frame at 96 dpi: what lies between Bounds and the surface.
@@ -76,7 +79,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
 
   void OpenDisplay() {
     std::string Error;
-    Display = OpenX11Display(Server.Name().c_str(), Error);
+    Display = OpenX11Display(Server.Name().c_str(), TestWindowClass, Error);
     ASSERT_TRUE(Display) << Error;
     X = dynamic_cast<TX11Display*>(Display.get());
     ASSERT_TRUE(X);

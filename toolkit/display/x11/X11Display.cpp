@@ -634,10 +634,14 @@ void TX11Display::HandleKey(XEvent& E, bool Down) {
   Push(Ev);
 }
 
-std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error) {
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, const TX11WindowClass& WindowClass,
+                                         std::string& Error) {
   std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(DisplayName, Error);
   if (!Connection) return nullptr;
+  Connection->SetWindowClass(WindowClass);
   return std::make_unique<TX11Display>(std::move(Connection));
 }
 
-std::unique_ptr<TDisplay> OpenX11Display(std::string& Error) { return OpenX11Display(nullptr, Error); }
+std::unique_ptr<TDisplay> OpenX11Display(const TX11WindowClass& WindowClass, std::string& Error) {
+  return OpenX11Display(nullptr, WindowClass, Error);
+}

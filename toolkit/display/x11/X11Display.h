@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/display/Display.h"
+#include "toolkit/display/x11/X11WindowClass.h"
 #include "toolkit/graphics/DeviceScale.h"
 
 class TX11Connection;
@@ -125,7 +126,8 @@ class TX11Display : public TDisplay {
   std::vector<struct pollfd> FPollFds;  // kept for the waits, so that waiting allocates nothing
 };
 
-// Opens the X display DisplayName (null: $DISPLAY). On failure returns null and puts a
-// one-line message for the user in Error ("cannot open display :0").
-std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error);
-std::unique_ptr<TDisplay> OpenX11Display(std::string& Error);
+// Opens the X display DisplayName (null: $DISPLAY); its windows carry WindowClass. On failure
+// returns null and puts a one-line message for the user in Error ("cannot open display :0").
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, const TX11WindowClass& WindowClass,
+                                         std::string& Error);
+std::unique_ptr<TDisplay> OpenX11Display(const TX11WindowClass& WindowClass, std::string& Error);

@@ -16,3 +16,15 @@ void TRadioPanel::SetFinalAnchors(TAnchors Value) {
   if (FInPopup) SetAnchors(Value);
   FFinalAnchors = Value;
 }
+
+void TRadioPanel::MoveIntoPopup(TWinControl& Popup) {
+  SetParent(&Popup);
+  SetLeft(0);
+  SetTop(0);
+  SetVisible(true);
+}
+
+void TRadioPanel::AnchorInPopup() {
+  SetAnchors(FFinalAnchors);
+  FInPopup = true;
+}

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
-#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/FormMenu.h"
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Metrics.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "toolkit/controls/Application.h"
-#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/FormMenu.h"
-#include "toolkit/controls/PaintBands.h"
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Metrics.h"
+#include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
@@ -765,11 +766,3 @@ void TForm::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
   }
 }
-
-void TButtonBase::Click() {
-  auto Token = AliveToken();
-  if (FModalResult != mrNone)
-    if (TForm* F = GetParentForm()) F->SetModalResult(FModalResult);
-  if (!Token.expired()) TWinControl::Click();
-}
-

@@ -21,6 +21,9 @@
 
 namespace {
 
+// What the desktop knows the program's windows by (WM_CLASS): the executable's name.
+const TX11WindowClass ProgramWindowClass{"qx4410-setup", "Qx4410-setup"};
+
 const char Usage[] =
     "Usage: qx4410-setup [--help | --version]\n"
     "\n"
@@ -93,14 +96,13 @@ int main(int argc, char** argv) {
   // The fonts next: their configuration loads while the display opens, and the first faces
   // wait for the display's factor only for their instances at that factor.
   TFontEngine::Instance().PrepareBeforeTheScreen(FacesOfTheFirstFrame(), FacesOfTheSetUp());
-  std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(Error);
+  std::unique_ptr<TDisplay> Display = OpenDesktopDisplay(ProgramWindowClass, Error);
   if (!Display) {
     std::fprintf(stderr, "qx4410-setup: %s\n", Error.c_str());
     return 1;
   }
   TFontEngine::Instance().GiveScreenFactor(TDeviceScale::Quantised(Display->ScaleFactor()));
   TApplication App(std::move(Display));
-  App.Initialize();
   UseMessageBoxes(App);
   App.SetIcon(DrawProgramIcon);
   TClassRegistry Registry;

@@ -61,7 +61,6 @@ void TSetupSupporter::AppIdle(TObject* Sender, bool&) {
 }
 
 void TSetupSupporter::DeferredSetup() {
-  if (InState(csDesigning)) return;
   FCardName = CardName();
   BuildHeaderLabel();
   BuildHelpForm();
@@ -132,7 +131,6 @@ void TSetupSupporter::BuildHelpForm() {
   Start->SetBounds(Start->Left(), 105, 173, 25);
   Start->SetCancel(true);
   Start->SetCaption("Start");
-  Start->SetTabOrder(0);
   Start->OnClick = [Help](TObject* Sender) { Help->StartButtonClick(Sender); };
   Start->SetParent(Help);
   Start->SetTabOrder(0);

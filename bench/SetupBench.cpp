@@ -61,7 +61,6 @@ struct TSession {
     Display = D.get();
     App = std::make_unique<TApplication>(std::move(D));
     UseScriptedMessageBoxes(*App);
-    App->Initialize();
     RegisterProgramClasses(Registry);
     Main = App->CreateForm<TMainForm>(Registry);
     Main->Show();

@@ -14,6 +14,7 @@
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 
+class TButton;
 class TPopupForm;
 class TRadioPanel;
 class TMainMenu;
@@ -120,6 +121,18 @@ class TBoardHighlight : public TGraphicControl {
 
  private:
   void Prepare();
+  // ShowPopup's steps (RingPopup.cpp), in their order: whether another ring of the group built
+  // the group's popup already; the window; its size from the panel it takes in (returning the
+  // panel's place on the main window); its place; its status bar, buttons and memo (returning
+  // Done); showing it and giving the focus.
+  bool GroupHasPopup() const;
+  TPopupForm* BuildPopupWindow();
+  TPoint SizePopupForPanel(TPopupForm& Popup);
+  void PlacePopup(TPopupForm& Popup, TPoint PanelPlace);
+  TButton* AddPopupControls(TPopupForm& Popup);
+  void ShowNewPopup(TPopupForm& Popup, TButton& Done);
+  // The status memo's height: the panel's MemoHeight, or the height a popup without one has.
+  int PopupMemoHeight() const;
   // Where the first ring with Title under this ring's heading stands among the parent's
   // controls; -1 when none does.
   int GroupPlace(const std::string& Title) const;
@@ -150,7 +163,7 @@ class TBoardHighlight : public TGraphicControl {
   std::string FTitleIdent;
   TMainMenu* FMainMenu = nullptr;  // not owned; cleared when it goes
   bool FPrepared = false;
-  bool FCreatePopup = false;
+  bool FCreatePopup = true;
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr;  // not owned; cleared when it goes
   // The menu entry this ring made; its click handler calls this ring, so it is handed to a linked

@@ -74,7 +74,6 @@ void TBoardImage::SetScale(bool Value) {
 
 bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
   if (!FPicture) return true;  // still being built
-  if (InState(csDesigning) && (FPicture->Width() <= 0 || FPicture->Height() <= 0)) return true;
   if (Align() == alNone || Align() == alLeft || Align() == alRight) NewWidth = FPicture->Width();
   if (Align() == alNone || Align() == alTop || Align() == alBottom) NewHeight = FPicture->Height();
   return true;
@@ -146,20 +145,14 @@ void TBoardImage::LayOut() {
     FPlaced = true;
   }
   // Before every paint; a place equal to the present one changes nothing.
-  if (FCenterOnForm && !InState(csDesigning) && Parent()) {
+  if (FCenterOnForm && Parent()) {
     SetLeft((Parent()->Width() - Width()) / 2);
     SetTop((Parent()->Height() - Height()) / 2);
   }
-  if (InState(csDesigning) && FScale) SetHeight(int(std::nearbyint(Width() * FAspect)));
 }
 
 void TBoardImage::Paint() {
   TCanvas& C = Canvas();
-  if (InState(csDesigning)) {
-    C.Pen().Style = psDash;
-    C.Brush().Style = bsClear;
-    C.Rectangle(0, 0, Width(), Height());
-  }
   struct TRestore {
     bool& Flag;
     bool Saved;

@@ -12,7 +12,7 @@ std::string TBoardHighlight::AccessibleDescription() const {
         if (IsLinkedTo(Board->Controls(I))) Panel = static_cast<TBoardHighlight*>(Board->Controls(I))->FRadioPanel;
   if (!Panel) return {};
   std::string Text;
-  for (const std::string& Line : Panel->FLines->Lines()) {
+  for (const std::string& Line : Panel->Lines().Lines()) {
     if (Line.empty()) continue;
     if (!Text.empty()) Text += ' ';
     Text += Line;

@@ -2,18 +2,12 @@
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   SetAnchors({akLeft, akTop});
-  FFinalAnchors = {akLeft, akTop};
-  FInPopup = false;
   // The panel never shows its name: naming it does not set its caption.
   ExcludeStyle(csSetCaption);
-  FRadioEnabled = false;
   SetBevelOuter(bvNone);
   SetHeight(100);
   SetWidth(194);
-  FLines = std::make_unique<TStringList>();
-  FMemoHeight = 58;
   SetVisible(false);
-  FHiddenAtDesign = false;
 }
 
 TRadioPanel::~TRadioPanel() { FLines.reset(); }
@@ -23,10 +17,14 @@ void TRadioPanel::SetFinalAnchors(TAnchors Value) {
   FFinalAnchors = Value;
 }
 
-void TRadioPanel::Paint() {
-  if (InState(csDesigning) && !FHiddenAtDesign) {
-    SetVisible(false);
-    FHiddenAtDesign = true;
-  }
-  TCustomPanel::Paint();
+void TRadioPanel::MoveIntoPopup(TWinControl& Popup) {
+  SetParent(&Popup);
+  SetLeft(0);
+  SetTop(0);
+  SetVisible(true);
+}
+
+void TRadioPanel::AnchorInPopup() {
+  SetAnchors(FFinalAnchors);
+  FInPopup = true;
 }

@@ -20,6 +20,7 @@ class TRadioPanel : public TCustomPanel {
   void SetRadioEnabled(bool Value) { FRadioEnabled = Value; }
   TNotifyEvent OnRadioChange;  // stored with the description; never fired here
   TStrings& Lines() { return *FLines; }
+  const TStrings& Lines() const { return *FLines; }
   // Copies the given lines; the argument stays the caller's.
   void SetLines(const TStrings& Value) { FLines->Assign(Value); }
   int MemoHeight() const { return FMemoHeight; }
@@ -35,18 +36,21 @@ class TRadioPanel : public TCustomPanel {
 
   TMemo* StatusMemo() const { return FStatusMemo; }
   bool InPopup() const { return FInPopup; }
-  bool HiddenAtDesign() const { return FHiddenAtDesign; }
 
- protected:
-  void Paint() override;
+  // The ring's popup takes the panel in, in two steps around sizing itself from the panel:
+  // first the panel moves into it, to its top-left corner, and shows (moved while still hidden,
+  // it damages nothing on the main window); once the popup has its size, the panel takes its
+  // final anchors and counts as in the popup from then on.
+  void MoveIntoPopup(TWinControl& Popup);
+  void AnchorInPopup();
+  // The memo of the popup that shows the panel's Lines: not owned, the popup owns it.
+  void SetStatusMemo(TMemo* Memo) { FStatusMemo = Memo; }
 
  private:
-  friend class TBoardHighlight;
   bool FRadioEnabled = false;
-  std::unique_ptr<TStringList> FLines;
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
   TMemo* FStatusMemo = nullptr;  // not owned
   int FMemoHeight = 58;
-  bool FHiddenAtDesign = false;
   TAnchors FFinalAnchors{akLeft, akTop};
   bool FInPopup = false;
   THintSettings FHints;

@@ -11,7 +11,7 @@
 
 #include "IdleBoard.h"
 #include "WalkSession.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/widgets/Menus.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "../toolkit/HeadlessFixture.h"
 #include "app/MainForm.h"
 #include "boardview/SetupCtrls.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/core/ClassRegistry.h"
 
 namespace {

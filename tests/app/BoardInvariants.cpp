@@ -89,7 +89,7 @@ std::vector<TPoint> TBoardInvariants::TellingPixels(const TBoardHighlight* R) co
 }
 
 void TBoardInvariants::CheckLooks(bool EveryPixel, std::vector<std::string>& Out) {
-  TBitmap* Surface = FSession.Main->Surface();
+  TBitmap* Surface = FSession.Main->PresentedPicture();
   if (!Surface || !FSession.Main->Visible()) return;
   TBoardImage* Board = FSession.Main->BoardImage1;
   // A ring is drawn over by the rings after it in its board's list, where they paint.

@@ -10,7 +10,7 @@
 #include "app/MainForm.h"
 #include "assistant/HelpForm.h"
 #include "assistant/SetupSupporter.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/graphics/FontEngine.h"
 #include "toolkit/widgets/RichEdit.h"

@@ -14,7 +14,7 @@
 #include "assistant/SetupSupporter.h"
 #include "assistant/SupportForms.h"
 #include "boardview/SetupCtrls.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/graphics/PngWriter.h"
 #include "toolkit/widgets/Button.h"

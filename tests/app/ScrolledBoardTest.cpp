@@ -10,7 +10,7 @@
 #include "BoardPopups.h"
 #include "DescribedBoard.h"
 #include "WalkSession.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/graphics/PngWriter.h"
 #include "toolkit/widgets/MenuBar.h"
 

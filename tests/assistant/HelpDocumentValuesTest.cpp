@@ -21,6 +21,7 @@ TEST(RtfText, Cp1252CharactersAsBytesOthersAsUnicodeEscapesSyntaxEscaped) {
       {"\uFF21", "\\u-223?"},                         // code units above 0x7FFF are written negative
       {"\U0001F600", "\\u-10179?\\u-8704?"},          // beyond the BMP: a surrogate pair
       {"\u0081", "\\u129?"},                          // a C1 control has no cp1252 byte
+      {"\uFFFD", "\\u-3?"},                           // nor the replacement character: no unassigned byte
       {"a\\b{c}d", "a\\\\b\\{c\\}d"},
   };
   for (const Case& K : Cases) EXPECT_EQ(RtfText(K.Utf8), K.Rtf) << K.Utf8;

@@ -97,7 +97,7 @@ class BoardTest : public HeadlessTest {
       int Mismatch = 0;
       for (int Y = 0; Y < R->Height(); ++Y)
         for (int X = 0; X < R->Width(); ++X)
-          if (Main->Surface()->GetPixel(O.X + X, O.Y + Y) != Look.GetPixel(X, Y)) ++Mismatch;
+          if (Main->PresentedPicture()->GetPixel(O.X + X, O.Y + Y) != Look.GetPixel(X, Y)) ++Mismatch;
       EXPECT_EQ(Mismatch, 0) << R->Name() << " does not show the look of its flags";
     }
   }

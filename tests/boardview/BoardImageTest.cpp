@@ -88,7 +88,7 @@ TEST_F(BoardImageTest, ThePictureIsOnTheSurfaceAfterTheFirstPaint) {
   Main->Show();
   Settle();
   TPoint O = Board->SurfaceOrigin();
-  EXPECT_EQ(Main->Surface()->GetPixel(O.X + 123, O.Y + 45), Expected);
+  EXPECT_EQ(Main->PresentedPicture()->GetPixel(O.X + 123, O.Y + 45), Expected);
 }
 
 // Graphics that count how often the control hands them its transparency.

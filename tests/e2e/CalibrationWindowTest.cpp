@@ -9,7 +9,7 @@
 #include "CalibrationOwner.h"
 #include "assistant/SetupSupporter.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/graphics/PngWriter.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/Memo.h"

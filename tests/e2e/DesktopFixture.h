@@ -13,10 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "WindowProperty.h"
 #include "XServer.h"
-
-// Windows of other clients (the window manager's frames) can vanish while the tree is walked.
-inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // Polls Condition every 50 ms for up to 10 s.
 inline bool WaitUntil(const std::function<bool()>& Condition) {

@@ -132,21 +132,11 @@ TEST_P(DesktopTest, HelpCentredTourPinsInFrontAndHoverOpensAndCloses) {
 
 // Whether W's window manager has W in both maximised states.
 bool InMaximisedState(Display* D, Window W) {
-  Atom Type;
-  int Format;
-  unsigned long N = 0, After = 0;
-  unsigned char* Data = nullptr;
   int Found = 0;
   const Atom Vert = XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   const Atom Horz = XInternAtom(D, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &Type, &Format, &N, &After,
-                         &Data) == Success && Data) {
-    for (unsigned long I = 0; I < N; ++I) {
-      const Atom A = Atom(reinterpret_cast<long*>(Data)[I]);
-      Found |= (A == Vert ? 1 : 0) | (A == Horz ? 2 : 0);
-    }
-    XFree(Data);
-  }
+  for (long Item : LongsProperty(D, W, "_NET_WM_STATE", XA_ATOM, 64))
+    Found |= (Atom(Item) == Vert ? 1 : 0) | (Atom(Item) == Horz ? 2 : 0);
   return Found == 3;
 }
 
@@ -218,19 +208,11 @@ TEST_P(DesktopTest, AWindowTheWindowManagerRestoresFitsTheScreenAndIsPaintedWhol
 // The atoms of the window's _NET_WM_ALLOWED_ACTIONS: what its window manager offers the user.
 std::vector<std::string> AllowedActions(Display* D, Window W) {
   std::vector<std::string> Names;
-  Atom Type;
-  int Format;
-  unsigned long N = 0, After = 0;
-  unsigned char* Data = nullptr;
-  if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM, &Type, &Format,
-                         &N, &After, &Data) == Success && Data) {
-    for (unsigned long I = 0; I < N; ++I)
-      if (char* Name = XGetAtomName(D, Atom(reinterpret_cast<long*>(Data)[I]))) {
-        Names.push_back(Name);
-        XFree(Name);
-      }
-    XFree(Data);
-  }
+  for (long Item : LongsProperty(D, W, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM, 64))
+    if (char* Name = XGetAtomName(D, Atom(Item))) {
+      Names.push_back(Name);
+      XFree(Name);
+    }
   return Names;
 }
 

@@ -24,6 +24,7 @@
 #include "ProgramRun.h"
 #include "XServer.h"
 #include "toolkit/display/IconList.h"
+#include "X11Fixture.h"
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -38,7 +39,7 @@ void LoseTheServerThen(const std::function<void(TDisplay&)>& Action) {
   TTestXServer Server;
   std::string Error;
   if (!Server.Start(false, Error)) _exit(2);
-  std::unique_ptr<TDisplay> Display = OpenX11Display(Server.Name().c_str(), Error);
+  std::unique_ptr<TDisplay> Display = OpenX11Display(Server.Name().c_str(), TestWindowClass, Error);
   if (!Display) _exit(2);
   TBitmap Surface(400, 300);
   TNativeWindow W;

@@ -18,8 +18,6 @@
 
 namespace {
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 struct TLimitCase {
   const char* Name;
   int Resource;

@@ -55,8 +55,6 @@ TEST_P(X11MonitorsTest, TheBackEndReportsTheRandrMonitorsWithThePrimaryAndFollow
 INSTANTIATE_TEST_SUITE_P(Desktop, X11MonitorsTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>& Info) { return Info.param ? "Openbox" : "BareServer"; });
 
-int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
-
 class ProgramOnTwoMonitorsTest : public ::testing::TestWithParam<TWindowManager> {
  protected:
   void SetUp() override {

@@ -23,8 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 constexpr const char* WineFonts = "/usr/share/wine/fonts";
 
 struct TFontsCase {

@@ -25,9 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Windows of other clients (the window manager's frames) can vanish while the tree is walked.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 class ProgramTest : public ::testing::TestWithParam<TWindowManager> {
  protected:
   void SetUp() override {

@@ -89,18 +89,8 @@ Window FindViewable(Display* D, Window Parent, const std::string& Title) {
 }
 
 std::vector<Atom> Atoms(Display* D, Window W, const char* Property) {
-  std::vector<Atom> List;
-  Atom Type;
-  int Format;
-  unsigned long N = 0, After = 0;
-  unsigned char* Data = nullptr;
-  if (XGetWindowProperty(D, W, XInternAtom(D, Property, False), 0, 64, False, XA_ATOM, &Type, &Format, &N, &After, &Data) ==
-          Success && Data) {
-    const long* Items = reinterpret_cast<const long*>(Data);
-    List.assign(Items, Items + N);
-    XFree(Data);
-  }
-  return List;
+  const std::vector<long> Items = LongsProperty(D, W, Property, XA_ATOM, 64);
+  return std::vector<Atom>(Items.begin(), Items.end());
 }
 
 class WestonTest : public ::testing::Test {

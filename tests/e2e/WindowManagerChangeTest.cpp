@@ -13,18 +13,7 @@ class WindowManagerChangeTest : public TDesktopFixture {
     return StartTheTour();
   }
   std::vector<long> Longs(Window W, const char* Property, Atom Type) {
-    Display* D = Server.Peer();
-    std::vector<long> R;
-    Atom ActualType;
-    int Format;
-    unsigned long Items = 0, After;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(D, W, XInternAtom(D, Property, False), 0, 64, False, Type, &ActualType, &Format, &Items,
-                           &After, &Data) == Success &&
-        Data && Format == 32)
-      R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Items);
-    if (Data) XFree(Data);
-    return R;
+    return LongsProperty(Server.Peer(), W, Property, Type, 64);
   }
   std::string FirstType(Window W) {
     std::vector<long> Types = Longs(W, "_NET_WM_WINDOW_TYPE", XA_ATOM);

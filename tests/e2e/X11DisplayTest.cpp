@@ -18,7 +18,7 @@ TEST(X11Display, OpeningADisplayThatDoesNotExistFailsWithAMessage) {
   int N = 900;
   while (access(("/tmp/.X11-unix/X" + std::to_string(N)).c_str(), F_OK) == 0) ++N;
   std::string Name = ":" + std::to_string(N), Error;
-  EXPECT_EQ(OpenX11Display(Name.c_str(), Error), nullptr);
+  EXPECT_EQ(OpenX11Display(Name.c_str(), TestWindowClass, Error), nullptr);
   EXPECT_EQ(Error, "cannot open display " + Name);
 }
 
@@ -27,7 +27,7 @@ TEST(X11Display, WithoutDisplayVariableTheMessageSaysSo) {
   std::string Saved = Old ? Old : "";
   unsetenv("DISPLAY");
   std::string Error;
-  EXPECT_EQ(OpenX11Display(Error), nullptr);
+  EXPECT_EQ(OpenX11Display(TestWindowClass, Error), nullptr);
   EXPECT_EQ(Error, "cannot open display: DISPLAY is not set");
   if (Old) setenv("DISPLAY", Saved.c_str(), 1);
 }

@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "WindowProperty.h"
 #include "XServer.h"
 #include "toolkit/display/x11/X11Display.h"
 #include "toolkit/graphics/Bitmap.h"
+
+// The class the tests' windows carry: the program's own, as the program passes it.
+inline const TX11WindowClass TestWindowClass{"qx4410-setup", "Qx4410-setup"};
 
 namespace X11Test {
 
@@ -35,12 +39,7 @@ inline void Pattern(TBitmap& B, uint32_t Salt = 0) {
 }
 
 inline std::string Describe(const TInputEvent& E) {
-  // In the order of TInputKind.
-  static const char* Names[] = {"MouseMove", "ButtonDown", "ButtonUp", "Wheel",       "KeyDown",
-                                "KeyUp",     "CloseRequest", "Activate", "Deactivate", "Resize",
-                                "WindowState", "Expose",   "DisplayGone", "ScaleChanged", "DisplayChange"};
-  static_assert(std::size(Names) == ikDisplayChange + 1, "a name for every kind of input");
-  std::string S = std::string(Names[E.Kind]) + "[" + std::to_string(E.Window) + "]";
+  std::string S = std::string(InputKindName(E.Kind)) + "[" + std::to_string(E.Window) + "]";
   switch (E.Kind) {
     case ikMouseMove:
     case ikButtonDown:
@@ -76,7 +75,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
 
   void OpenDisplay() {
     std::string Error;
-    Display = OpenX11Display(Server.Name().c_str(), Error);
+    Display = OpenX11Display(Server.Name().c_str(), TestWindowClass, Error);
     ASSERT_TRUE(Display) << Error;
     X = dynamic_cast<TX11Display*>(Display.get());
     ASSERT_TRUE(X);
@@ -169,33 +168,8 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
     });
   }
 
-  std::vector<long> Longs(Window W, const char* Property, Atom Type) {
-    std::vector<long> R;
-    Atom ActualType;
-    int Format;
-    unsigned long Items = 0, After;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(Peer, W, A(Property), 0, 1024, False, Type, &ActualType, &Format, &Items, &After, &Data) ==
-            Success &&
-        Data && Format == 32)
-      R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Items);
-    if (Data) XFree(Data);
-    return R;
-  }
-
-  std::string Bytes(Window W, Atom Property, Atom Type) {
-    std::string R;
-    Atom ActualType;
-    int Format;
-    unsigned long Items = 0, After;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(Peer, W, Property, 0, 1024, False, Type, &ActualType, &Format, &Items, &After, &Data) ==
-            Success &&
-        Data && Format == 8)
-      R.assign(reinterpret_cast<char*>(Data), Items);
-    if (Data) XFree(Data);
-    return R;
-  }
+  std::vector<long> Longs(Window W, const char* Property, Atom Type) { return LongsProperty(Peer, W, Property, Type); }
+  std::string Bytes(Window W, Atom Property, Atom Type) { return BytesProperty(Peer, W, Property, Type); }
 
   bool HasAtom(Window W, const char* Property, const char* Value) {
     std::vector<long> L = Longs(W, Property, XA_ATOM);

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <thread>
 
+#include "WindowProperty.h"
+
 extern char** environ;
 
 namespace {
@@ -109,17 +111,10 @@ bool IsPrivate(const char* Entry) {
   return false;
 }
 
+// Exactly Count cardinals, or nothing: a property still being written counts as none.
 std::vector<long> CardinalProperty(Display* D, Window W, const char* Name, long Count) {
-  std::vector<long> R;
-  Atom Type;
-  int Format;
-  unsigned long Items = 0, After;
-  unsigned char* Data = nullptr;
-  if (D && XGetWindowProperty(D, W, XInternAtom(D, Name, False), 0, Count, False, XA_CARDINAL, &Type, &Format, &Items,
-                              &After, &Data) == Success &&
-      Data && Format == 32 && Items == static_cast<unsigned long>(Count))
-    R.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Items);
-  if (Data) XFree(Data);
+  std::vector<long> R = LongsProperty(D, W, Name, XA_CARDINAL, Count);
+  if (R.size() != static_cast<size_t>(Count)) R.clear();
   return R;
 }
 

@@ -18,6 +18,10 @@ enum class TWindowManager { Bare, Openbox, Xfwm4, Metacity };
 // The manager's name as a test name: "BareServer", "Openbox", "Xfwm4", "Metacity".
 const char* TestName(TWindowManager Manager);
 
+// An X error handler that lets every error pass: windows of other clients (the window manager's
+// frames) can vanish while a test walks the tree or reads their properties.
+inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 class TTestXServer {
  public:
   TTestXServer() = default;

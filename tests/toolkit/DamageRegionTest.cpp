@@ -98,8 +98,8 @@ TEST_F(FormDamageTest, TwoChangesFarApartArePaintedAndPresentedSeparately) {
   const TPoint O = Form.ClientOnSurface();
   EXPECT_EQ(Sorted(Presented), (std::vector<TRect>{A.BoundsRect().Offset(O.X, O.Y), B.BoundsRect().Offset(O.X, O.Y)}));
   EXPECT_EQ(Between.Paints, BetweenPaints);
-  EXPECT_EQ(Form.Surface()->GetPixel(20 + O.X, 20 + O.Y), clBlue);
-  EXPECT_EQ(Form.Surface()->GetPixel(310 + O.X, 210 + O.Y), clBlue);
+  EXPECT_EQ(Form.PresentedPicture()->GetPixel(20 + O.X, 20 + O.Y), clBlue);
+  EXPECT_EQ(Form.PresentedPicture()->GetPixel(310 + O.X, 210 + O.Y), clBlue);
 }
 
 }  // namespace

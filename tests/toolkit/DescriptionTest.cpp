@@ -10,7 +10,7 @@
 #include "HeadlessFixture.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/RegisterControls.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/core/Description.h"
@@ -120,10 +120,10 @@ class TTestList : public TComponent {
   TLog* FLog;
 };
 
-class TTestMenuBar : public TMenuBarBase {
+class TTestMenuBar : public TFormMenu {
  public:
-  T_CLASS(TTestMenuBar, TMenuBarBase)
-  explicit TTestMenuBar(TComponent* Owner) : TMenuBarBase(Owner) {}
+  T_CLASS(TTestMenuBar, TFormMenu)
+  explicit TTestMenuBar(TComponent* Owner) : TFormMenu(Owner) {}
 };
 
 class TTestForm : public TForm {
@@ -334,7 +334,7 @@ TEST_F(DescriptionTest, SettingsDuringReadingFixUpsAfterAllExistAndLoadedLastInC
   for (int I = 0; I < Form->ComponentCount(); ++I) EXPECT_TRUE(Form->Components(I)->ComponentState().empty());
   EXPECT_TRUE(Form->ComponentState().empty());
   EXPECT_EQ(Form->Board1->First, Form->FindComponent("Ring2"));
-  EXPECT_EQ(static_cast<TMenuBarBase*>(Form->Menu()), Form->FindComponent("Bar1"));
+  EXPECT_EQ(static_cast<TFormMenu*>(Form->Menu()), Form->FindComponent("Bar1"));
 }
 
 TEST_F(DescriptionTest, ToolkitPropertiesReachTheirSetters) {

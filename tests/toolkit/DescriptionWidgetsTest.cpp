@@ -111,7 +111,7 @@ TEST_F(DescriptionWidgetsTest, TheMenuTreeIsBuiltAndAttachedToTheForm) {
   auto* Exit2 = Find<TMenuItem>(Form.get(), "Exit2");
   auto* Help1 = Find<TMenuItem>(Form.get(), "Help1");
   ASSERT_TRUE(Menu && File1 && Exit2 && Help1);
-  EXPECT_EQ(static_cast<TMenuBarBase*>(Form->Menu()), static_cast<TMenuBarBase*>(Menu));
+  EXPECT_EQ(static_cast<TFormMenu*>(Form->Menu()), static_cast<TFormMenu*>(Menu));
   ASSERT_EQ(Menu->Items()->Count(), 2);
   EXPECT_EQ(Menu->Items()->Items(0), File1);
   EXPECT_EQ(Menu->Items()->Items(1), Help1);

@@ -164,7 +164,7 @@ TEST_F(MenuBarTest, TheBarIsAControlInTheMenuBandAndNoneOfTheFormsChildren) {
 TEST_F(MenuBarTest, InsertingAHeadingAtRunTimeRepaintsTheBarWithTheHeadingBetween) {
   const TRect HelpBefore = Bar().HeadingRect(Help);
   TBitmap Before;
-  Before.Assign(*Main->Surface());
+  Before.Assign(*Main->PresentedPicture());
   Display->ClearPresented();
 
   auto* Options = new TMenuItem(Main);
@@ -184,8 +184,8 @@ TEST_F(MenuBarTest, InsertingAHeadingAtRunTimeRepaintsTheBarWithTheHeadingBetwee
   EXPECT_TRUE(BarPresented);
   int Changed = 0, DarkInHelp = 0;
   for (int Y = 0; Y < 19; ++Y) {
-    for (int X = O.Left; X < O.Right; ++X) Changed += Main->Surface()->GetPixel(X, Y) != Before.GetPixel(X, Y);
-    for (int X = H.Left; X < H.Right; ++X) DarkInHelp += Main->Surface()->GetPixel(X, Y) == clBlack;
+    for (int X = O.Left; X < O.Right; ++X) Changed += Main->PresentedPicture()->GetPixel(X, Y) != Before.GetPixel(X, Y);
+    for (int X = H.Left; X < H.Right; ++X) DarkInHelp += Main->PresentedPicture()->GetPixel(X, Y) == clBlack;
   }
   EXPECT_GT(Changed, 10);
   EXPECT_GT(DarkInHelp, 10);

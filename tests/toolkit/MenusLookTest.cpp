@@ -78,7 +78,7 @@ class MenuLookTest : public HeadlessTest {
 };
 
 TEST_F(MenuLookTest, AnOpenHeadingIsPressedInAndAKeyboardHotOneRaised) {
-  const TBitmap& S = *Main->Surface();
+  const TBitmap& S = *Main->PresentedPicture();
   const TRect F = Bar().HeadingRect(File);
   EXPECT_EQ(S.GetPixel(F.Left, F.Top), ColorToRGB(clMenu));  // idle: flat
   EXPECT_EQ(S.GetPixel(Main->ClientWidth() - 2, 5), ColorToRGB(clMenu));
@@ -95,7 +95,7 @@ TEST_F(MenuLookTest, AnOpenHeadingIsPressedInAndAKeyboardHotOneRaised) {
 }
 
 TEST_F(MenuLookTest, TheMnemonicIsUnderlinedAndADisabledHeadingIsEngraved) {
-  const TBitmap& S = *Main->Surface();
+  const TBitmap& S = *Main->PresentedPicture();
   const TRect F = Bar().HeadingRect(File);
   // The underline is a row of black under the F only: the rows under "ile" stay clear.
   int UnderlineRow = -1;
@@ -120,7 +120,7 @@ TEST_F(MenuLookTest, TheDropDownHasARaisedFrameChecksHighlightAndEngravedEntries
   TMenuItem* Plain = Options->Items(1);
   TMenuItem* Disabled = Options->Items(3);
   HoverEntry(Plain);
-  const TBitmap& S = *D->Surface();
+  const TBitmap& S = *D->PresentedPicture();
   const int W = D->Width(), H = D->Height();
   EXPECT_EQ(S.GetPixel(0, 0), ColorToRGB(cl3DLight));
   EXPECT_EQ(S.GetPixel(1, 1), ColorToRGB(clBtnHighlight));
@@ -157,7 +157,7 @@ TEST_F(MenuLookTest, TheDropDownHasARaisedFrameChecksHighlightAndEngravedEntries
 // a one-pixel edge with menu colour inside; the drop-down's two-pixel raised frame with its ring
 // of menu colour; the highlight of an entry across its whole row.
 TEST_F(MenuLookTest, HeadingEdgesAndTheDropDownFrameRunRoundEverySide) {
-  const TBitmap& S = *Main->Surface();
+  const TBitmap& S = *Main->PresentedPicture();
   for (TMenuItem* H : {File, Options, Help}) {
     SCOPED_TRACE(H->Caption());
     const TRect R = Bar().HeadingRect(H);
@@ -166,13 +166,13 @@ TEST_F(MenuLookTest, HeadingEdgesAndTheDropDownFrameRunRoundEverySide) {
     EXPECT_TRUE(Wrong.empty()) << "open\n" << FirstMismatches(Wrong);
     TDropDownMenu* D = DropDown();
     ASSERT_TRUE(D && D->Visible());
-    Wrong = FrameMismatches(*D->Surface(), D->ClientRect(),
+    Wrong = FrameMismatches(*D->PresentedPicture(), D->ClientRect(),
                             {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clMenu, clMenu}});
     EXPECT_TRUE(Wrong.empty()) << "drop-down\n" << FirstMismatches(Wrong);
     // The highlight of an entry under the mouse fills the entry's whole row, edge to edge.
     TMenuItem* Entry = H->Items(H == Options ? 1 : 0);
     HoverEntry(Entry);
-    Wrong = FrameMismatches(*D->Surface(), D->EntryRect(Entry), {{clHighlight, clHighlight}, {clHighlight, clHighlight}});
+    Wrong = FrameMismatches(*D->PresentedPicture(), D->EntryRect(Entry), {{clHighlight, clHighlight}, {clHighlight, clHighlight}});
     EXPECT_TRUE(Wrong.empty()) << "highlight\n" << FirstMismatches(Wrong);
     Display->Key(VK_ESCAPE);  // back to the bar: the heading stays hot, raised
     Settle();
@@ -197,7 +197,7 @@ TEST_F(MenuLookTest, TheCheckMarkStaysThroughTheHighlightAndReopening) {
     SCOPED_TRACE(When);
     TDropDownMenu* D = DropDown();
     ASSERT_TRUE(D && D->Visible());
-    const TBitmap& S = *D->Surface();
+    const TBitmap& S = *D->PresentedPicture();
     const TRect E = D->EntryRect(Checked);
     const TRect Column{E.Left, E.Top, E.Left + MenuLook::CheckColumn, E.Bottom};
     TRect Box{Column.Right, Column.Bottom, Column.Left, Column.Top};
@@ -231,7 +231,7 @@ TEST_F(MenuLookTest, TheCheckMarkStaysThroughTheHighlightAndReopening) {
   Checked->SetChecked(false);
   Settle();
   const TRect E = DropDown()->EntryRect(Checked);
-  EXPECT_EQ(CountColor(*DropDown()->Surface(), {E.Left, E.Top, E.Left + MenuLook::CheckColumn, E.Bottom}, clMenu),
+  EXPECT_EQ(CountColor(*DropDown()->PresentedPicture(), {E.Left, E.Top, E.Left + MenuLook::CheckColumn, E.Bottom}, clMenu),
             E.Height() * MenuLook::CheckColumn);
 }
 
@@ -257,7 +257,7 @@ std::unique_ptr<TBitmap> ComposeScreen(TForm& Form, TDropDownMenu* DropDown, con
   C.TextOut(S.X + 4, S.Y - Form.CaptionHeight() + 2, Form.Caption());
   C.Brush().Style = bsSolid;
   auto Put = [&](TForm& F, TPoint At) {
-    const TBitmap& Surface = *F.Surface();
+    const TBitmap& Surface = *F.PresentedPicture();
     for (int Y = 0; Y < Surface.Height(); ++Y)
       for (int X = 0; X < Surface.Width(); ++X) C.SetPixel(At.X + X, At.Y + Y, Surface.GetPixel(X, Y));
   };

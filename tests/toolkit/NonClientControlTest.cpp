@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "toolkit/controls/ButtonBase.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/controls/Metrics.h"
 
 namespace {
@@ -48,10 +49,10 @@ class TBandProbe : public TGraphicControl {
 };
 
 // A menu whose bar is the probe.
-class TProbeMenu : public TMenuBarBase {
+class TProbeMenu : public TFormMenu {
  public:
-  T_CLASS(TProbeMenu, TMenuBarBase)
-  TProbeMenu(TComponent* Owner, Log* L) : TMenuBarBase(Owner), Band(new TBandProbe(this, L)) { Band->SetName("Band1"); }
+  T_CLASS(TProbeMenu, TFormMenu)
+  TProbeMenu(TComponent* Owner, Log* L) : TFormMenu(Owner), Band(new TBandProbe(this, L)) { Band->SetName("Band1"); }
   TGraphicControl* BarControl() const override { return Band; }
   TBandProbe* Band;
 };
@@ -153,7 +154,7 @@ TEST_F(NonClientControlTest, APressInTheBandReachesTheBandControlThroughTheMouse
 }
 
 TEST_F(NonClientControlTest, TheBandPaintsWithTheFormsPaint) {
-  TBitmap* S = Form->Surface();
+  TBitmap* S = Form->PresentedPicture();
   ASSERT_NE(S, nullptr);
   EXPECT_EQ(S->GetPixel(0, 0), clRed);
   EXPECT_EQ(S->GetPixel(Form->ClientWidth() - 1, Metrics::MenuBar - 1), clRed);
@@ -173,7 +174,7 @@ TEST_F(NonClientControlTest, TheBandStaysInPlaceWhileTheFormScrolls) {
   Settle();
   ASSERT_EQ(Form->ScrollOffset(), (TPoint{0, 100}));
   EXPECT_EQ(Menu->Band->SurfaceOrigin(), (TPoint{0, 0}));
-  EXPECT_EQ(Form->Surface()->GetPixel(5, 5), clRed);
+  EXPECT_EQ(Form->PresentedPicture()->GetPixel(5, 5), clRed);
   L.clear();
   Press(OnSurface(30, 7));
   EXPECT_EQ(L, (Log{"band:move 30,7", "band:press 30,7", "band:release 30,7"}));

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "HeadlessFixture.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/StatusBar.h"
 #include "toolkit/widgets/MessageBoxes.h"
@@ -78,12 +78,12 @@ TEST_F(SizeGripTest, WithoutAWindowManagerTheBarSizesTheWindowAndItIsLaidOutAndP
   EXPECT_EQ(Bar->Top() + Bar->Height(), Tool->ClientHeight());
   // What the screen shows is the window as a fresh paint draws it: nothing stale in the new part.
   const auto Fresh = CaptureForm(*Tool, false);
-  ASSERT_NE(Tool->Surface(), nullptr);
-  ASSERT_EQ(Tool->Surface()->Width(), Fresh->Width());
-  ASSERT_EQ(Tool->Surface()->Height(), Fresh->Height());
+  ASSERT_NE(Tool->PresentedPicture(), nullptr);
+  ASSERT_EQ(Tool->PresentedPicture()->Width(), Fresh->Width());
+  ASSERT_EQ(Tool->PresentedPicture()->Height(), Fresh->Height());
   int Stale = 0;
   for (int Y = 0; Y < Fresh->Height(); ++Y)
-    for (int X = 0; X < Fresh->Width(); ++X) Stale += Tool->Surface()->GetPixel(X, Y) != Fresh->GetPixel(X, Y);
+    for (int X = 0; X < Fresh->Width(); ++X) Stale += Tool->PresentedPicture()->GetPixel(X, Y) != Fresh->GetPixel(X, Y);
   EXPECT_EQ(Stale, 0);
   // Smaller than its frame and bar it does not get.
   Drag(Grip(), -1000, -1000);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "HeadlessFixture.h"
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 #include "toolkit/graphics/Bitmap.h"
 
 class WidgetTest : public HeadlessTest {

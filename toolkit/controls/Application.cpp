@@ -303,7 +303,7 @@ bool TApplication::SetTimer(HWND Handle, uint32_t Id, uint32_t Ms) {
     }
   if ((int)FTimers.size() >= FTimerLimit) return false;
   Ms = std::max<uint32_t>(Ms, 10);  // the platform's shortest timer period
-  FTimers.push_back({Handle, Id, Ms, Now() + Ms, false});
+  FTimers.push_back({Handle, Id, Ms, Now() + Ms});
   return true;
 }
 
@@ -393,7 +393,6 @@ void TApplication::DoMouseIdle() {
   // The mouse notices follow the client area's controls, as the class library's do: over the
   // window's own parts (its menu bar) the control under the mouse is the window.
   if (Control && Control->NonClientForm()) Control = Control->NonClientForm();
-  if (Control && Control->InState(csDesigning)) Control = nullptr;
   TControl* Previous = FMouseControl.Get();
   if (Previous == Control) return;
   // Noted before the notices go out: a handler may open a box whose loop tracks the mouse too,
@@ -467,10 +466,10 @@ void TApplication::KeyInput(const TInputEvent& E, bool Down) {
 
 void TApplication::DispatchInput(const TInputEvent& E) {
   switch (E.Kind) {
-    case ikMouseMove: DeliverMouse({maMove, mbLeft, E.Shift, {}, E.ScreenPos, 0, false}); break;
+    case ikMouseMove: DeliverMouse({maMove, mbNone, E.Shift, {}, E.ScreenPos, 0, false}); break;
     case ikButtonDown: MouseButton(E, true); break;
     case ikButtonUp: MouseButton(E, false); break;
-    case ikWheel: DeliverMouse({maWheel, mbLeft, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
+    case ikWheel: DeliverMouse({maWheel, mbNone, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
     case ikKeyDown: KeyInput(E, true); break;
     case ikKeyUp: KeyInput(E, false); break;
     case ikCloseRequest:

@@ -55,7 +55,6 @@ class TApplication : public TComponent {
   explicit TApplication(std::unique_ptr<TDisplay> Display);
   ~TApplication() override;
 
-  void Initialize() {}
   // Creates a form of class T owned by the application, runs its creation handler, and makes
   // the first form created the main form.
   template <class T, class... Args>
@@ -183,7 +182,7 @@ class TApplication : public TComponent {
 
  private:
   struct TPosted { HWND Handle; TMessage M; };
-  struct TTimer { HWND Handle; uint32_t Id; uint32_t Period; int64_t Due; bool Pending; };
+  struct TTimer { HWND Handle; uint32_t Id; uint32_t Period; int64_t Due; };
   struct THandleEntry { TWinControl* Control = nullptr; TWndMethod Method; };
 
   bool DispatchOne();

@@ -95,7 +95,8 @@ class TControl : public TComponent, public TAccessible {
 
   // Painting: marks the control's area as needing paint; nothing is drawn until idle time.
   virtual void Invalidate();
-  // Paints whatever is damaged in the control's form now.
+  // Paints whatever is damaged in the control's form now, the rest of the form's damage with the
+  // control's, as the platform's Update paints the whole window it is asked for.
   void Update();
   void Repaint();
   // Moves the control to the end of its parent's list of controls of its kind: it paints last.

@@ -1,5 +1,6 @@
 // How controls, windows and buttons describe themselves to a screen reader (see Accessible.h).
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Screen.h"

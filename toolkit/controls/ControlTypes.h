@@ -43,7 +43,8 @@ enum TControlStyleFlag : uint32_t {
   csDoubleClicks = 1u << 6,
 };
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// mbNone is what a move or a wheel turn carries: no button changed.
+enum TMouseButton { mbLeft, mbRight, mbMiddle, mbNone };
 using TShiftState = uint32_t;  // ssShift, ssAlt, ssCtrl from Messages.h
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ButtonBase.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
-#include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Metrics.h"
+#include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
@@ -60,7 +61,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     SyncNative();
   }
 }
@@ -81,7 +82,7 @@ void TForm::SetFormStyle(TFormStyle Value) {
   SyncNative();
 }
 
-void TForm::SetMenu(TMenuBarBase* Value) {
+void TForm::SetMenu(TFormMenu* Value) {
   if (Value == FMenu) return;
   if (FMenu) {
     if (FMenu->WindowForm() == this) FMenu->SetWindowForm(nullptr);
@@ -96,7 +97,7 @@ void TForm::SetMenu(TMenuBarBase* Value) {
   // The window keeps its outer size; the client area gives room to the bar.
   AlignControls();
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     Invalidate();
     SyncNative();
   }
@@ -151,7 +152,7 @@ void TForm::SetWindowState(TWindowState Value) {
   }
   FNormalBounds = Normal;
   if (Visible()) {
-    ResizeSurface();
+    FollowSurfaceSize();
     SyncNative();
   }
 }
@@ -210,7 +211,7 @@ void TForm::SetVisible(bool Value) {
   if (Value) {
     ApplyPosition();
     StoreVisible(true);
-    ResizeSurface();
+    FollowSurfaceSize();
     if (Screen) Screen->BringFormToFront(this);
     SyncNative();
     Invalidate();
@@ -424,9 +425,9 @@ void TForm::InvalidateSurface(const TRect& R) {
   FDamage.Add(R);
 }
 
-TBitmap* TForm::Surface() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
+TBitmap* TForm::PresentedPicture() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
 
-void TForm::ResizeSurface() {
+void TForm::FollowSurfaceSize() {
   PlaceMenuBand();
   const int W = SurfaceRect().Width(), H = SurfaceRect().Height();
   if (W != FSurfaceWidth || H != FSurfaceHeight) {
@@ -503,7 +504,7 @@ void TForm::PaintBands(const TRect& Area) {
 
 void TForm::PaintDamage() {
   if (!Visible() || FDamage.IsEmpty() || !Application) return;
-  ResizeSurface();
+  FollowSurfaceSize();
   // What the window cannot show yet is painted when it is exposed.
   if (!FNativeKnown || !Application->Display().CanPresent(Handle())) return;
   // What the layout step changes damages what it changes, and is painted in this same pass.
@@ -518,7 +519,7 @@ void TForm::LayOutForPaint() {
 }
 
 std::unique_ptr<TBitmap> TForm::PaintedSurface() {
-  ResizeSurface();
+  FollowSurfaceSize();
   LayOutForPaint();
   const TDeviceScale Scale = DeviceScale();
   auto Result = std::make_unique<TBitmap>(Scale.Edge(FSurfaceWidth), Scale.Edge(FSurfaceHeight));
@@ -677,8 +678,6 @@ bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
   return true;
 }
 
-void TForm::FitToChildren() { TWinControl::FitToChildren(); }
-
 void TForm::SyncNative() {
   if (!Application || !Visible()) return;
   TNativeWindow W;
@@ -709,7 +708,7 @@ void TForm::NativeMovedTo(const TRect& Content) {
   int H = Content.Height() + 2 * FrameWidth() + CaptionHeight();
   TWinControl::SetBounds(L, T, W, H);
   if (FWindowState != wsMaximized) FNormalBounds = BoundsRect();
-  ResizeSurface();
+  FollowSurfaceSize();
   // The back end learns the size the model now paints: it presents no more and no less of it.
   SyncNative();
 }
@@ -721,7 +720,7 @@ void TForm::ScaleChanged() {
     TRect M = MaximizedBounds(*this, FNormalBounds);
     TWinControl::SetBounds(M.Left, M.Top, M.Width(), M.Height());
   }
-  ResizeSurface();
+  FollowSurfaceSize();
   InvalidateSurface(SurfaceRect());
   SyncNative();
 }
@@ -767,11 +766,3 @@ void TForm::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
   }
 }
-
-void TButtonBase::Click() {
-  auto Token = AliveToken();
-  if (FModalResult != mrNone)
-    if (TForm* F = GetParentForm()) F->SetModalResult(FModalResult);
-  if (!Token.expired()) TWinControl::Click();
-}
-

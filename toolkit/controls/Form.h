@@ -15,7 +15,7 @@
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 
-class TMenuBarBase;
+class TFormMenu;
 class TButtonBase;
 class TGraphicControl;
 
@@ -52,10 +52,10 @@ class TForm : public TWinControl {
   void ScrollTo(TPoint Offset);
   // Works out the bars from where the children are now; painting does it before each round.
   void UpdateScrollBars();
-  TMenuBarBase* Menu() const { return FMenu; }
+  TFormMenu* Menu() const { return FMenu; }
   // Reserves the menu band for Value and holds Value's bar control there, across the client
   // width; null takes the band away.
-  void SetMenu(TMenuBarBase* Value);
+  void SetMenu(TFormMenu* Value);
   bool HasMenuBar() const { return FMenu != nullptr; }
 
   // The non-client controls: the controls of the window's own parts above the client area (the
@@ -119,7 +119,7 @@ class TForm : public TWinControl {
   // Surface and damage.
   // The form's picture as the display shows it, where the display keeps one in memory (the
   // headless display does); null on a real screen. The form itself keeps none.
-  TBitmap* Surface() const;
+  TBitmap* PresentedPicture() const;
   // What controls paint into right now, and the surface point of its top-left pixel: during a
   // paint the band buffer at the band's top-left; null outside a paint.
   TBitmap* PaintTarget() const { return FPaintTarget; }
@@ -196,7 +196,6 @@ class TForm : public TWinControl {
 
  protected:
   void Paint() override;
-  void FitToChildren() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -204,7 +203,9 @@ class TForm : public TWinControl {
   bool MouseWheel(TShiftState Shift, int Delta, TPoint ScreenPos) override;
   // Places the form as its Position says, when it is shown.
   void ApplyPosition();
-  void ResizeSurface();
+  // Lays the menu band across the surface and, when the surface's size changed, damages all of
+  // it: the form keeps no picture that could be resized, the next paint draws it at its size.
+  void FollowSurfaceSize();
   // Lays the menu's bar control across the menu band.
   void PlaceMenuBand();
   // Paints Area (surface coordinates) into Target, whose top-left pixel is the surface's point
@@ -231,7 +232,7 @@ class TForm : public TWinControl {
   TScrollBarPart* FBarPressed = nullptr;
   bool FBarRepeating = false;
   void StopBarRepeat();
-  TMenuBarBase* FMenu = nullptr;
+  TFormMenu* FMenu = nullptr;
   std::vector<TGraphicControl*> FNonClientControls;  // not owned
   TRect FNormalBounds;
   TWeakRef<TWinControl> FActiveControl;
@@ -248,31 +249,4 @@ class TForm : public TWinControl {
   bool FClosing = false;
   bool FNoActivate = false;
   bool FFrameShown = false;
-};
-
-// A button as the form's keyboard handling sees it: Enter and Escape click the default and the
-// cancel button. The widgets layer's TButton derives from it.
-class TButtonBase : public TWinControl {
- public:
-  T_CLASS(TButtonBase, TWinControl)
-  explicit TButtonBase(TComponent* AOwner) : TWinControl(AOwner) {}
-  bool Default() const { return FDefault; }
-  void SetDefault(bool Value) { FDefault = Value; }
-  bool Cancel() const { return FCancel; }
-  void SetCancel(bool Value) { FCancel = Value; }
-  int ModalResult() const { return FModalResult; }
-  void SetModalResult(int Value) { FModalResult = Value; }
-  void Click() override;
-
-  // A push button whose action clicks it.
-  TAccessibleRole AccessibleRole() const override { return arPushButton; }
-  TAccessibleStates AccessibleStates() const override;
-  int AccessibleActionCount() const override { return 1; }
-  std::string AccessibleActionName(int Index) const override { return Index == 0 ? "click" : ""; }
-  bool DoAccessibleAction(int Index) override;
-
- private:
-  bool FDefault = false;
-  bool FCancel = false;
-  int FModalResult = mrNone;
 };

@@ -8,7 +8,7 @@ enum TMouseAction { maPress, maRelease, maMove, maWheel };
 
 struct TMouseInput {
   TMouseAction Action = maMove;
-  TMouseButton Button = mbLeft;  // of a press or a release
+  TMouseButton Button = mbNone;  // of a press or a release; mbNone for a move or a wheel turn
   TShiftState Shift = 0;
   TPoint Local;      // in the receiving control's client coordinates
   TPoint ScreenPos;  // where the cursor is on the screen

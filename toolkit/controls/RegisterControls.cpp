@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/CustomPanel.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/MenuBarBase.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/core/ClassRegistry.h"
 #include "toolkit/graphics/Color.h"

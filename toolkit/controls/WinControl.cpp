@@ -274,5 +274,3 @@ void TWinControl::PaintBeneath(const TControl& Child, TBitmap& Into) {
     else if (auto* W = dynamic_cast<TWinControl*>(C)) W->PaintTree(Area);
   }
 }
-
-void TWinControl::WndProc(TMessage& Message) { TControl::WndProc(Message); }

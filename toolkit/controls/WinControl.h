@@ -87,7 +87,6 @@ class TWinControl : public TControl {
 
   // The tab-ordered list of focusable descendants.
   void CollectTabStops(std::vector<TWinControl*>& Out) const;
-  void WndProc(TMessage& Message) override;
 
  protected:
   // Fills the control with its Color before Paint, unless it is marked csOpaque.

@@ -8,7 +8,7 @@
 
 #include "toolkit/core/Object.h"
 
-enum TComponentStateFlag { csLoading, csDesigning, csDestroying, csReading };
+enum TComponentStateFlag { csLoading, csDestroying, csReading };
 using TComponentState = std::set<TComponentStateFlag>;
 
 class TComponent : public TObject {

@@ -1,31 +1,37 @@
 #include "toolkit/core/Utf8.h"
 
-uint32_t NextCodePoint(const std::string& Text, size_t& Index) {
+bool NextWellFormedCodePoint(std::string_view Text, size_t& Index, uint32_t& CodePoint) {
   const size_t Size = Text.size();
   const uint8_t Lead = uint8_t(Text[Index]);
   if (Lead < 0x80) {
     ++Index;
-    return Lead;
+    CodePoint = Lead;
+    return true;
   }
-  int Length;
+  size_t Length;
   uint32_t Value;
   uint32_t Minimum;
   if ((Lead & 0xE0) == 0xC0) { Length = 2; Value = Lead & 0x1F; Minimum = 0x80; }
   else if ((Lead & 0xF0) == 0xE0) { Length = 3; Value = Lead & 0x0F; Minimum = 0x800; }
   else if ((Lead & 0xF8) == 0xF0) { Length = 4; Value = Lead & 0x07; Minimum = 0x10000; }
-  else { ++Index; return ReplacementChar; }
-  if (Index + Length > Size) { ++Index; return ReplacementChar; }
-  for (int I = 1; I < Length; ++I) {
+  else return false;
+  if (Index + Length > Size) return false;
+  for (size_t I = 1; I < Length; ++I) {
     const uint8_t Next = uint8_t(Text[Index + I]);
-    if ((Next & 0xC0) != 0x80) { ++Index; return ReplacementChar; }
+    if ((Next & 0xC0) != 0x80) return false;
     Value = (Value << 6) | (Next & 0x3F);
   }
-  if (Value < Minimum || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) {
-    ++Index;
-    return ReplacementChar;
-  }
+  if (Value < Minimum || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) return false;
   Index += Length;
-  return Value;
+  CodePoint = Value;
+  return true;
+}
+
+uint32_t NextCodePoint(const std::string& Text, size_t& Index) {
+  uint32_t C;
+  if (NextWellFormedCodePoint(Text, Index, C)) return C;
+  ++Index;
+  return ReplacementChar;
 }
 
 void AppendUtf8(std::string& Text, uint32_t C) {

@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr uint32_t ReplacementChar = 0xFFFD;
 
 // Decodes the code point that starts at Text[Index] and moves Index past it. Overlong forms,
 // surrogates and values above U+10FFFF count as malformed: one byte is consumed.
 uint32_t NextCodePoint(const std::string& Text, size_t& Index);
+// The same for readers that treat a malformed byte their own way (as a code-page byte): false,
+// with Index and CodePoint untouched, where NextCodePoint would give U+FFFD for one byte.
+bool NextWellFormedCodePoint(std::string_view Text, size_t& Index, uint32_t& CodePoint);
 
 // Appends the UTF-8 form of a code point (U+FFFD for values that are not characters).
 void AppendUtf8(std::string& Text, uint32_t CodePoint);

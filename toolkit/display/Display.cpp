@@ -2,6 +2,17 @@
 
 #include <poll.h>
 
+#include <iterator>
+
+const char* InputKindName(TInputKind Kind) {
+  // In the order of TInputKind.
+  static const char* const Names[] = {"MouseMove",  "ButtonDown", "ButtonUp",    "Wheel",        "KeyDown",
+                                      "KeyUp",      "CloseRequest", "Activate", "Deactivate",   "Resize",
+                                      "WindowState", "Expose",    "DisplayGone", "ScaleChanged", "DisplayChange"};
+  static_assert(std::size(Names) == ikDisplayChange + 1, "a name for every kind of input");
+  return Kind >= 0 && size_t(Kind) < std::size(Names) ? Names[Kind] : "?";
+}
+
 bool TDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) {
   if (Others.empty()) return Wait(Deadline);
   std::vector<pollfd> Fds;

@@ -52,6 +52,10 @@ enum TInputKind {
   ikDisplayChange, // the screen's size or its monitors changed: ScreenRect and Monitors are new
 };
 
+// The kind's name without its prefix ("MouseMove"), for logs and test reports; "?" for a value
+// that is no kind.
+const char* InputKindName(TInputKind Kind);
+
 // A file descriptor the loop waits on beside the display's own input (the accessibility bus, for
 // one): the poll events it waits for, and after the wait the ones that came.
 struct TWaitDescriptor {

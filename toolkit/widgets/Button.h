@@ -4,6 +4,7 @@
 // an extra black frame and is what Enter clicks; a focused button also shows a dotted focus
 // rectangle. Clicks go through TButtonBase::Click, which hands a modal result to the form.
 #pragma once
+#include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/Form.h"
 
 class TButton : public TButtonBase {

@@ -260,13 +260,11 @@ bool TMenuBar::OverDropDown(TPoint ScreenPos) const {
   return DroppedDown() && FDropDown->BoundsRect().Contains(ScreenPos);
 }
 
-TMenuItem* TMenuBar::HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const {
-  *OnBar = false;
+TMenuItem* TMenuBar::HeadingAtScreen(TPoint ScreenPos) const {
   TForm* F = Form();
   if (!F || !Showing() || !Screen || Screen->FormAtPos(ScreenPos) != F) return nullptr;
   const TPoint P = ScreenToClient(ScreenPos);
   if (!ClientRect().Contains(P)) return nullptr;
-  *OnBar = true;
   return HeadingAt(P);
 }
 
@@ -280,8 +278,7 @@ void TMenuBar::MouseMoved(TPoint ScreenPos) {
   // Leaving the drop-down takes the mouse's highlight with it.
   if (FMouseInDropDown && DroppedDown()) FDropDown->SetHot(nullptr);
   FMouseInDropDown = false;
-  bool OnBar = false;
-  TMenuItem* H = HeadingAtScreen(ScreenPos, &OnBar);
+  TMenuItem* H = HeadingAtScreen(ScreenPos);
   if (!H || H == FHot.Get()) return;
   // With a menu open the mouse carries it along the bar; in the bar mode it moves the hot heading.
   if (FMode == mdOpen) Open(H, false);
@@ -297,8 +294,7 @@ void TMenuBar::MousePressed(TPoint ScreenPos, TMouseButton Button) {
     }
     return;
   }
-  bool OnBar = false;
-  TMenuItem* H = HeadingAtScreen(ScreenPos, &OnBar);
+  TMenuItem* H = HeadingAtScreen(ScreenPos);
   if (H && Button == mbLeft) PressOnBar(H);
   else CloseOnPress();  // outside every menu: the press closes them and goes nowhere else
 }
@@ -310,8 +306,7 @@ void TMenuBar::MouseReleased(TPoint ScreenPos, TMouseButton Button) {
     if (TDropDownMenu::IsCommand(E)) Choose(E);
     return;
   }
-  bool OnBar = false;
-  TMenuItem* H = HeadingAtScreen(ScreenPos, &OnBar);
+  TMenuItem* H = HeadingAtScreen(ScreenPos);
   if (FMode == mdOpen && H && H == FHot.Get() && TDropDownMenu::IsCommand(H)) Choose(H);
 }
 

@@ -110,8 +110,8 @@ class TMenuBar : public TGraphicControl {
   void MousePressed(TPoint ScreenPos, TMouseButton Button);
   void MouseReleased(TPoint ScreenPos, TMouseButton Button);
   bool OverDropDown(TPoint ScreenPos) const;
-  // The heading under a screen point on this form's bar, and whether the point is on the bar.
-  TMenuItem* HeadingAtScreen(TPoint ScreenPos, bool* OnBar) const;
+  // The heading under a screen point on this form's bar; none off the bar or between headings.
+  TMenuItem* HeadingAtScreen(TPoint ScreenPos) const;
   bool KeyDown(uint32_t Key, TShiftState Shift);
   bool KeyUp(uint32_t Key, TShiftState Shift);
   void KeyInBar(uint32_t Key, TShiftState Shift);

@@ -97,7 +97,7 @@ void TMenuItem::MenuChanged() {
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner)
-    : TMenuBarBase(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)), FBar(std::make_unique<TMenuBar>(*this)) {
+    : TFormMenu(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)), FBar(std::make_unique<TMenuBar>(*this)) {
   FItems->FMenu = this;
 }
 

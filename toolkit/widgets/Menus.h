@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/controls/Accessible.h"
-#include "toolkit/controls/MenuBarBase.h"
+#include "toolkit/controls/FormMenu.h"
 #include "toolkit/core/Events.h"
 #include "toolkit/core/Exceptions.h"
 
@@ -91,9 +91,9 @@ class TMenuItem : public TComponent, public TAccessible {
 
 // The menu of a form's bar. Items() is the root item: its children are the headings shown in
 // the bar, theirs the entries of the drop-downs. Assign it with Form->SetMenu(Menu).
-class TMainMenu : public TMenuBarBase {
+class TMainMenu : public TFormMenu {
  public:
-  T_CLASS(TMainMenu, TMenuBarBase)
+  T_CLASS(TMainMenu, TFormMenu)
   explicit TMainMenu(TComponent* AOwner);
   // Closes an open drop-down and takes the menu off its form's bar.
   ~TMainMenu() override;

@@ -10,7 +10,8 @@
 // wheel, a page for the page keys and the track. With ssVertical the bar is always there and
 // looks disabled while the content fits, as the platform's rich edit shows it.
 //
-// The view does not edit: there is never a caret. The mouse selects text and Ctrl+C copies it as
+// The view does not edit; while it has the focus a caret shows where the last click put the
+// selection's end, and the keys only scroll. The mouse selects text and Ctrl+C copies it as
 // plain text; Ctrl+A selects everything. A selection the user has finished making (the button
 // released, Ctrl+A) is offered to the display as the primary selection.
 #pragma once

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string_view>
 
+#include "toolkit/core/Cp1252.h"
+#include "toolkit/core/Utf8.h"
+
 namespace {
 
 constexpr size_t MaxGroupDepth = 1000;   // deeper groups are skipped whole
@@ -23,20 +26,11 @@ constexpr char32_t Replacement = 0xFFFD;
 // ---------------------------------------------------------------------------------------------
 // Characters
 
-// Windows-1252 for 0x80..0x9F; the rest of the upper half is Latin-1. Unassigned bytes give
-// U+FFFD rather than C1 control characters nobody can draw.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 // A text byte as a code point; 0 for the control characters text never shows (NUL among them).
-char32_t DecodeCp1252(uint8_t Byte) {
+char32_t DecodeTextByte(uint8_t Byte) {
   if (Byte == '\t') return '\t';
   if (Byte < 0x20 || Byte == 0x7F) return 0;
-  if (Byte >= 0x80 && Byte < 0xA0) return Cp1252High[Byte - 0x80];
-  return Byte;
+  return Cp1252ToUnicode(Byte);
 }
 
 // Code points from \u, decoded UTF-8 and special characters pass through here as well. '\n'
@@ -46,44 +40,9 @@ bool IsShowable(char32_t C) {
   return C >= 0x20 && !(C >= 0x7F && C < 0xA0) && C <= 0x10FFFF && !(C >= 0xD800 && C < 0xE000);
 }
 
-void AppendUtf8(std::string& Out, char32_t C) {
-  if (!IsShowable(C)) return;
-  if (C < 0x80) {
-    Out += char(C);
-  } else if (C < 0x800) {
-    Out += char(0xC0 | (C >> 6));
-    Out += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += char(0xE0 | (C >> 12));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  } else {
-    Out += char(0xF0 | (C >> 18));
-    Out += char(0x80 | ((C >> 12) & 0x3F));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  }
-}
-
-// One well-formed UTF-8 sequence at the start of S: its code point and length, or length 0.
-std::pair<char32_t, size_t> DecodeUtf8(std::string_view S) {
-  const auto B = [&](size_t I) { return uint8_t(S[I]); };
-  const uint8_t Lead = B(0);
-  size_t Length;
-  char32_t C;
-  if (Lead < 0x80) return {Lead, 1};
-  if (Lead >= 0xC2 && Lead <= 0xDF) { Length = 2; C = Lead & 0x1F; }
-  else if (Lead >= 0xE0 && Lead <= 0xEF) { Length = 3; C = Lead & 0x0F; }
-  else if (Lead >= 0xF0 && Lead <= 0xF4) { Length = 4; C = Lead & 0x07; }
-  else return {0, 0};
-  if (S.size() < Length) return {0, 0};
-  for (size_t I = 1; I < Length; ++I) {
-    if ((B(I) & 0xC0) != 0x80) return {0, 0};
-    C = (C << 6) | (B(I) & 0x3F);
-  }
-  const bool Overlong = (Length == 3 && C < 0x800) || (Length == 4 && C < 0x10000);
-  if (Overlong || C > 0x10FFFF || (C >= 0xD800 && C < 0xE000)) return {0, 0};
-  return {C, Length};
+// What text shows of a character: nothing of one it never shows.
+void AppendShowable(std::string& Out, char32_t C) {
+  if (IsShowable(C)) AppendUtf8(Out, uint32_t(C));
 }
 
 int HexValue(char C) {
@@ -278,7 +237,7 @@ void TRtfParser::ControlSymbol(char Symbol) {
     }
     FPos += 2;
     if (FPendingSkip > 0) { --FPendingSkip; return; }
-    Put(DecodeCp1252(uint8_t(High * 16 + Low)));
+    Put(DecodeTextByte(uint8_t(High * 16 + Low)));
     return;
   }
   if (FPendingSkip > 0) { --FPendingSkip; return; }
@@ -429,13 +388,13 @@ void TRtfParser::Put(char32_t C) {
   switch (Current().Destination) {
     case dsText: {
       std::string Utf8;
-      AppendUtf8(Utf8, C);
+      AppendShowable(Utf8, C);
       AppendText(Utf8);
       break;
     }
     case dsFontTable:
       if (C == ';') FinishFontEntry();
-      else if (C >= ' ' && FEntryName.size() < MaxFontName) AppendUtf8(FEntryName, C);
+      else if (C >= ' ' && FEntryName.size() < MaxFontName) AppendShowable(FEntryName, C);
       break;
     case dsColorTable:
       if (C == ';') FinishColorEntry();
@@ -457,11 +416,11 @@ void TRtfParser::ReadText() {
       --FPendingSkip;
       continue;
     }
-    const char32_t Decoded = DecodeCp1252(uint8_t(C));
+    const char32_t Decoded = DecodeTextByte(uint8_t(C));
     if (!Decoded) continue;
     if (Text) {
       if (FHighSurrogate) FlushSurrogate();
-      AppendUtf8(Utf8, Decoded);
+      AppendShowable(Utf8, Decoded);
     } else {
       Put(Decoded);
     }
@@ -546,13 +505,10 @@ TRichDocument ReadPlainText(std::string_view Text) {
       EndLine();
       continue;
     }
-    auto [CodePoint, Length] = DecodeUtf8(Text.substr(Pos));
-    if (Length == 0) {
-      CodePoint = DecodeCp1252(uint8_t(C));
-      Length = 1;
-    }
-    AppendUtf8(Line, CodePoint);
-    Pos += Length;
+    // UTF-8 where the bytes are well formed, else a code-page byte.
+    uint32_t CodePoint;
+    if (!NextWellFormedCodePoint(Text, Pos, CodePoint)) CodePoint = DecodeTextByte(uint8_t(Text[Pos++]));
+    AppendShowable(Line, CodePoint);
   }
   if (!Line.empty()) EndLine();
   return Document;

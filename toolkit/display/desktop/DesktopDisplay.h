@@ -6,6 +6,8 @@
 #include <string>
 
 #include "toolkit/display/Display.h"
+#include "toolkit/display/x11/X11WindowClass.h"
 
-// Null when neither can be had; Error then says why for both, in one line.
-std::unique_ptr<TDisplay> OpenDesktopDisplay(std::string& Error);
+// Null when neither can be had; Error then says why for both, in one line. On X the windows
+// carry WindowClass.
+std::unique_ptr<TDisplay> OpenDesktopDisplay(const TX11WindowClass& WindowClass, std::string& Error);

@@ -13,6 +13,7 @@
 #include "toolkit/display/x11/X11Atoms.h"
 #include "toolkit/display/x11/X11DesktopScale.h"
 #include "toolkit/display/x11/X11Monitors.h"
+#include "toolkit/display/x11/X11WindowClass.h"
 #include "toolkit/graphics/DeviceScale.h"
 
 class TX11Connection {
@@ -42,6 +43,9 @@ class TX11Connection {
   TDeviceScale DeviceScale() const { return {ScaleFactor()}; }
   // The server wants image pixels most significant byte first: swap our B,G,R,X words.
   bool SwapBytes() const { return FSwapBytes; }
+  // The WM_CLASS of every window made on this connection.
+  const TX11WindowClass& WindowClass() const { return FWindowClass; }
+  void SetWindowClass(TX11WindowClass Value) { FWindowClass = std::move(Value); }
 
   bool HasWindowManager() const { return FWindowManager != 0; }
   // The window the root's _NET_SUPPORTING_WM_CHECK names, 0 for none: its destruction (a
@@ -98,6 +102,7 @@ class TX11Connection {
   TX11DesktopScale FDesktopScale;
   int FScale = 1;
   bool FSwapBytes = false;
+  TX11WindowClass FWindowClass;
   Window FWindowManager = 0;
   Window FCheckWindow = 0;
   std::string FWindowManagerName;

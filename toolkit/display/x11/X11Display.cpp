@@ -191,7 +191,7 @@ void TX11Display::RaiseModal() {
     if (TX11Window* W = Find(H); W && W->Shown() && W->Form().Modal) W->Raise();
 }
 
-void TX11Display::MapPending() {
+void TX11Display::MapQueuedWindows() {
   if (FMapQueue.empty()) return;
   std::vector<HWND> StillWithdrawing;
   const int64_t T = Now();
@@ -215,7 +215,7 @@ void TX11Display::MapPending() {
 }
 
 void TX11Display::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {
-  MapPending();
+  MapQueuedWindows();
   if (TX11Window* W = Find(Handle)) W->Present(Damage, Pixels, PixelsAt);
 }
 
@@ -266,7 +266,7 @@ bool TX11Display::BeginSizingFromCorner(HWND Handle, TPoint ScreenPos) {
 
 bool TX11Display::PollInput(TInputEvent& Event) {
   if (FQueue.empty()) {
-    MapPending();
+    MapQueuedWindows();
     ReadEvents();
   }
   if (FQueue.empty()) return false;
@@ -286,7 +286,7 @@ bool TX11Display::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Other
   // The connection's descriptor first, then the others, in one poll.
   std::vector<pollfd>& Fds = FPollFds;
   Fds.clear();
-  MapPending();
+  MapQueuedWindows();
   Display* D = FConnection->Dpy();
   XFlush(D);
   if (XEventsQueued(D, QueuedAlready) > 0) return true;
@@ -634,10 +634,14 @@ void TX11Display::HandleKey(XEvent& E, bool Down) {
   Push(Ev);
 }
 
-std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error) {
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, const TX11WindowClass& WindowClass,
+                                         std::string& Error) {
   std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(DisplayName, Error);
   if (!Connection) return nullptr;
+  Connection->SetWindowClass(WindowClass);
   return std::make_unique<TX11Display>(std::move(Connection));
 }
 
-std::unique_ptr<TDisplay> OpenX11Display(std::string& Error) { return OpenX11Display(nullptr, Error); }
+std::unique_ptr<TDisplay> OpenX11Display(const TX11WindowClass& WindowClass, std::string& Error) {
+  return OpenX11Display(nullptr, WindowClass, Error);
+}

@@ -1,4 +1,4 @@
-// TX11Display: the display back end for a real X server, written straight on Xlib (+ MIT-SHM).
+// TX11Display: the display back end for a real X server, written straight on Xlib.
 // One native window per visible form, keyed by the form's handle; server events are routed by
 // window id and turned into the toolkit's raw input. The model is the truth: windows are put
 // where it says, and what the window manager or the user changes is reported back as input.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/display/Display.h"
+#include "toolkit/display/x11/X11WindowClass.h"
 #include "toolkit/graphics/DeviceScale.h"
 
 class TX11Connection;
@@ -73,7 +74,7 @@ class TX11Display : public TDisplay {
   TX11Window* Find(HWND Handle) const;
   TX11Window* FindNative(unsigned long Id) const;
   // Maps the windows whose showing waited for the model's activation decision.
-  void MapPending();
+  void MapQueuedWindows();
   // Without a window manager nobody keeps stay-on-top windows above: raise them again, the
   // modal ones last.
   void RestackTopmost();
@@ -125,7 +126,8 @@ class TX11Display : public TDisplay {
   std::vector<struct pollfd> FPollFds;  // kept for the waits, so that waiting allocates nothing
 };
 
-// Opens the X display DisplayName (null: $DISPLAY). On failure returns null and puts a
-// one-line message for the user in Error ("cannot open display :0").
-std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, std::string& Error);
-std::unique_ptr<TDisplay> OpenX11Display(std::string& Error);
+// Opens the X display DisplayName (null: $DISPLAY); its windows carry WindowClass. On failure
+// returns null and puts a one-line message for the user in Error ("cannot open display :0").
+std::unique_ptr<TDisplay> OpenX11Display(const char* DisplayName, const TX11WindowClass& WindowClass,
+                                         std::string& Error);
+std::unique_ptr<TDisplay> OpenX11Display(const TX11WindowClass& WindowClass, std::string& Error);

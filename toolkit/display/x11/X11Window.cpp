@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "toolkit/core/Utf8.h"
 #include "toolkit/display/x11/X11Connection.h"
-#include "toolkit/display/x11/X11Keys.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace {
@@ -43,14 +43,8 @@ constexpr long MwmDecorMaximize = 64;
 std::string Latin1FromUtf8(const std::string& S) {
   std::string Out;
   for (size_t I = 0; I < S.size();) {
-    uint8_t C = uint8_t(S[I]);
-    uint32_t Code = '?';
-    size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
-    if (I + Len > S.size()) Len = 1;
-    if (Len == 1 && C < 0x80) Code = C;
-    else if (Len == 2) Code = ((C & 0x1F) << 6) | (uint8_t(S[I + 1]) & 0x3F);
+    const uint32_t Code = NextCodePoint(S, I);  // U+FFFD for a malformed byte, which becomes '?'
     Out += Code <= 0xFF && Code != 0 ? char(Code) : '?';
-    I += Len;
   }
   return Out;
 }
@@ -146,8 +140,8 @@ void TX11Window::SetNames() {
 void TX11Window::SetClassAndOwner() {
   const TX11Atoms& At = FConnection.Atoms();
   XClassHint Class;
-  Class.res_name = const_cast<char*>("qx4410-setup");
-  Class.res_class = const_cast<char*>("Qx4410-setup");
+  Class.res_name = const_cast<char*>(FConnection.WindowClass().Name.c_str());
+  Class.res_class = const_cast<char*>(FConnection.WindowClass().Class.c_str());
   XSetClassHint(Dpy(), FId, &Class);
 
   FConnection.SetCardinals(FId, At._NET_WM_PID, {long(getpid())});

@@ -1,7 +1,7 @@
-// TMenuBarBase: what a form needs of the menu shown in its menu bar: the control that shows the
-// bar, which the form holds in its menu band as a non-client control. The main menu of the
-// widgets layer implements it; while in use, its bar holds the application's mouse capture as a
-// menu's.
+// TFormMenu: what a form needs of the menu it names as its Menu (the base of the widgets'
+// TMainMenu): the control that shows the bar (a TMenuBar there), which the form holds in its
+// menu band as a non-client control. While the menu is in use, that bar holds the application's
+// mouse capture as a menu's.
 #pragma once
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Types.h"
@@ -10,10 +10,10 @@
 class TForm;
 class TGraphicControl;
 
-class TMenuBarBase : public TComponent {
+class TFormMenu : public TComponent {
  public:
-  T_CLASS(TMenuBarBase, TComponent)
-  explicit TMenuBarBase(TComponent* AOwner) : TComponent(AOwner) {}
+  T_CLASS(TFormMenu, TComponent)
+  explicit TFormMenu(TComponent* AOwner) : TComponent(AOwner) {}
 
   // The form whose bar shows this menu, or null.
   TForm* WindowForm() const { return FForm; }

@@ -1,4 +1,5 @@
-// Screenshots of the window model: a form's surface alone or inside a drawn classic window
+// Screenshots of the window model, for the tests and the pictures they leave for people to look
+// at (the program itself never takes one): a form's surface alone or inside a drawn classic window
 // frame (the frame a window manager would add, in the classic look and the model's own
 // metrics), one control's area, or the whole desktop with every visible form in stacking order.
 // Damage is painted first, so what is captured is what the user would see. Save the result with

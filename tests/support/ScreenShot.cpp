@@ -1,4 +1,4 @@
-#include "toolkit/controls/ScreenShot.h"
+#include "tests/support/ScreenShot.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -50,28 +50,6 @@ std::vector<std::string> Environment(const std::string& Display, const std::stri
   return Env;
 }
 
-// Starts Args in a process group of its own with Env, its output discarded.
-pid_t Spawn(const std::vector<std::string>& Args, std::vector<std::string> Env) {
-  std::vector<char*> Argv, Envp;
-  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (std::string& E : Env) Envp.push_back(E.data());
-  Envp.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t Attributes;
-  posix_spawnattr_init(&Attributes);
-  posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&Attributes, 0);
-  pid_t Pid = -1;
-  if (posix_spawnp(&Pid, Argv[0], &Actions, &Attributes, Argv.data(), Envp.data()) != 0) Pid = -1;
-  posix_spawnattr_destroy(&Attributes);
-  posix_spawn_file_actions_destroy(&Actions);
-  return Pid;
-}
-
 // Gdk/WindowScalingFactor as the screen's settings manager publishes it; 0 without a manager or
 // the setting.
 int PublishedScaling(Display* D) {
@@ -123,7 +101,7 @@ bool TXfceSettingsDaemon::Start(const std::string& DisplayName, int WindowScalin
       "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > \"$1/bus.part\" && mv \"$1/bus.part\" \"$1/bus\" && "
       "xfconf-query -c xsettings -p /Gdk/WindowScalingFactor -n -t int -s \"$2\" && "
       "exec xfsettingsd --disable-wm-check --sm-client-disable";
-  FPid = Spawn({"dbus-run-session", "--", "sh", "-c", Script, "sh", FRoot, std::to_string(WindowScaling)},
+  FPid = SpawnQuietly({"dbus-run-session", "--", "sh", "-c", Script, "sh", FRoot, std::to_string(WindowScaling)},
                Environment(FDisplay, FRoot, ""));
   if (FPid <= 0) {
     Error = "cannot start dbus-run-session";
@@ -155,7 +133,7 @@ bool TXfceSettingsDaemon::Start(const std::string& DisplayName, int WindowScalin
 
 bool TXfceSettingsDaemon::SetInteger(const std::string& Property, int Value) {
   if (FPid <= 0) return false;
-  const pid_t Pid = Spawn({"xfconf-query", "-c", "xsettings", "-p", Property, "-n", "-t", "int", "-s", std::to_string(Value)},
+  const pid_t Pid = SpawnQuietly({"xfconf-query", "-c", "xsettings", "-p", Property, "-n", "-t", "int", "-s", std::to_string(Value)},
                           Environment(FDisplay, FRoot, FBusAddress));
   int ExitStatus = 0;
   return Pid > 0 && waitpid(Pid, &ExitStatus, 0) == Pid && WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0;

@@ -70,24 +70,6 @@ void StopGroup(pid_t& Pid) {
   Pid = -1;
 }
 
-Window FindViewable(Display* D, Window Parent, const std::string& Title) {
-  Window Root, Up, *Children = nullptr;
-  unsigned N = 0;
-  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
-  Window Found = 0;
-  for (unsigned I = 0; I < N && !Found; ++I) {
-    char* Name = nullptr;
-    XWindowAttributes A;
-    if (XFetchName(D, Children[I], &Name) && Name) {
-      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
-      XFree(Name);
-    }
-    if (!Found) Found = FindViewable(D, Children[I], Title);
-  }
-  if (Children) XFree(Children);
-  return Found;
-}
-
 std::vector<Atom> Atoms(Display* D, Window W, const char* Property) {
   const std::vector<long> Items = LongsProperty(D, W, Property, XA_ATOM, 64);
   return std::vector<Atom>(Items.begin(), Items.end());
@@ -140,7 +122,7 @@ class WestonTest : public ::testing::Test {
   }
   Window WaitForWindow(const std::string& Title) {
     Window W = 0;
-    WaitUntil([&] { return (W = FindViewable(FPeer, DefaultRootWindow(FPeer), Title)) != 0; });
+    WaitUntil([&] { return (W = FindViewableBelow(FPeer, DefaultRootWindow(FPeer), Title)) != 0; });
     return W;
   }
 

@@ -52,23 +52,6 @@ void Stop(pid_t& Pid) {
 // test instead of hanging it.
 constexpr int StartTimeoutMs = 15000;
 
-Window FindViewableBelow(Display* D, Window Parent, const std::string& Title) {
-  Window Root, Up, *Children = nullptr;
-  unsigned N = 0;
-  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
-  Window Found = 0;
-  for (unsigned I = 0; I < N && !Found; ++I) {
-    char* Name = nullptr;
-    XWindowAttributes A;
-    if (XFetchName(D, Children[I], &Name) && Name) {
-      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
-      XFree(Name);
-    }
-    if (!Found) Found = FindViewableBelow(D, Children[I], Title);
-  }
-  if (Children) XFree(Children);
-  return Found;
-}
 
 // How each window manager is started. Xfwm4 keeps its settings in xfconf, metacity in dconf
 // (--no-composite writes "compositor none" there): each reaches them over a session bus of its
@@ -119,6 +102,24 @@ std::vector<long> CardinalProperty(Display* D, Window W, const char* Name, long 
 }
 
 }  // namespace
+
+Window FindViewableBelow(Display* D, Window Parent, const std::string& Title) {
+  Window Root, Up, *Children = nullptr;
+  unsigned N = 0;
+  if (!XQueryTree(D, Parent, &Root, &Up, &Children, &N)) return 0;
+  Window Found = 0;
+  for (unsigned I = 0; I < N && !Found; ++I) {
+    char* Name = nullptr;
+    XWindowAttributes A;
+    if (XFetchName(D, Children[I], &Name) && Name) {
+      if (Title == Name && XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable) Found = Children[I];
+      XFree(Name);
+    }
+    if (!Found) Found = FindViewableBelow(D, Children[I], Title);
+  }
+  if (Children) XFree(Children);
+  return Found;
+}
 
 const char* TestName(TWindowManager Manager) {
   switch (Manager) {
@@ -294,11 +295,10 @@ bool TTestXServer::Installed(const std::string& Program) {
   return false;
 }
 
-pid_t TTestXServer::Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment) const {
+pid_t SpawnQuietly(const std::vector<std::string>& Args, std::vector<std::string> Env) {
   std::vector<char*> Argv;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
-  std::vector<std::string> Env = ChildEnvironment(Environment);
   std::vector<char*> Envp;
   for (std::string& E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
@@ -317,6 +317,10 @@ pid_t TTestXServer::Spawn(const std::vector<std::string>& Args, const std::vecto
   posix_spawnattr_destroy(&Attributes);
   posix_spawn_file_actions_destroy(&Actions);
   return Pid;
+}
+
+pid_t TTestXServer::Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Environment) const {
+  return SpawnQuietly(Args, ChildEnvironment(Environment));
 }
 
 bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::vector<std::string>& ServerArgs) {

@@ -22,6 +22,13 @@ const char* TestName(TWindowManager Manager);
 // frames) can vanish while a test walks the tree or reads their properties.
 inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// The viewable window titled Title anywhere below Parent, 0 when there is none.
+Window FindViewableBelow(Display* D, Window Parent, const std::string& Title);
+// Starts Args (the first looked up on the PATH) in a process group of its own, so that whatever
+// it starts in turn ends with it, with exactly Env as its environment and its output discarded;
+// -1 when it could not be started.
+pid_t SpawnQuietly(const std::vector<std::string>& Args, std::vector<std::string> Env);
+
 class TTestXServer {
  public:
   TTestXServer() = default;

@@ -70,7 +70,7 @@ fi
 DEB=$(ls "$WORK"/qx4410-setup_*.deb)
 CHANGES=$(ls "$WORK"/qx4410-setup_*.changes)
 [ -z "${PACKAGE_OUT:-}" ] || { mkdir -p "$PACKAGE_OUT"; cp "$DEB" "$WORK/build.log" "$PACKAGE_OUT/"; }
-dpkg-deb --info "$DEB" | sed -n 's/^ \(Depends\|Installed-Size\):/  \1:/p'
+dpkg-deb --info "$DEB" | sed -n 's/^ \(Depends\|Recommends\|Installed-Size\):/  \1:/p'
 
 # 2. Debian's own checks: no error and no warning from lintian (an override says why).
 step "lintian"

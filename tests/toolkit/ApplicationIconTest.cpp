@@ -1,5 +1,6 @@
 // The program's icon reaches the display once the main form's first frame has gone out: that
-// frame waits neither for the icon's drawing nor for its upload.
+// frame waits neither for the icon's drawing nor for its upload. What else must not hold it back
+// (finding the accessibility bus) runs after that, from the loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,26 @@ TEST_F(ApplicationIconTest, TheIconIsDrawnOnlyOnce) {
   App->ProcessMessages();
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "draw"), 1);
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "icon"), 1);
+}
+
+TEST_F(ApplicationIconTest, WorkAfterTheFirstFrameRunsOnceBehindTheIdleHandlerAndTheIcon) {
+  App->OnIdle = [this](TObject*, bool&) {
+    Log.push_back("idle");
+    App->OnIdle = nullptr;
+  };
+  App->AfterFirstFrame([this] { Log.push_back("after"); });
+  Main->Show();
+  App->ProcessMessages();
+  ASSERT_FALSE(Log.empty());
+  EXPECT_EQ(Log.front(), "present");
+  const std::vector<std::string> Tail(Log.end() - 5, Log.end());
+  EXPECT_EQ(Tail, (std::vector<std::string>{"idle", "flush", "draw", "icon", "after"}));
+  // Given once the frame is out, work runs at the next idle time; nothing runs twice.
+  App->AfterFirstFrame([this] { Log.push_back("later"); });
+  Main->Invalidate();
+  App->ProcessMessages();
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "after"), 1);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "later"), 1);
 }
 
 }  // namespace

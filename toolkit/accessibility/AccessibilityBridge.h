@@ -4,9 +4,11 @@
 // (org.a11y.Status: IsEnabled or ScreenReaderEnabled) and follows that setting as it changes,
 // and while it is on connects to the bus the display names (on X, the root window's AT_SPI_BUS)
 // or the one org.a11y.Bus.GetAddress answers. Every step is asynchronous, in the application's
-// one loop: the program starts, paints and runs as it would without it, and with no session
-// bus, no accessibility bus or a bus that never answers nothing else happens. While nobody has
-// accessibility on, nothing connects to the accessibility bus and the model's changes go nowhere.
+// one loop, and none of it starts before the first frame is on the screen (sd-bus itself is only
+// loaded then, and only where a bus is there to use): the program starts, paints and runs as it
+// would without it, and with no session bus, no accessibility bus or a bus that never answers
+// nothing else happens. While nobody has accessibility on, nothing connects to the accessibility
+// bus and the model's changes go nowhere.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,9 +19,6 @@ class TApplication;
 class TAtspiTree;
 class TBusConnection;
 typedef struct sd_bus_slot sd_bus_slot;
-
-
-
 
 class TAccessibilityBridge : public TAccessibilityListener {
  public:
@@ -41,10 +40,14 @@ class TAccessibilityBridge : public TAccessibilityListener {
  private:
   // The bus's answers and signals (AccessibilityBridge.cpp).
   friend struct TBridgeReplies;
+  // Finds the bus, from the loop once the first frame is on the screen.
+  void Start();
   void AskStatus();
   void SetEnabled(bool Value);
   void Connect(const std::string& Address);
   void Disconnect();
+  // Lets go of the calls and signal matches on the session bus.
+  void DropSessionCalls();
 
   TApplication& FApp;
   std::unique_ptr<TBusConnection> FSession;
@@ -56,4 +59,5 @@ class TAccessibilityBridge : public TAccessibilityListener {
   sd_bus_slot* FAddressCall = nullptr;
   sd_bus_slot* FStatusMatch = nullptr;
   sd_bus_slot* FOwnerMatch = nullptr;
+  std::shared_ptr<int> FLifetime = std::make_shared<int>();  // the deferred start's sign that the bridge is still there
 };

@@ -1,6 +1,5 @@
 // The Action and Text interfaces, for the objects that offer them. Offsets are characters (code
 // points) of the text as the object gives it.
-#include <systemd/sd-bus.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +7,7 @@
 #include "toolkit/accessibility/AtspiConstants.h"
 #include "toolkit/accessibility/AtspiInterfaces.h"
 #include "toolkit/accessibility/AtspiTree.h"
+#include "toolkit/accessibility/SdBus.h"
 #include "toolkit/core/Utf8.h"
 
 namespace {
@@ -16,10 +16,10 @@ constexpr const char* Prefix = "/org/a11y/atspi/accessible";
 
 TAtspiTree& TreeOf(void* Data) { return *static_cast<TAtspiTree*>(Data); }
 
-TAccessible* ObjectOf(sd_bus_message* M, void* Data) { return TreeOf(Data).Find(sd_bus_message_get_path(M)); }
+TAccessible* ObjectOf(sd_bus_message* M, void* Data) { return TreeOf(Data).Find(SdBus().sd_bus_message_get_path(M)); }
 
 int NoObject(sd_bus_error* Error) {
-  return sd_bus_error_set(Error, "org.freedesktop.DBus.Error.UnknownObject", "The object is gone.");
+  return SdBus().sd_bus_error_set(Error, "org.freedesktop.DBus.Error.UnknownObject", "The object is gone.");
 }
 
 // --- Action -----------------------------------------------------------------------------------
@@ -27,43 +27,43 @@ int NoObject(sd_bus_error* Error) {
 int GetNActions(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* R, void* Data, sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A) return NoObject(Error);
-  return sd_bus_message_append(R, "i", int32_t(A->AccessibleActionCount()));
+  return SdBus().sd_bus_message_append(R, "i", int32_t(A->AccessibleActionCount()));
 }
 
 int ActionName(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
-  return sd_bus_reply_method_return(M, "s", ValidUtf8(A->AccessibleActionName(Index)).c_str());
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  return SdBus().sd_bus_reply_method_return(M, "s", ValidUtf8(A->AccessibleActionName(Index)).c_str());
 }
 
 int ActionDescription(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "s", "");
+  return SdBus().sd_bus_reply_method_return(M, "s", "");
 }
 
 int ActionKeyBinding(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
-  return sd_bus_reply_method_return(M, "s", ValidUtf8(A->AccessibleKeyBinding(Index)).c_str());
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  return SdBus().sd_bus_reply_method_return(M, "s", ValidUtf8(A->AccessibleKeyBinding(Index)).c_str());
 }
 
 int GetActions(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   sd_bus_message* R = nullptr;
-  int E = sd_bus_message_new_method_return(M, &R);
-  if (E >= 0) E = sd_bus_message_open_container(R, 'a', "(sss)");
+  int E = SdBus().sd_bus_message_new_method_return(M, &R);
+  if (E >= 0) E = SdBus().sd_bus_message_open_container(R, 'a', "(sss)");
   for (int I = 0; E >= 0 && I < A->AccessibleActionCount(); ++I)
-    E = sd_bus_message_append(R, "(sss)", ValidUtf8(A->AccessibleActionName(I)).c_str(), "",
-                              ValidUtf8(A->AccessibleKeyBinding(I)).c_str());
-  if (E >= 0) E = sd_bus_message_close_container(R);
-  if (E >= 0) E = sd_bus_send(nullptr, R, nullptr);
-  sd_bus_message_unref(R);
+    E = SdBus().sd_bus_message_append(R, "(sss)", ValidUtf8(A->AccessibleActionName(I)).c_str(), "",
+                                      ValidUtf8(A->AccessibleKeyBinding(I)).c_str());
+  if (E >= 0) E = SdBus().sd_bus_message_close_container(R);
+  if (E >= 0) E = SdBus().sd_bus_send(nullptr, R, nullptr);
+  SdBus().sd_bus_message_unref(R);
   return E;
 }
 
@@ -71,15 +71,15 @@ int DoAction(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
   const bool Known = Index >= 0 && Index < A->AccessibleActionCount();
   // Done from the loop once this call is answered: the action may open a modal box.
   if (Known) TreeOf(Data).DeferAction(A, Index);
-  return sd_bus_reply_method_return(M, "b", int(Known));
+  return SdBus().sd_bus_reply_method_return(M, "b", int(Known));
 }
 
 const sd_bus_vtable ActionTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("NActions", "i", GetNActions, 0, 0),
     SD_BUS_METHOD("GetDescription", "i", "s", ActionDescription, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetName", "i", "s", ActionName, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -154,30 +154,30 @@ int GetCharacterCount(sd_bus*, const char* Path, const char*, const char*, sd_bu
                       sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A || !A->AccessibleText()) return NoObject(Error);
-  return sd_bus_message_append(R, "i", int32_t(Utf8Length(A->AccessibleText()->AccessibleTextContents())));
+  return SdBus().sd_bus_message_append(R, "i", int32_t(Utf8Length(A->AccessibleText()->AccessibleTextContents())));
 }
 
 int GetCaretOffset(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* R, void* Data,
                    sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A || !A->AccessibleText()) return NoObject(Error);
-  return sd_bus_message_append(R, "i", int32_t(A->AccessibleText()->AccessibleCaretOffset()));
+  return SdBus().sd_bus_message_append(R, "i", int32_t(A->AccessibleText()->AccessibleCaretOffset()));
 }
 
 int GetText(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Start = 0, End = 0;
-  if (int E = sd_bus_message_read(M, "ii", &Start, &End); E < 0) return E;
-  return sd_bus_reply_method_return(M, "s", Slice(CodePoints(T->AccessibleTextContents()), Start, End).c_str());
+  if (int E = SdBus().sd_bus_message_read(M, "ii", &Start, &End); E < 0) return E;
+  return SdBus().sd_bus_reply_method_return(M, "s", Slice(CodePoints(T->AccessibleTextContents()), Start, End).c_str());
 }
 
 int SetCaretOffset(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
-  if (int E = sd_bus_message_read(M, "i", &Offset); E < 0) return E;
-  return sd_bus_reply_method_return(M, "b", int(T->SetAccessibleCaretOffset(Offset)));
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Offset); E < 0) return E;
+  return SdBus().sd_bus_reply_method_return(M, "b", int(T->SetAccessibleCaretOffset(Offset)));
 }
 
 // GetTextBeforeOffset, -AtOffset, -AfterOffset (Shift -1, 0, 1) and GetStringAtOffset.
@@ -186,7 +186,7 @@ int TextAround(sd_bus_message* M, void* Data, sd_bus_error* Error, int Shift, bo
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
   uint32_t Kind = 0;
-  if (int E = sd_bus_message_read(M, "iu", &Offset, &Kind); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "iu", &Offset, &Kind); E < 0) return E;
   if (!Granularity) Kind = GranularityOf(Kind);
   const std::u32string Text = CodePoints(T->AccessibleTextContents());
   int Start = 0, End = 0;
@@ -198,7 +198,7 @@ int TextAround(sd_bus_message* M, void* Data, sd_bus_error* Error, int Shift, bo
     if (End >= int(Text.size())) Start = End = int(Text.size());
     else PieceAt(Text, End, Kind, Start, End);
   }
-  return sd_bus_reply_method_return(M, "sii", Slice(Text, Start, End).c_str(), int32_t(Start), int32_t(End));
+  return SdBus().sd_bus_reply_method_return(M, "sii", Slice(Text, Start, End).c_str(), int32_t(Start), int32_t(End));
 }
 
 int GetTextBeforeOffset(sd_bus_message* M, void* Data, sd_bus_error* E) { return TextAround(M, Data, E, -1, false); }
@@ -210,17 +210,18 @@ int GetCharacterAtOffset(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
-  if (int E = sd_bus_message_read(M, "i", &Offset); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Offset); E < 0) return E;
   const std::u32string Text = CodePoints(T->AccessibleTextContents());
   const int32_t C = Offset >= 0 && Offset < int(Text.size()) ? int32_t(Text[Offset]) : 0;
-  return sd_bus_reply_method_return(M, "i", C);
+  return SdBus().sd_bus_reply_method_return(M, "i", C);
 }
 
 int AppendAttributes(sd_bus_message* R, const TTextAttributes& Attributes) {
-  int E = sd_bus_message_open_container(R, 'a', "{ss}");
+  int E = SdBus().sd_bus_message_open_container(R, 'a', "{ss}");
   for (size_t I = 0; E >= 0 && I < Attributes.size(); ++I)
-    E = sd_bus_message_append(R, "{ss}", ValidUtf8(Attributes[I].first).c_str(), ValidUtf8(Attributes[I].second).c_str());
-  return E < 0 ? E : sd_bus_message_close_container(R);
+    E = SdBus().sd_bus_message_append(R, "{ss}", ValidUtf8(Attributes[I].first).c_str(),
+                                      ValidUtf8(Attributes[I].second).c_str());
+  return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
 }
 
 // GetAttributes (offset) and GetAttributeRun (offset, include defaults).
@@ -229,16 +230,17 @@ int AttributesAt(sd_bus_message* M, void* Data, sd_bus_error* Error, bool Run) {
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
   int IncludeDefaults = 0;
-  int E = Run ? sd_bus_message_read(M, "ib", &Offset, &IncludeDefaults) : sd_bus_message_read(M, "i", &Offset);
+  int E = Run ? SdBus().sd_bus_message_read(M, "ib", &Offset, &IncludeDefaults)
+              : SdBus().sd_bus_message_read(M, "i", &Offset);
   if (E < 0) return E;
   int Start = 0, End = 0;
   const TTextAttributes Attributes = T->AccessibleAttributesAt(Offset, Start, End);
   sd_bus_message* R = nullptr;
-  E = sd_bus_message_new_method_return(M, &R);
+  E = SdBus().sd_bus_message_new_method_return(M, &R);
   if (E >= 0) E = AppendAttributes(R, Attributes);
-  if (E >= 0) E = sd_bus_message_append(R, "ii", int32_t(Start), int32_t(End));
-  if (E >= 0) E = sd_bus_send(nullptr, R, nullptr);
-  sd_bus_message_unref(R);
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "ii", int32_t(Start), int32_t(End));
+  if (E >= 0) E = SdBus().sd_bus_send(nullptr, R, nullptr);
+  SdBus().sd_bus_message_unref(R);
   return E;
 }
 
@@ -250,21 +252,21 @@ int GetAttributeValue(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
   const char* Name = nullptr;
-  if (int E = sd_bus_message_read(M, "is", &Offset, &Name); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "is", &Offset, &Name); E < 0) return E;
   int Start = 0, End = 0;
   std::string Value;
   for (const auto& [K, V] : T->AccessibleAttributesAt(Offset, Start, End))
     if (K == Name) Value = V;
-  return sd_bus_reply_method_return(M, "s", ValidUtf8(Value).c_str());
+  return SdBus().sd_bus_reply_method_return(M, "s", ValidUtf8(Value).c_str());
 }
 
 int GetDefaultAttributes(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!TextOf(M, Data)) return NoObject(Error);
   sd_bus_message* R = nullptr;
-  int E = sd_bus_message_new_method_return(M, &R);
+  int E = SdBus().sd_bus_message_new_method_return(M, &R);
   if (E >= 0) E = AppendAttributes(R, {});
-  if (E >= 0) E = sd_bus_send(nullptr, R, nullptr);
-  sd_bus_message_unref(R);
+  if (E >= 0) E = SdBus().sd_bus_send(nullptr, R, nullptr);
+  SdBus().sd_bus_message_unref(R);
   return E;
 }
 
@@ -274,9 +276,9 @@ int GetCharacterExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!A || !A->AccessibleText()) return NoObject(Error);
   int32_t Offset = 0;
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "iu", &Offset, &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "iu", &Offset, &Coords); E < 0) return E;
   const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
-  return sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
+  return SdBus().sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
 }
 
 int GetRangeExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
@@ -284,64 +286,64 @@ int GetRangeExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!A || !A->AccessibleText()) return NoObject(Error);
   int32_t Start = 0, End = 0;
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "iiu", &Start, &End, &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "iiu", &Start, &End, &Coords); E < 0) return E;
   const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
-  return sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
+  return SdBus().sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
 }
 
 int GetOffsetAtPoint(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!TextOf(M, Data)) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "i", int32_t(-1));
+  return SdBus().sd_bus_reply_method_return(M, "i", int32_t(-1));
 }
 
 int GetNSelections(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int Start = 0, End = 0;
-  return sd_bus_reply_method_return(M, "i", int32_t(T->AccessibleSelection(Start, End) ? 1 : 0));
+  return SdBus().sd_bus_reply_method_return(M, "i", int32_t(T->AccessibleSelection(Start, End) ? 1 : 0));
 }
 
 int GetSelection(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
   int Start = 0, End = 0;
   if (Index != 0 || !T->AccessibleSelection(Start, End)) Start = End = 0;
-  return sd_bus_reply_method_return(M, "ii", int32_t(Start), int32_t(End));
+  return SdBus().sd_bus_reply_method_return(M, "ii", int32_t(Start), int32_t(End));
 }
 
 int AddSelection(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Start = 0, End = 0;
-  if (int E = sd_bus_message_read(M, "ii", &Start, &End); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "ii", &Start, &End); E < 0) return E;
   // One selection only: adding one while there is one is refused.
   int S = 0, F = 0;
   const bool Done = !T->AccessibleSelection(S, F) && T->SetAccessibleSelection(Start, End);
-  return sd_bus_reply_method_return(M, "b", int(Done));
+  return SdBus().sd_bus_reply_method_return(M, "b", int(Done));
 }
 
 int SetSelection(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Index = 0, Start = 0, End = 0;
-  if (int E = sd_bus_message_read(M, "iii", &Index, &Start, &End); E < 0) return E;
-  return sd_bus_reply_method_return(M, "b", int(Index == 0 && T->SetAccessibleSelection(Start, End)));
+  if (int E = SdBus().sd_bus_message_read(M, "iii", &Index, &Start, &End); E < 0) return E;
+  return SdBus().sd_bus_reply_method_return(M, "b", int(Index == 0 && T->SetAccessibleSelection(Start, End)));
 }
 
 int RemoveSelection(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessibleText* T = TextOf(M, Data);
   if (!T) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
   int Start = 0, End = 0;
   const bool Done = Index == 0 && T->AccessibleSelection(Start, End) && T->SetAccessibleSelection(Start, Start);
-  return sd_bus_reply_method_return(M, "b", int(Done));
+  return SdBus().sd_bus_reply_method_return(M, "b", int(Done));
 }
 
 const sd_bus_vtable TextTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("CharacterCount", "i", GetCharacterCount, 0, 0),
     SD_BUS_PROPERTY("CaretOffset", "i", GetCaretOffset, 0, 0),
     SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", GetStringAtOffset, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -384,8 +386,9 @@ int FindText(sd_bus*, const char* Path, const char*, void* Data, void** Found, s
 
 void RegisterAtspiActionAndText(TAtspiTree& Tree, sd_bus* Bus, std::vector<sd_bus_slot*>& Slots) {
   sd_bus_slot* Slot = nullptr;
-  if (sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, "org.a11y.atspi.Action", ActionTable, FindAction, &Tree) >= 0)
+  if (SdBus().sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, "org.a11y.atspi.Action", ActionTable, FindAction, &Tree) >=
+      0)
     Slots.push_back(Slot);
-  if (sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, "org.a11y.atspi.Text", TextTable, FindText, &Tree) >= 0)
+  if (SdBus().sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, "org.a11y.atspi.Text", TextTable, FindText, &Tree) >= 0)
     Slots.push_back(Slot);
 }

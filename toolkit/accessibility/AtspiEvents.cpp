@@ -1,11 +1,11 @@
 // The model's changes as AT-SPI events, each sent only when a screen reader listens for it.
-#include <systemd/sd-bus.h>
 
 #include <cstring>
 
 #include "toolkit/accessibility/AtspiConstants.h"
 #include "toolkit/accessibility/AtspiTree.h"
 #include "toolkit/accessibility/BusConnection.h"
+#include "toolkit/accessibility/SdBus.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/core/Utf8.h"
 
@@ -44,18 +44,20 @@ void TAtspiTree::Emit(TAccessible* Source, const char* Interface, const char* Me
   if (!Wanted(ClassOf(Interface), Member, Detail)) return;
   sd_bus_message* M = nullptr;
   const std::string Path = this->Path(Source);
-  int E = sd_bus_message_new_signal(FConnection.Bus(), &M, Path.c_str(), Interface, Member);
-  if (E >= 0) E = sd_bus_message_append(M, "sii", Detail, Detail1, Detail2);
-  if (E >= 0) E = sd_bus_message_open_container(M, 'v', VariantType);
+  int E = SdBus().sd_bus_message_new_signal(FConnection.Bus(), &M, Path.c_str(), Interface, Member);
+  if (E >= 0) E = SdBus().sd_bus_message_append(M, "sii", Detail, Detail1, Detail2);
+  if (E >= 0) E = SdBus().sd_bus_message_open_container(M, 'v', VariantType);
   if (E >= 0) {
     if (std::strcmp(VariantType, "(so)") == 0) E = AppendReference(M, static_cast<const TAccessible*>(Variant));
-    else if (std::strcmp(VariantType, "s") == 0) E = sd_bus_message_append(M, "s", static_cast<const char*>(Variant));
-    else E = sd_bus_message_append(M, "i", int32_t(0));
+    else if (std::strcmp(VariantType, "s") == 0)
+      E = SdBus().sd_bus_message_append(M, "s", static_cast<const char*>(Variant));
+    else
+      E = SdBus().sd_bus_message_append(M, "i", int32_t(0));
   }
-  if (E >= 0) E = sd_bus_message_close_container(M);
-  if (E >= 0) E = sd_bus_message_append(M, "a{sv}", 0);
-  if (E >= 0) sd_bus_send(FConnection.Bus(), M, nullptr);
-  sd_bus_message_unref(M);
+  if (E >= 0) E = SdBus().sd_bus_message_close_container(M);
+  if (E >= 0) E = SdBus().sd_bus_message_append(M, "a{sv}", 0);
+  if (E >= 0) SdBus().sd_bus_send(FConnection.Bus(), M, nullptr);
+  SdBus().sd_bus_message_unref(M);
   FConnection.Kick();
 }
 

@@ -1,6 +1,5 @@
 // The Accessible and Component interfaces of every object, the application's Application
 // interface, and the Cache's GetItems.
-#include <systemd/sd-bus.h>
 
 #include <cstring>
 #include <functional>
@@ -8,6 +7,7 @@
 #include "toolkit/accessibility/AtspiConstants.h"
 #include "toolkit/accessibility/AtspiInterfaces.h"
 #include "toolkit/accessibility/AtspiTree.h"
+#include "toolkit/accessibility/SdBus.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/core/Utf8.h"
 
@@ -25,19 +25,19 @@ constexpr const char* CacheInterface = "org.a11y.atspi.Cache";
 
 TAtspiTree& TreeOf(void* Data) { return *static_cast<TAtspiTree*>(Data); }
 
-TAccessible* ObjectOf(sd_bus_message* M, void* Data) { return TreeOf(Data).Find(sd_bus_message_get_path(M)); }
+TAccessible* ObjectOf(sd_bus_message* M, void* Data) { return TreeOf(Data).Find(SdBus().sd_bus_message_get_path(M)); }
 
 int NoObject(sd_bus_error* Error) {
-  return sd_bus_error_set(Error, "org.freedesktop.DBus.Error.UnknownObject", "The object is gone.");
+  return SdBus().sd_bus_error_set(Error, "org.freedesktop.DBus.Error.UnknownObject", "The object is gone.");
 }
 
 // A reply built piece by piece, sent when complete.
 int Reply(sd_bus_message* Call, const std::function<int(sd_bus_message*)>& Fill) {
   sd_bus_message* R = nullptr;
-  int E = sd_bus_message_new_method_return(Call, &R);
+  int E = SdBus().sd_bus_message_new_method_return(Call, &R);
   if (E >= 0) E = Fill(R);
-  if (E >= 0) E = sd_bus_send(nullptr, R, nullptr);
-  sd_bus_message_unref(R);
+  if (E >= 0) E = SdBus().sd_bus_send(nullptr, R, nullptr);
+  SdBus().sd_bus_message_unref(R);
   return E;
 }
 
@@ -46,14 +46,14 @@ int Reply(sd_bus_message* Call, const std::function<int(sd_bus_message*)>& Fill)
 int GetName(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* R, void* Data, sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A) return NoObject(Error);
-  return sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
+  return SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
 }
 
 int GetDescription(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* R, void* Data,
                    sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A) return NoObject(Error);
-  return sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
+  return SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
 }
 
 int GetParent(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* R, void* Data, sd_bus_error* Error) {
@@ -66,22 +66,22 @@ int GetChildCount(sd_bus*, const char* Path, const char*, const char*, sd_bus_me
                   sd_bus_error* Error) {
   TAccessible* A = TreeOf(Data).Find(Path);
   if (!A) return NoObject(Error);
-  return sd_bus_message_append(R, "i", int32_t(A->AccessibleChildCount()));
+  return SdBus().sd_bus_message_append(R, "i", int32_t(A->AccessibleChildCount()));
 }
 
 int GetEmptyString(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "s", "");
+  return SdBus().sd_bus_message_append(R, "s", "");
 }
 
 int GetLocale(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "s", "en_US");
+  return SdBus().sd_bus_message_append(R, "s", "en_US");
 }
 
 int GetChildAtIndex(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   int32_t Index = 0;
-  if (int E = sd_bus_message_read(M, "i", &Index); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "i", &Index); E < 0) return E;
   TAccessible* Child = Index >= 0 && Index < A->AccessibleChildCount() ? A->AccessibleChild(Index) : nullptr;
   return Reply(M, [&](sd_bus_message* R) { return TreeOf(Data).AppendReference(R, Child); });
 }
@@ -90,9 +90,10 @@ int GetChildren(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   return Reply(M, [&](sd_bus_message* R) {
-    int E = sd_bus_message_open_container(R, 'a', "(so)");
-    for (int I = 0; E >= 0 && I < A->AccessibleChildCount(); ++I) E = TreeOf(Data).AppendReference(R, A->AccessibleChild(I));
-    return E < 0 ? E : sd_bus_message_close_container(R);
+    int E = SdBus().sd_bus_message_open_container(R, 'a', "(so)");
+    for (int I = 0; E >= 0 && I < A->AccessibleChildCount(); ++I)
+      E = TreeOf(Data).AppendReference(R, A->AccessibleChild(I));
+    return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
   });
 }
 
@@ -109,26 +110,26 @@ int IndexIn(TAtspiTree& Tree, TAccessible* A) {
 int GetIndexInParent(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "i", int32_t(IndexIn(TreeOf(Data), A)));
+  return SdBus().sd_bus_reply_method_return(M, "i", int32_t(IndexIn(TreeOf(Data), A)));
 }
 
 int GetRelationSet(sd_bus_message* M, void*, sd_bus_error*) {
   return Reply(M, [](sd_bus_message* R) {
-    int E = sd_bus_message_open_container(R, 'a', "(ua(so))");
-    return E < 0 ? E : sd_bus_message_close_container(R);
+    int E = SdBus().sd_bus_message_open_container(R, 'a', "(ua(so))");
+    return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
   });
 }
 
 int GetRole(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "u", Atspi::Role(A->AccessibleRole()));
+  return SdBus().sd_bus_reply_method_return(M, "u", Atspi::Role(A->AccessibleRole()));
 }
 
 int GetRoleName(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "s", Atspi::RoleName(A->AccessibleRole()).c_str());
+  return SdBus().sd_bus_reply_method_return(M, "s", Atspi::RoleName(A->AccessibleRole()).c_str());
 }
 
 int GetState(sd_bus_message* M, void* Data, sd_bus_error* Error) {
@@ -141,9 +142,9 @@ int GetAttributes(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   return Reply(M, [&](sd_bus_message* R) {
-    int E = sd_bus_message_open_container(R, 'a', "{ss}");
-    if (E >= 0) E = sd_bus_message_append(R, "{ss}", "toolkit", "qx4410");
-    return E < 0 ? E : sd_bus_message_close_container(R);
+    int E = SdBus().sd_bus_message_open_container(R, 'a', "{ss}");
+    if (E >= 0) E = SdBus().sd_bus_message_append(R, "{ss}", "toolkit", "qx4410");
+    return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
   });
 }
 
@@ -158,7 +159,7 @@ int GetInterfaces(sd_bus_message* M, void* Data, sd_bus_error* Error) {
 }
 
 const sd_bus_vtable AccessibleTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Name", "s", GetName, 0, 0),
     SD_BUS_PROPERTY("Description", "s", GetDescription, 0, 0),
     SD_BUS_PROPERTY("Parent", "(so)", GetParent, 0, 0),
@@ -186,9 +187,9 @@ int Contains(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!A) return NoObject(Error);
   int32_t X = 0, Y = 0;
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
   const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
-  return sd_bus_reply_method_return(M, "b", int(R.Contains({X, Y})));
+  return SdBus().sd_bus_reply_method_return(M, "b", int(R.Contains({X, Y})));
 }
 
 int GetAccessibleAtPoint(sd_bus_message* M, void* Data, sd_bus_error* Error) {
@@ -196,7 +197,7 @@ int GetAccessibleAtPoint(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!A) return NoObject(Error);
   int32_t X = 0, Y = 0;
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
   // The child under the point, as AT-SPI asks it: the one drawn on top, none when the point is
   // on the object itself. A screen reader goes down from there.
   TAccessible* Hit = nullptr;
@@ -212,25 +213,25 @@ int GetExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "u", &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "u", &Coords); E < 0) return E;
   const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
-  return sd_bus_reply_method_return(M, "(iiii)", R.Left, R.Top, R.Width(), R.Height());
+  return SdBus().sd_bus_reply_method_return(M, "(iiii)", R.Left, R.Top, R.Width(), R.Height());
 }
 
 int GetPosition(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   uint32_t Coords = 0;
-  if (int E = sd_bus_message_read(M, "u", &Coords); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(M, "u", &Coords); E < 0) return E;
   const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
-  return sd_bus_reply_method_return(M, "ii", R.Left, R.Top);
+  return SdBus().sd_bus_reply_method_return(M, "ii", R.Left, R.Top);
 }
 
 int GetSize(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
   const TRect R = TreeOf(Data).DeviceExtents(A, Atspi::CoordScreen);
-  return sd_bus_reply_method_return(M, "ii", R.Width(), R.Height());
+  return SdBus().sd_bus_reply_method_return(M, "ii", R.Width(), R.Height());
 }
 
 int GetLayer(sd_bus_message* M, void* Data, sd_bus_error* Error) {
@@ -238,24 +239,26 @@ int GetLayer(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!A) return NoObject(Error);
   const TAccessibleRole Role = A->AccessibleRole();
   const bool Window = Role == arFrame || Role == arDialog || Role == arAlert;
-  return sd_bus_reply_method_return(M, "u", Window ? Atspi::LayerWindow : Atspi::LayerWidget);
+  return SdBus().sd_bus_reply_method_return(M, "u", Window ? Atspi::LayerWindow : Atspi::LayerWidget);
 }
 
-int GetMDIZOrder(sd_bus_message* M, void*, sd_bus_error*) { return sd_bus_reply_method_return(M, "n", int16_t(-1)); }
+int GetMDIZOrder(sd_bus_message* M, void*, sd_bus_error*) {
+  return SdBus().sd_bus_reply_method_return(M, "n", int16_t(-1));
+}
 
 int GrabFocus(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A) return NoObject(Error);
-  return sd_bus_reply_method_return(M, "b", int(A->GrabAccessibleFocus()));
+  return SdBus().sd_bus_reply_method_return(M, "b", int(A->GrabAccessibleFocus()));
 }
 
-int GetAlpha(sd_bus_message* M, void*, sd_bus_error*) { return sd_bus_reply_method_return(M, "d", 1.0); }
+int GetAlpha(sd_bus_message* M, void*, sd_bus_error*) { return SdBus().sd_bus_reply_method_return(M, "d", 1.0); }
 
 // The program keeps its windows where its behaviour puts them: moving and sizing are refused.
-int Refuse(sd_bus_message* M, void*, sd_bus_error*) { return sd_bus_reply_method_return(M, "b", 0); }
+int Refuse(sd_bus_message* M, void*, sd_bus_error*) { return SdBus().sd_bus_reply_method_return(M, "b", 0); }
 
 const sd_bus_vtable ComponentTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Contains", "iiu", "b", Contains, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetExtents", "u", "(iiii)", GetExtents, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -275,39 +278,41 @@ const sd_bus_vtable ComponentTable[] = {
 // --- Application ------------------------------------------------------------------------------
 
 int GetToolkitName(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "s", "qx4410-toolkit");
+  return SdBus().sd_bus_message_append(R, "s", "qx4410-toolkit");
 }
 
 int GetVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "s", SETUP_VERSION);
+  return SdBus().sd_bus_message_append(R, "s", SETUP_VERSION);
 }
 
 int GetAtspiVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "s", "2.1");
+  return SdBus().sd_bus_message_append(R, "s", "2.1");
 }
 
 int GetInterfaceVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void*, sd_bus_error*) {
-  return sd_bus_message_append(R, "u", uint32_t(1));
+  return SdBus().sd_bus_message_append(R, "u", uint32_t(1));
 }
 
 int GetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* R, void* Data, sd_bus_error*) {
-  return sd_bus_message_append(R, "i", TreeOf(Data).ApplicationId());
+  return SdBus().sd_bus_message_append(R, "i", TreeOf(Data).ApplicationId());
 }
 
 int SetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* Value, void* Data, sd_bus_error*) {
   int32_t Id = 0;
-  if (int E = sd_bus_message_read(Value, "i", &Id); E < 0) return E;
+  if (int E = SdBus().sd_bus_message_read(Value, "i", &Id); E < 0) return E;
   TreeOf(Data).SetApplicationId(Id);
   return 0;
 }
 
-int GetLocaleOf(sd_bus_message* M, void*, sd_bus_error*) { return sd_bus_reply_method_return(M, "s", "en_US"); }
+int GetLocaleOf(sd_bus_message* M, void*, sd_bus_error*) { return SdBus().sd_bus_reply_method_return(M, "s", "en_US"); }
 
 // Everything goes through the accessibility bus: no address of a bus of our own.
-int GetApplicationBusAddress(sd_bus_message* M, void*, sd_bus_error*) { return sd_bus_reply_method_return(M, "s", ""); }
+int GetApplicationBusAddress(sd_bus_message* M, void*, sd_bus_error*) {
+  return SdBus().sd_bus_reply_method_return(M, "s", "");
+}
 
 const sd_bus_vtable ApplicationTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("ToolkitName", "s", GetToolkitName, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Version", "s", GetVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("ToolkitVersion", "s", GetVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
@@ -321,17 +326,17 @@ const sd_bus_vtable ApplicationTable[] = {
 // --- Cache ------------------------------------------------------------------------------------
 
 int AppendItem(TAtspiTree& Tree, sd_bus_message* R, TAccessible* A) {
-  int E = sd_bus_message_open_container(R, 'r', "(so)(so)(so)iiassusau");
+  int E = SdBus().sd_bus_message_open_container(R, 'r', "(so)(so)(so)iiassusau");
   if (E >= 0) E = Tree.AppendReference(R, A);
   if (E >= 0) E = Tree.AppendReference(R, &Tree.Root());
   if (E >= 0) E = Tree.AppendParent(R, A);
-  if (E >= 0) E = sd_bus_message_append(R, "ii", int32_t(IndexIn(Tree, A)), int32_t(A->AccessibleChildCount()));
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "ii", int32_t(IndexIn(Tree, A)), int32_t(A->AccessibleChildCount()));
   if (E >= 0) E = Tree.AppendInterfaces(R, A);
-  if (E >= 0) E = sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
-  if (E >= 0) E = sd_bus_message_append(R, "u", Atspi::Role(A->AccessibleRole()));
-  if (E >= 0) E = sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "u", Atspi::Role(A->AccessibleRole()));
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
   if (E >= 0) E = Tree.AppendStates(R, A);
-  if (E >= 0) E = sd_bus_message_close_container(R);
+  if (E >= 0) E = SdBus().sd_bus_message_close_container(R);
   for (int I = 0; E >= 0 && I < A->AccessibleChildCount(); ++I)
     if (TAccessible* C = A->AccessibleChild(I)) E = AppendItem(Tree, R, C);
   return E;
@@ -340,16 +345,16 @@ int AppendItem(TAtspiTree& Tree, sd_bus_message* R, TAccessible* A) {
 int GetItems(sd_bus_message* M, void* Data, sd_bus_error*) {
   TAtspiTree& Tree = TreeOf(Data);
   return Reply(M, [&](sd_bus_message* R) {
-    int E = sd_bus_message_open_container(R, 'a', "((so)(so)(so)iiassusau)");
+    int E = SdBus().sd_bus_message_open_container(R, 'a', "((so)(so)(so)iiassusau)");
     // The application's windows and everything in them, the application itself excepted.
     for (int I = 0; E >= 0 && I < Tree.Root().AccessibleChildCount(); ++I)
       if (TAccessible* W = Tree.Root().AccessibleChild(I)) E = AppendItem(Tree, R, W);
-    return E < 0 ? E : sd_bus_message_close_container(R);
+    return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
   });
 }
 
 const sd_bus_vtable CacheTable[] = {
-    SD_BUS_VTABLE_START(0),
+    SETUP_SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("GetItems", "", "a((so)(so)(so)iiassusau)", GetItems, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("AddAccessible", "((so)(so)(so)iiassusau)", 0),
     SD_BUS_SIGNAL("RemoveAccessible", "(so)", 0),
@@ -389,25 +394,27 @@ void RegisterAtspiInterfaces(TAtspiTree& Tree, sd_bus* Bus, std::vector<sd_bus_s
                            {ApplicationInterface, ApplicationTable, FindApplication}};
   for (const TTable& T : Tables) {
     sd_bus_slot* Slot = nullptr;
-    if (sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, T.Interface, T.Table, T.Find, &Tree) >= 0) Slots.push_back(Slot);
+    if (SdBus().sd_bus_add_fallback_vtable(Bus, &Slot, Prefix, T.Interface, T.Table, T.Find, &Tree) >= 0)
+      Slots.push_back(Slot);
   }
   sd_bus_slot* Slot = nullptr;
-  if (sd_bus_add_object_vtable(Bus, &Slot, "/org/a11y/atspi/cache", CacheInterface, CacheTable, &Tree) >= 0)
+  if (SdBus().sd_bus_add_object_vtable(Bus, &Slot, "/org/a11y/atspi/cache", CacheInterface, CacheTable, &Tree) >= 0)
     Slots.push_back(Slot);
   RegisterAtspiActionAndText(Tree, Bus, Slots);
 }
 
 int TAtspiTree::AppendInterfaces(sd_bus_message* M, TAccessible* Object) {
-  int E = sd_bus_message_open_container(M, 'a', "s");
-  if (E >= 0) E = sd_bus_message_append(M, "s", AccessibleInterface);
+  int E = SdBus().sd_bus_message_open_container(M, 'a', "s");
+  if (E >= 0) E = SdBus().sd_bus_message_append(M, "s", AccessibleInterface);
   if (Object == &FRoot) {
-    if (E >= 0) E = sd_bus_message_append(M, "s", ApplicationInterface);
+    if (E >= 0) E = SdBus().sd_bus_message_append(M, "s", ApplicationInterface);
   } else {
-    if (E >= 0) E = sd_bus_message_append(M, "s", ComponentInterface);
-    if (E >= 0 && Object->AccessibleActionCount() > 0) E = sd_bus_message_append(M, "s", "org.a11y.atspi.Action");
-    if (E >= 0 && Object->AccessibleText()) E = sd_bus_message_append(M, "s", "org.a11y.atspi.Text");
+    if (E >= 0) E = SdBus().sd_bus_message_append(M, "s", ComponentInterface);
+    if (E >= 0 && Object->AccessibleActionCount() > 0)
+      E = SdBus().sd_bus_message_append(M, "s", "org.a11y.atspi.Action");
+    if (E >= 0 && Object->AccessibleText()) E = SdBus().sd_bus_message_append(M, "s", "org.a11y.atspi.Text");
   }
-  return E < 0 ? E : sd_bus_message_close_container(M);
+  return E < 0 ? E : SdBus().sd_bus_message_close_container(M);
 }
 
 TRect TAtspiTree::DeviceExtents(TAccessible* Object, uint32_t CoordType) {

@@ -1,13 +1,12 @@
 #include "toolkit/accessibility/AtspiTree.h"
 
-#include <systemd/sd-bus.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "toolkit/accessibility/AtspiConstants.h"
 #include "toolkit/accessibility/AtspiInterfaces.h"
 #include "toolkit/accessibility/BusConnection.h"
+#include "toolkit/accessibility/SdBus.h"
 #include "toolkit/controls/Application.h"
 
 namespace {
@@ -27,8 +26,8 @@ TAtspiTree::TAtspiTree(TApplication& App, TBusConnection& Connection) : FApp(App
   FDeferWindow = FApp.AllocateHWnd([this](TMessage&) { RunDeferred(); });
   for (const char* Member : {"EventListenerRegistered", "EventListenerDeregistered"}) {
     sd_bus_slot* Slot = nullptr;
-    if (sd_bus_match_signal_async(Bus, &Slot, RegistryName, RegistryPath, RegistryInterface, Member, OnListenersChanged,
-                                  nullptr, this) >= 0)
+    if (SdBus().sd_bus_match_signal_async(Bus, &Slot, RegistryName, RegistryPath, RegistryInterface, Member,
+                                          OnListenersChanged, nullptr, this) >= 0)
       FSlots.push_back(Slot);
   }
   // The first call's answer comes after the bus's greeting: then our unique name is known, and
@@ -37,23 +36,23 @@ TAtspiTree::TAtspiTree(TApplication& App, TBusConnection& Connection) : FApp(App
 }
 
 TAtspiTree::~TAtspiTree() {
-  sd_bus_slot_unref(FEventsCall);
-  sd_bus_slot_unref(FEmbedCall);
-  for (sd_bus_slot* Slot : FSlots) sd_bus_slot_unref(Slot);
+  SdBus().sd_bus_slot_unref(FEventsCall);
+  SdBus().sd_bus_slot_unref(FEmbedCall);
+  for (sd_bus_slot* Slot : FSlots) SdBus().sd_bus_slot_unref(Slot);
   FApp.DeallocateHWnd(FDeferWindow);
 }
 
 void TAtspiTree::AskRegisteredEvents() {
   // A question still unanswered is dropped: only the latest list counts.
-  FEventsCall = sd_bus_slot_unref(FEventsCall);
-  sd_bus_call_method_async(FConnection.Bus(), &FEventsCall, RegistryName, RegistryPath, RegistryInterface,
-                           "GetRegisteredEvents", OnRegisteredEvents, this, "");
+  FEventsCall = SdBus().sd_bus_slot_unref(FEventsCall);
+  SdBus().sd_bus_call_method_async(FConnection.Bus(), &FEventsCall, RegistryName, RegistryPath, RegistryInterface,
+                                   "GetRegisteredEvents", OnRegisteredEvents, this, "");
   FConnection.Kick();
 }
 
 int TAtspiTree::OnRegisteredEvents(sd_bus_message* M, void* Self, sd_bus_error*) {
   auto* Tree = static_cast<TAtspiTree*>(Self);
-  if (!sd_bus_message_is_method_error(M, nullptr)) Tree->TakeRegisteredEvents(M);
+  if (!SdBus().sd_bus_message_is_method_error(M, nullptr)) Tree->TakeRegisteredEvents(M);
   if (!Tree->FEmbedded && Tree->FUniqueName.empty()) Tree->Greeted();
   return 0;
 }
@@ -61,10 +60,10 @@ int TAtspiTree::OnRegisteredEvents(sd_bus_message* M, void* Self, sd_bus_error*)
 void TAtspiTree::TakeRegisteredEvents(sd_bus_message* Reply) {
   FListeners.clear();
   FListenersKnown = true;
-  if (sd_bus_message_enter_container(Reply, 'a', "(ss)") < 0) return;
+  if (SdBus().sd_bus_message_enter_container(Reply, 'a', "(ss)") < 0) return;
   const char* Bus = nullptr;
   const char* Event = nullptr;
-  while (sd_bus_message_read(Reply, "(ss)", &Bus, &Event) > 0) {
+  while (SdBus().sd_bus_message_read(Reply, "(ss)", &Bus, &Event) > 0) {
     // "Object:StateChanged:Focused": class, major and minor, compared without case or dashes.
     TListener L;
     std::string* Part = &L.Class;
@@ -74,7 +73,7 @@ void TAtspiTree::TakeRegisteredEvents(sd_bus_message* Reply) {
     }
     FListeners.push_back(std::move(L));
   }
-  sd_bus_message_exit_container(Reply);
+  SdBus().sd_bus_message_exit_container(Reply);
 }
 
 int TAtspiTree::OnListenersChanged(sd_bus_message*, void* Self, sd_bus_error*) {
@@ -85,20 +84,20 @@ int TAtspiTree::OnListenersChanged(sd_bus_message*, void* Self, sd_bus_error*) {
 
 void TAtspiTree::Greeted() {
   const char* Unique = nullptr;
-  if (sd_bus_get_unique_name(FConnection.Bus(), &Unique) < 0 || !Unique) return;
+  if (SdBus().sd_bus_get_unique_name(FConnection.Bus(), &Unique) < 0 || !Unique) return;
   FUniqueName = Unique;
-  sd_bus_call_method_async(FConnection.Bus(), &FEmbedCall, RegistryName, "/org/a11y/atspi/accessible/root",
-                           "org.a11y.atspi.Socket", "Embed", OnEmbedded, this, "(so)", Unique,
-                           "/org/a11y/atspi/accessible/root");
+  SdBus().sd_bus_call_method_async(FConnection.Bus(), &FEmbedCall, RegistryName, "/org/a11y/atspi/accessible/root",
+                                   "org.a11y.atspi.Socket", "Embed", OnEmbedded, this, "(so)", Unique,
+                                   "/org/a11y/atspi/accessible/root");
   FConnection.Kick();
 }
 
 int TAtspiTree::OnEmbedded(sd_bus_message* M, void* Self, sd_bus_error*) {
   auto* Tree = static_cast<TAtspiTree*>(Self);
-  if (sd_bus_message_is_method_error(M, nullptr)) return 0;
+  if (SdBus().sd_bus_message_is_method_error(M, nullptr)) return 0;
   const char* Name = nullptr;
   const char* Path = nullptr;
-  if (sd_bus_message_read(M, "(so)", &Name, &Path) >= 0 && Name && Path) {
+  if (SdBus().sd_bus_message_read(M, "(so)", &Name, &Path) >= 0 && Name && Path) {
     Tree->FDesktopName = Name;
     Tree->FDesktopPath = Path;
   }
@@ -150,12 +149,12 @@ TAccessible* TAtspiTree::ParentOf(const TAccessible* Object) {
 }
 
 int TAtspiTree::AppendReference(sd_bus_message* M, const TAccessible* Object) {
-  if (!Object) return sd_bus_message_append(M, "(so)", "", NullPath);
-  return sd_bus_message_append(M, "(so)", FUniqueName.c_str(), Path(Object).c_str());
+  if (!Object) return SdBus().sd_bus_message_append(M, "(so)", "", NullPath);
+  return SdBus().sd_bus_message_append(M, "(so)", FUniqueName.c_str(), Path(Object).c_str());
 }
 
 int TAtspiTree::AppendParent(sd_bus_message* M, const TAccessible* Object) {
-  if (Object == &FRoot) return sd_bus_message_append(M, "(so)", FDesktopName.c_str(), FDesktopPath.c_str());
+  if (Object == &FRoot) return SdBus().sd_bus_message_append(M, "(so)", FDesktopName.c_str(), FDesktopPath.c_str());
   return AppendReference(M, ParentOf(Object));
 }
 
@@ -164,7 +163,7 @@ int TAtspiTree::AppendStates(sd_bus_message* M, const TAccessible* Object) {
   FToldStates[Object] = S;
   uint32_t Words[2];
   Atspi::States(S, Words);
-  return sd_bus_message_append(M, "au", 2, Words[0], Words[1]);
+  return SdBus().sd_bus_message_append(M, "au", 2, Words[0], Words[1]);
 }
 
 void TAtspiTree::DeferAction(TAccessible* Object, int Index) {

@@ -14,7 +14,9 @@ struct sd_bus;
 class TBusConnection : public TLoopSource {
  public:
   // Starts connecting to the session bus, or to Address; null (nothing made) when that fails at
-  // once (no session bus, a malformed address, a socket that is not there).
+  // once (no session bus, a malformed address, a socket that is not there). sd-bus is loaded
+  // here, the first time a bus is there to try: where no session bus is named, OpenSession loads
+  // nothing; where the library cannot be loaded, one line on standard error says so, once.
   static std::unique_ptr<TBusConnection> OpenSession(TApplication& App);
   static std::unique_ptr<TBusConnection> OpenAddress(TApplication& App, const std::string& Address);
   ~TBusConnection() override;

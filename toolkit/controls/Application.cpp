@@ -157,6 +157,11 @@ void TApplication::Idle() {
   // The icon is drawn once the window is on screen with what the deferred work adds to it (the
   // handler's first run above): drawing it takes longer than the rest of that frame.
   if (FDrawIcon && FMainForm && FMainForm->FrameShown()) GiveIcon();
+  if (!FAfterFirstFrame.empty() && IdleHandlerMayRun()) {
+    auto Work = std::move(FAfterFirstFrame);
+    FAfterFirstFrame.clear();
+    for (auto& W : Work) Guarded(*this, this, W);
+  }
 }
 
 bool TApplication::MouseTrackingMayRun() const {

@@ -104,6 +104,10 @@ class TApplication : public TComponent {
   // icon, once the main form's first frame is on its way to the screen: that frame waits for
   // neither the drawing nor the upload.
   void SetIcon(std::function<TIconList()> Draw) { FDrawIcon = std::move(Draw); }
+  // Work that the first frame must not wait for: it runs from the loop once the main form's
+  // first frame is on the screen, after the idle handler's first run and the icon (at the first
+  // idle time where no main form is shown). Work given later than that runs at the next idle.
+  void AfterFirstFrame(std::function<void()> Work) { FAfterFirstFrame.push_back(std::move(Work)); }
 
   TDisplay& Display() { return *FDisplay; }
   int64_t Now() const { return FDisplay->Now(); }
@@ -241,6 +245,7 @@ class TApplication : public TComponent {
   bool FActive = true;
   std::vector<TWeakRef<TForm>> FReleased;
   std::function<TIconList()> FDrawIcon;
+  std::vector<std::function<void()>> FAfterFirstFrame;
   std::unique_ptr<TMessageBoxService> FMessageBoxes;
   std::vector<TLoopSource*> FSources;
   std::vector<TWaitDescriptor> FWaitDescriptors;  // kept for the waits, so they allocate nothing

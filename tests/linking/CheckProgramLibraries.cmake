@@ -1,0 +1,35 @@
+# Checks that the program does not link libsystemd, directly (its DT_NEEDED entries, read with
+# readelf) or through another library (what the dynamic loader maps at start, listed by ldd):
+# sd-bus is loaded only when a bus is first used, so that a start without a screen reader maps
+# neither it nor what it pulls in.
+#
+#   cmake -DPROGRAM=... -P CheckProgramLibraries.cmake
+set(UNWANTED "libsystemd")
+execute_process(COMMAND readelf --dynamic "${PROGRAM}" OUTPUT_VARIABLE DYNAMIC RESULT_VARIABLE STATUS)
+if(NOT STATUS EQUAL 0)
+  message(FATAL_ERROR "readelf cannot read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" NEEDED "${DYNAMIC}")
+if(NOT NEEDED)
+  message(FATAL_ERROR "no DT_NEEDED entries read from ${PROGRAM}")
+endif()
+set(FAULTS "")
+foreach(ENTRY ${NEEDED})
+  if(ENTRY MATCHES "${UNWANTED}")
+    string(APPEND FAULTS "\n  the program needs it: ${ENTRY}")
+  endif()
+endforeach()
+execute_process(COMMAND ldd "${PROGRAM}" OUTPUT_VARIABLE LOADED RESULT_VARIABLE STATUS)
+if(NOT STATUS EQUAL 0)
+  message(FATAL_ERROR "ldd cannot list the libraries of ${PROGRAM}")
+endif()
+string(REPLACE "\n" ";" LOADED "${LOADED}")
+foreach(LINE ${LOADED})
+  if(LINE MATCHES "${UNWANTED}")
+    string(STRIP "${LINE}" LINE)
+    string(APPEND FAULTS "\n  loaded at start: ${LINE}")
+  endif()
+endforeach()
+if(FAULTS)
+  message(FATAL_ERROR "${UNWANTED} is linked:${FAULTS}")
+endif()

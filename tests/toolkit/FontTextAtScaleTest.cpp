@@ -75,14 +75,35 @@ TEST(TextAtScale, LayoutStaysLogicalWhileTheInkGrowsWithTheFactor) {
       EXPECT_EQ(At.Extent.cx, One.Extent.cx) << Named(Family, F);
       EXPECT_EQ(At.Extent.cy, One.Extent.cy) << Named(Family, F);
       const TRect Ink = InkBox(At.Surface, clWhite);
-      // Inside the device pixels of the logical cell.
+      // Inside the device rows of the logical cell; across, the scaled face's last letter may
+      // reach a little past the cell's end (it is drawn whole, see below), never further than
+      // a logical pixel and a half.
       const TRect Cell = At.Scale.Rect(At.Cell);
-      EXPECT_EQ(Ink.Intersect(Cell), Ink) << Named(Family, F);
+      EXPECT_GE(Ink.Top, Cell.Top) << Named(Family, F);
+      EXPECT_LE(Ink.Bottom, Cell.Bottom) << Named(Family, F);
+      EXPECT_GE(Ink.Left, Cell.Left) << Named(Family, F);
+      EXPECT_LE(Ink.Right, Cell.Right + int(1.5 * F)) << Named(Family, F) << ": ink to " << Ink.Right << ", cell to " << Cell.Right;
       // The ink is the factor taller and wider, within what hinting and a stand-in face move.
       EXPECT_NEAR(Ink.Height(), Ink1.Height() * F, 1 + 0.1 * Ink1.Height() * F) << Named(Family, F);
       EXPECT_NEAR(Ink.Width(), Ink1.Width() * F, 2 + 0.06 * Ink1.Width() * F) << Named(Family, F);
     }
   }
+}
+
+// A letter at the end of a text is drawn as whole as the same letter followed by more text:
+// the scaled face's ink is not cut at the logical cell's end.
+TEST(TextAtScale, TheLastLetterIsDrawnWhole) {
+  for (const char* Family : Families)
+    for (double F : Factors) {
+      const TDrawnText Alone(Family, -11, F, "Upstream");
+      const TDrawnText Followed(Family, -11, F, "Upstream |");
+      ASSERT_LE(Alone.Surface.Width(), Followed.Surface.Width());
+      int Differ = 0;
+      for (int Y = 0; Y < Alone.Surface.Height(); ++Y)
+        for (int X = 0; X < Alone.Surface.Width(); ++X)
+          Differ += Alone.Surface.GetPixel(X, Y) != Followed.Surface.GetPixel(X, Y);
+      EXPECT_EQ(Differ, 0) << Named(Family, F);
+    }
 }
 
 // An enlarged 1x glyph is made of F x F blocks of one colour; text rasterised at the size has

@@ -246,10 +246,24 @@ TFontInstance& TFontInstance::Scaled(double Factor) {
 void TFontInstance::DrawTextAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
                                     const std::string& Text, TColor Color, bool Underline, bool StrikeOut) {
   const int Width = TextWidth(Text);
-  const TRect Box =
-      Map.Rect(Bounds(X, Y, Width, Height())).Intersect(Clip).Intersect({0, 0, Target.Width(), Target.Height()});
-  if (Box.IsEmpty()) return;
   TFontInstance& Device = Scaled(Map.Scale.Factor);
+  // The glyphs of the scaled face stand at the device places of the logical pens, but their ink
+  // may reach past the logical cell (the last letter, when the face drawn at the scaled size is
+  // another than the 1x one): the box takes it in across, so that no letter loses its edge;
+  // only the clip cuts it.
+  TRect Cell = Map.Rect(Bounds(X, Y, Width, Height()));
+  int InkPen = X;
+  for (size_t I = 0; I < Text.size();) {
+    const uint32_t CodePoint = NextCodePoint(Text, I);
+    const TGlyph& G = Device.Glyph(CodePoint);
+    if (G.Width > 0) {
+      Cell.Left = std::min(Cell.Left, Map.X(InkPen) + G.Left);
+      Cell.Right = std::max(Cell.Right, Map.X(InkPen) + G.Left + G.Width);
+    }
+    InkPen += Glyph(CodePoint).Advance;
+  }
+  const TRect Box = Cell.Intersect(Clip).Intersect({0, 0, Target.Width(), Target.Height()});
+  if (Box.IsEmpty()) return;
   const uint32_t Pixel = ToPixel(Color);
   const int Baseline = Map.Y(Y + FAscent);
   int Pen = X;

@@ -33,22 +33,32 @@ TColor Blend(TColor A, TColor B, int Num, int Den) {
   return RGB(Mix(GetRValue(A), GetRValue(B)), Mix(GetGValue(A), GetGValue(B)), Mix(GetBValue(A), GetBValue(B)));
 }
 
-// A glyph given as rows of '#' (ink) and '.', drawn black.
-void Glyph(TCanvas& C, int X, int Y, std::initializer_list<const char*> Rows) {
-  for (const char* Row : Rows) {
-    for (int I = 0; Row[I]; ++I)
-      if (Row[I] == '#') C.SetPixel(X + I, Y, clBlack);
-    ++Y;
-  }
+// The caption buttons' glyphs: the classic 96-dpi pictures, drawn as shapes asked at the
+// middle of every device pixel, so that at a factor they are drawn at the screen's resolution.
+// A bar: a rectangle of whole logical pixels, its edges on the device grid.
+void Bar(TCanvas& C, const TRect& R) { Fill(C, R, clBlack); }
+
+// The close box's cross: two strokes, Thick pixels across, corner to corner of a W x H box.
+void Cross(TCanvas& C, int X, int Y, int W, int H, double Thick) {
+  C.PaintShape(Bounds(X, Y, W, H), [=](double PX, double PY) {
+    // Along each diagonal the stroke covers the pixels whose middle lies within half its width
+    // of it, measured along the rows, as the classic glyph's pairs of pixels do.
+    const double Slope = double(W - Thick) / std::max(1, H - 1);
+    const double Row = PY - 0.5;
+    const double A = Row * Slope, B = W - Thick - Row * Slope;
+    const bool In = (PX >= A && PX < A + Thick) || (PX >= B && PX < B + Thick);
+    return In ? clBlack : clNone;
+  });
 }
 
 enum TCaptionButton { cbMinimize, cbMaximize, cbClose };
 
 void CaptionButton(TCanvas& C, TRect R, TCaptionButton Kind, bool Small) {
   const TRect Whole = R;
+  // The face first, the edge over it: at a factor the face shows between the edge's lines.
+  Fill(C, R, clBtnFace);
   Frame3D(C, R, cl3DLight, cl3DDkShadow, 1);
   Frame3D(C, R, clBtnHighlight, clBtnShadow, 1);
-  Fill(C, R, clBtnFace);
   // Glyphs sit a pixel left of and above the middle, as the classic ones do.
   auto Place = [&](int W, int H, int& X, int& Y) {
     X = Whole.Left + (Whole.Width() - W) / 2 - 1 + (Whole.Width() - W) % 2;
@@ -59,21 +69,23 @@ void CaptionButton(TCanvas& C, TRect R, TCaptionButton Kind, bool Small) {
     case cbClose:
       if (Small) {
         Place(6, 5, X, Y);
-        Glyph(C, X, Y, {"##..##", ".####.", "..##..", ".####.", "##..##"});
+        Cross(C, X, Y, 6, 5, 2);
       } else {
         Place(8, 7, X, Y);
-        Glyph(C, X, Y, {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"});
+        Cross(C, X, Y, 8, 7, 2);
       }
       break;
     case cbMaximize:
+      // A window: a two-pixel title bar over a one-pixel outline.
       Place(9, 9, X, Y);
-      Glyph(C, X, Y,
-            {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
-             "#########"});
+      Bar(C, Bounds(X, Y, 9, 2));
+      Bar(C, Bounds(X, Y + 8, 9, 1));
+      Bar(C, Bounds(X, Y, 1, 9));
+      Bar(C, Bounds(X + 8, Y, 1, 9));
       break;
     case cbMinimize:
       Place(6, 9, X, Y);
-      Glyph(C, X, Y + 7, {"######", "######"});
+      Bar(C, Bounds(X, Y + 7, 6, 2));
       break;
   }
 }
@@ -93,32 +105,50 @@ std::string FitText(const TFont& Font, const std::string& Text, int Width) {
   return {};
 }
 
-void CopySurface(TBitmap& Target, int X, int Y, TBitmap& Surface, const TRect& From) {
-  TCanvas Dest(&Target), Src(&Surface);
-  BitBlt(Dest, X, Y, From.Width(), From.Height(), Src, From.Left, From.Top);
+// The factor the display paints at: screenshots hold device pixels, as the screen does.
+TDeviceScale ShownScale() {
+  return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactor()) : 1.0};
 }
 
-}  // namespace
+// Device pixels of From to To with From's top-left pixel at At, no further than Within (To's
+// pixels).
+void CopyDevicePixels(TBitmap& To, TPoint At, const TBitmap& From, const TRect& Within) {
+  const TRect Area = Bounds(At.X, At.Y, From.Width(), From.Height())
+                         .Intersect(Within)
+                         .Intersect({0, 0, To.Width(), To.Height()});
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+    std::copy_n(From.Pixels() + size_t(Y - At.Y) * From.Width() + (Area.Left - At.X), Area.Width(),
+                To.Pixels() + size_t(Y) * To.Width() + Area.Left);
+}
 
-void DrawWindowFrame(TBitmap& Target, const TForm& Form, bool Active) {
-  TCanvas C(&Target);
-  const int W = Target.Width(), H = Target.Height();
+// The frame and caption bar of Form over its outer area, on a canvas whose (0, 0) is the form's
+// outer top-left corner.
+void DrawFrameOn(TCanvas& C, const TForm& Form, bool Active) {
+  const int W = Form.Width(), H = Form.Height();
   const int Frame = Form.FrameWidth();
   const int Caption = Form.CaptionHeight();
   TRect R{0, 0, W, H};
   if (Frame > 0) {
-    // The raised window edge, then the face for the rest of the frame's width.
+    // The face over the whole frame's width, then the raised window edge over it; the client
+    // area is left as it was.
+    Fill(C, {0, 0, W, Frame}, clBtnFace);
+    Fill(C, {0, H - Frame, W, H}, clBtnFace);
+    Fill(C, {0, Frame, Frame, H - Frame}, clBtnFace);
+    Fill(C, {W - Frame, Frame, W, H - Frame}, clBtnFace);
     Frame3D(C, R, cl3DLight, cl3DDkShadow, 1);
     Frame3D(C, R, clBtnHighlight, clBtnShadow, 1);
-    Frame3D(C, R, clBtnFace, clBtnFace, Frame - 2);
   }
   if (Caption <= 0) return;
-  // The bar, with one line of face beneath it.
+  // The bar, with one line of face beneath it; its gradient runs over the device columns.
   const TRect Bar{Frame, Frame, W - Frame, Frame + Caption - 1};
   Fill(C, {Bar.Left, Bar.Bottom, Bar.Right, Bar.Bottom + 1}, clBtnFace);
   const TColor Left = Active ? ActiveLeft : InactiveLeft, Right = Active ? ActiveRight : InactiveRight;
-  for (int X = Bar.Left; X < Bar.Right; ++X)
-    Fill(C, {X, Bar.Top, X + 1, Bar.Bottom}, Blend(Left, Right, X - Bar.Left, std::max(1, Bar.Width() - 1)));
+  const TRect DeviceBar = C.DeviceRect(Bar);
+  C.Brush().Style = bsSolid;
+  for (int X = DeviceBar.Left; X < DeviceBar.Right; ++X) {
+    C.Brush().Color = Blend(Left, Right, X - DeviceBar.Left, std::max(1, DeviceBar.Width() - 1));
+    C.FillDeviceRect({X, DeviceBar.Top, X + 1, DeviceBar.Bottom});
+  }
 
   const bool Tool = Form.BorderStyle() == bsToolWindow || Form.BorderStyle() == bsSizeToolWin;
   const int ButtonW = Tool ? 12 : 16, ButtonH = Tool ? Bar.Height() - 4 : Bar.Height() - 4;
@@ -147,17 +177,34 @@ void DrawWindowFrame(TBitmap& Target, const TForm& Form, bool Active) {
   C.TextOut(TextLeft, Bar.Top + (Bar.Height() - TextHeight + 1) / 2, Text);
 }
 
+// The form with its frame onto C (whose (0, 0) is the form's outer top-left): the frame drawn,
+// the painted surface copied into it device pixel for device pixel.
+void DrawFramedForm(TCanvas& C, TForm& Form) {
+  DrawFrameOn(C, Form, Form.Active());
+  const std::unique_ptr<TBitmap> Surface = Form.PaintedSurface();
+  const int Frame = Form.FrameWidth();
+  const TRect Inside{Frame, Frame + Form.CaptionHeight(), Form.Width() - Frame, Form.Height() - Frame};
+  const TRect Device = C.DeviceRect(Inside).Intersect(C.DeviceClip());
+  CopyDevicePixels(*C.Target(), {C.DeviceX(Inside.Left), C.DeviceY(Inside.Top)}, *Surface, Device);
+}
+
+}  // namespace
+
+void DrawWindowFrame(TBitmap& Target, const TForm& Form, bool Active) {
+  TCanvas C(&Target);
+  C.SetScale(ShownScale());
+  DrawFrameOn(C, Form, Active);
+}
+
 std::unique_ptr<TBitmap> CaptureForm(TForm& Form, bool WithFrame) {
   if (!Form.Visible())
     throw EInvalidOperation("Cannot capture the window " + FormName(Form) + ": it is not showing");
-  std::unique_ptr<TBitmap> Painted = Form.PaintedSurface();
-  if (!WithFrame) return Painted;
-  TBitmap& Surface = *Painted;
-  auto Result = std::make_unique<TBitmap>();
-  Result->SetSize(Form.Width(), Form.Height());
-  DrawWindowFrame(*Result, Form, Form.Active());
-  const int Frame = Form.FrameWidth();
-  CopySurface(*Result, Frame, Frame + Form.CaptionHeight(), Surface, {0, 0, Surface.Width(), Surface.Height()});
+  if (!WithFrame) return Form.PaintedSurface();
+  const TDeviceScale Scale = ShownScale();
+  auto Result = std::make_unique<TBitmap>(Scale.Edge(Form.Width()), Scale.Edge(Form.Height()));
+  TCanvas C(Result.get());
+  C.SetScale(Scale);
+  DrawFramedForm(C, Form);
   return Result;
 }
 
@@ -167,18 +214,27 @@ std::unique_ptr<TBitmap> CaptureControl(TControl& Control) {
     throw EInvalidOperation("Cannot capture " + (Control.Name().empty() ? Control.ClassName() : Control.Name()) +
                             ": it is not on a showing window");
   std::unique_ptr<TBitmap> Painted = F->PaintedSurface();
-  auto Result = std::make_unique<TBitmap>(Control.Width(), Control.Height());
-  // A form's own area is its client area; any other control's is its bounds.
+  // A form's own area is its client area; any other control's is its bounds. Both in the
+  // device pixels of the surface, rounded there as the paint rounds them.
+  const TDeviceScale Scale = ShownScale();
   const TPoint O = Control.SurfaceOrigin();
-  const TRect Visible = Control.VisibleSurfaceRect();
-  if (!Visible.IsEmpty()) CopySurface(*Result, Visible.Left - O.X, Visible.Top - O.Y, *Painted, Visible);
+  const TRect Area = Scale.Rect(Bounds(O.X, O.Y, Control.Width(), Control.Height()));
+  auto Result = std::make_unique<TBitmap>(Area.Width(), Area.Height());
+  const TRect Visible = Scale.Rect(Control.VisibleSurfaceRect());
+  if (!Visible.IsEmpty())
+    CopyDevicePixels(*Result, {-Area.Left, -Area.Top}, *Painted, Visible.Offset(-Area.Left, -Area.Top));
   return Result;
 }
 
 std::unique_ptr<TBitmap> CaptureScreen() {
   const TRect S = Application ? Application->Display().ScreenRect() : TRect{0, 0, 1024, 768};
-  auto Result = std::make_unique<TBitmap>(S.Width(), S.Height());
+  const TDeviceScale Scale = ShownScale();
+  const TRect Device = Scale.Rect(S);
+  auto Result = std::make_unique<TBitmap>(Device.Width(), Device.Height());
   TCanvas C(Result.get());
+  // The screen's top-left is its device edge: every window's edges round among the screen's
+  // device pixels, as the display places them.
+  C.SetScale(Scale, {S.Left, S.Top});
   Fill(C, {0, 0, S.Width(), S.Height()}, Desktop);
   if (!Screen) return Result;
   // Bottom-most first, so that what is on top is drawn last.
@@ -186,8 +242,9 @@ std::unique_ptr<TBitmap> CaptureScreen() {
   for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
     TForm* F = *It;
     if (!F->Visible()) continue;
-    std::unique_ptr<TBitmap> Shot = CaptureForm(*F, true);
-    C.Draw(F->Left() - S.Left, F->Top() - S.Top, Shot.get());
+    TCanvasSave Saved(C);
+    C.SetOrigin({F->Left() - S.Left, F->Top() - S.Top});
+    DrawFramedForm(C, *F);
   }
   return Result;
 }

@@ -2,8 +2,9 @@
 // the screen shows it: the desktop's screenshot holds the device pixels every window presented,
 // each at its device place, inside a frame drawn at the same factor. One scene a window: the main
 // window with a menu open, a popup opened by hovering, the tour's pinned popup with Previous,
-// Next and Done, the help window, the support window and a message box. The pictures are left
-// for people to look at (SETUP_TEST_OUTPUT, else the test's temporary folder).
+// Next and Done, the help window, the support window and a message box; factor 1 to compare with.
+// The pictures are left for people to look at (SETUP_TEST_OUTPUT, else the test's temporary
+// folder).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const double Factors[] = {1.25, 1.5, 2.0, 3.0};
+const double Factors[] = {1.0, 1.25, 1.5, 2.0, 3.0};
 
 std::string Percent(double F) { return std::to_string(int(F * 100 + 0.5)); }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const double Factors[] = {1.0, 1.25, 1.5, 2.0, 3.0};
+const double Factors[] = {1.0, 1.25, 1.5, 1.75, 2.0, 3.0};
 
 std::string Named(double F, TSize Screen) {
   return "factor " + std::to_string(F) + " on " + std::to_string(Screen.cx) + "x" + std::to_string(Screen.cy);

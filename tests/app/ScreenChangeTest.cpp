@@ -1,6 +1,8 @@
 // The screen changes while popups are open (a mode change, a monitor removed): every popup on
 // the screen is kept on it by the rule it opened with, one pass per axis against the primary
-// monitor; a hidden one is left where it was, and a screen that grows again moves nothing.
+// monitor; a hidden one is left where it was, and a screen that grows again moves nothing. The
+// help and support windows come back onto a screen that no longer holds them, and the
+// maximised main window stays maximised.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +10,9 @@
 #include "BoardPopups.h"
 #include "../toolkit/HeadlessFixture.h"
 #include "app/MainForm.h"
+#include "assistant/HelpForm.h"
+#include "assistant/SetupSupporter.h"
+#include "assistant/SupportForms.h"
 #include "boardview/SetupCtrls.h"
 #include "toolkit/core/ClassRegistry.h"
 
@@ -91,6 +96,34 @@ TEST_F(ScreenChangeTest, OpenPopupsAreKeptOnAScreenThatShrinksAndStayWhenItGrows
     }
     EXPECT_EQ(Closed->BoundsRect(), ClosedAt);
   }
+}
+
+TEST_F(ScreenChangeTest, TheHelpAndSupportWindowsComeBackOntoAScreenThatNoLongerHoldsThem) {
+  App->RunFor(100);  // the help window shows
+  Main->TechnicalSupport1->Click();
+  Settle();
+  TForm* Help = Main->SetSup->HelpForm();
+  TForm* Tech = Main->SetSup->TechForm();
+  ASSERT_TRUE(Help->Visible() && Tech->Visible());
+  // The support window where the user put it, in the top-left corner: every screen holds it.
+  Tech->SetBounds(10, 20, Tech->Width(), Tech->Height());
+  Settle();
+  const TRect TechAt = Tech->BoundsRect(), HelpAt = Help->BoundsRect();
+  ASSERT_GT(HelpAt.Right, 800) << "the case needs the help window beyond 800 x 600";
+  Display->ChangeMonitors({{Bounds(0, 0, 800, 600), Bounds(0, 0, 800, 600), true}});
+  Settle();
+  // Moved left and up as far as it must, its size as it was.
+  EXPECT_EQ(Help->BoundsRect(), Bounds(800 - HelpAt.Width(), std::min(HelpAt.Top, 600 - HelpAt.Height()),
+                                       HelpAt.Width(), HelpAt.Height()));
+  EXPECT_EQ(Display->Windows().at(Help->Handle()).Bounds, Help->BoundsRect());
+  EXPECT_EQ(Tech->BoundsRect(), TechAt);
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  // A screen that grows again moves nothing.
+  const TRect Kept = Help->BoundsRect();
+  Display->ChangeMonitors({{Bounds(0, 0, 1920, 1080), Bounds(0, 0, 1920, 1080), true}});
+  Settle();
+  EXPECT_EQ(Help->BoundsRect(), Kept);
+  EXPECT_EQ(Tech->BoundsRect(), TechAt);
 }
 
 }  // namespace

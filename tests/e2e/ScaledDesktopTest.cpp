@@ -119,6 +119,49 @@ TEST_P(ScaleChangeTest, AFactorChangeWhileAPopupIsPinnedResizesEveryWindowAndKee
   }
 }
 
+// At a higher factor the screen holds fewer model pixels: the help window, centred on the big
+// screen at 96 dpi, would hang off it at 192 and comes back onto it instead; the maximised main
+// window still fills the screen. Back at 96 dpi the window stays where it was put.
+TEST_P(ScaleChangeTest, AWindowThatWouldHangOffTheScreenAtTheNewFactorComesBackOntoIt) {
+  StartDesktop(GetParam(), "Xft.dpi:\t96\n");
+  const Window Main = WaitForWindow("Setup");
+  ASSERT_NE(Main, 0u);
+  const Window Help = WaitForWindow(HelpTitle);
+  ASSERT_NE(Help, 0u);
+  const std::vector<int> At1 = ScreenArea(Help);
+  // Doubled where it stands, it would reach past the screen's right and bottom edges.
+  ASSERT_GT(2 * (At1[0] + At1[2]), 2560) << "the case needs the help window right of the middle";
+  SetResources("Xft.antialias:\t1\nXft.dpi:\t192\n");
+  std::vector<int> At2;
+  const auto Deadline = std::chrono::steady_clock::now() + 1s;
+  bool Inside = false;
+  while (!Inside && std::chrono::steady_clock::now() < Deadline) {
+    std::this_thread::sleep_for(20ms);
+    At2 = ScreenArea(Help);
+    Inside = At2[2] == 2 * At1[2] && At2[0] >= 0 && At2[1] >= 0 && At2[0] + At2[2] <= 2560 && At2[1] + At2[3] <= 1600;
+  }
+  EXPECT_TRUE(Inside) << "the help window at 192 dpi is at " << At2[0] << "," << At2[1] << " " << At2[2] << " x "
+                      << At2[3] << " on the 2560 x 1600 screen";
+  EXPECT_TRUE(Viewable(Help));
+  EXPECT_GT(ContentSize(Main).Width, 2400) << "the main window is no longer maximised";
+  EXPECT_LE(ContentSize(Main).Width, 2560);
+  // Back at 96 dpi nothing hangs off: the window keeps its place in model pixels.
+  SetResources("Xft.antialias:\t1\nXft.dpi:\t96\n");
+  std::string Seen;
+  EXPECT_TRUE(FollowWithinASecond({Help}, {{At1[2], At1[3]}}, Seen)) << "the help window at 96 dpi: " << Seen;
+  std::this_thread::sleep_for(300ms);
+  // Where its frame starts, in root pixels: the window manager's frame is no model pixel.
+  auto FrameAt = [&](const std::vector<int>& Content) {
+    const std::vector<long> E = Server.FrameExtents(Help);
+    return std::pair<int, int>{Content[0] - int(E.empty() ? 0 : E[0]), Content[1] - int(E.empty() ? 0 : E[2])};
+  };
+  const auto [Left2, Top2] = FrameAt(At2);
+  const auto [Left1, Top1] = FrameAt(ScreenArea(Help));
+  EXPECT_NEAR(Left1, Left2 / 2, 2) << "the help window moved at 96 dpi";
+  EXPECT_NEAR(Top1, Top2 / 2, 2) << "the help window moved at 96 dpi";
+  EXPECT_GT(ContentSize(Main).Width, 2400);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ScaleChangeTest, ::testing::Values(TWindowManager::Bare, TWindowManager::Openbox),
                          [](const auto& Info) { return TestName(Info.param); });
 

@@ -76,6 +76,29 @@ TEST_P(MonitorPlacementTest, MaximisedItFillsThatMonitorsWorkAreaAndRestoredItCo
   EXPECT_EQ(F->BoundsRect(), Window);
 }
 
+// A window the screen no longer holds whole comes back onto the monitor it is mostly on, moved
+// no further than it must; one too big for it keeps its top-left corner on the monitor.
+TEST(KeptOnMonitorTest, AWindowHangingOffItsMonitorComesBackAsFarAsItMust) {
+  const std::vector<TMonitor> Monitors = PrimaryBesideALargerMonitor();
+  struct TCase {
+    const char* Name;
+    TRect Window, Kept;
+  } Cases[] = {
+      {"inside the primary", Bounds(100, 100, 400, 300), Bounds(100, 100, 400, 300)},
+      {"off the primary's bottom", Bounds(100, 600, 400, 300), Bounds(100, 468, 400, 300)},
+      {"off the primary's top and left", Bounds(-50, -20, 400, 300), Bounds(0, 0, 400, 300)},
+      {"mostly on the primary, over the seam", Bounds(1100, 100, 400, 300), Bounds(966, 100, 400, 300)},
+      {"mostly on the second, over the seam", Bounds(1200, 100, 400, 300), Bounds(1366, 100, 400, 300)},
+      {"off the second's right and bottom", Bounds(3100, 900, 400, 300), Bounds(2886, 780, 400, 300)},
+      {"below the primary, on no monitor", Bounds(500, 900, 300, 100), Bounds(500, 668, 300, 100)},
+      {"wider and taller than the primary", Bounds(200, 100, 1500, 900), Bounds(0, 0, 1500, 900)},
+      // The panel's place is the window's to cover: the rule is the monitor's bounds.
+      {"over the primary's panel", Bounds(100, 500, 400, 250), Bounds(100, 500, 400, 250)},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(KeptOnMonitor(Monitors, C.Window), C.Kept) << C.Name;
+  EXPECT_EQ(KeptOnMonitor({}, Bounds(-10, -10, 5, 5)), Bounds(-10, -10, 5, 5));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, MonitorPlacementTest, ::testing::ValuesIn(Placements),
                          [](const ::testing::TestParamInfo<TPlacement>& Info) { return std::string(Info.param.Name); });
 

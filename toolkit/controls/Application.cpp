@@ -517,6 +517,11 @@ void TApplication::DispatchInput(const TInputEvent& E) {
       for (int I = 0; I < FScreen->FormCount(); ++I) Forms.emplace_back(FScreen->Forms(I));
       for (TWeakRef<TForm>& F : Forms)
         if (TForm* Form = F.Get()) Form->ScaleChanged();
+      // The screen's size in model pixels went with the factor (a higher factor, a smaller
+      // screen): every form hears of it as of a new mode, and one that would hang off the
+      // screen now comes back onto it by its own rules.
+      for (TWeakRef<TForm>& F : Forms)
+        if (TForm* Form = F.Get()) Form->Perform(WM_DISPLAYCHANGE, 0, 0);
       break;
     }
     case ikDisplayChange: {

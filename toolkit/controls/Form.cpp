@@ -756,6 +756,16 @@ void TForm::WndProc(TMessage& Message) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_DISPLAYCHANGE:
+      // The screen changed (its mode, its monitors, or its size in model pixels with the scale
+      // factor): a window it no longer holds whole comes back onto it, as far as it must. A
+      // maximised one stays maximised; its size follows the work area.
+      if (Visible() && FWindowState == wsNormal && Screen) {
+        const TRect Kept = KeptOnMonitor(Screen->Monitors(), BoundsRect());
+        if (Kept != BoundsRect()) SetBounds(Kept.Left, Kept.Top, Kept.Width(), Kept.Height());
+      }
+      TWinControl::WndProc(Message);
+      return;
     case CM_ACTIVATE:
       if (OnActivate) OnActivate(this);
       return;

@@ -46,3 +46,16 @@ TMonitor MonitorFromRect(const std::vector<TMonitor>& Monitors, const TRect& R) 
     if (DistanceSquared(M.Bounds, Centre) < DistanceSquared(Best->Bounds, Centre)) Best = &M;
   return *Best;
 }
+
+TRect KeptOnMonitor(const std::vector<TMonitor>& Monitors, const TRect& R) {
+  if (Monitors.empty()) return R;
+  const TRect M = MonitorFromRect(Monitors, R).Bounds;
+  // Along one axis: back from the far side first, then from the near one, which wins.
+  auto Shift = [](int Low, int High, int AreaLow, int AreaHigh) {
+    int D = 0;
+    if (High > AreaHigh) D = AreaHigh - High;
+    if (Low + D < AreaLow) D = AreaLow - Low;
+    return D;
+  };
+  return R.Offset(Shift(R.Left, R.Right, M.Left, M.Right), Shift(R.Top, R.Bottom, M.Top, M.Bottom));
+}

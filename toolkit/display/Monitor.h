@@ -24,3 +24,9 @@ TMonitor PrimaryMonitor(const std::vector<TMonitor>& Monitors);
 
 // The monitor holding the largest part of R; for R on no monitor, the one nearest to R's centre.
 TMonitor MonitorFromRect(const std::vector<TMonitor>& Monitors, const TRect& R);
+
+// R moved as little as puts it on the monitor that holds most of it (the nearest one when none
+// does): a window that hangs off a side comes back to that side. One bigger than the monitor has
+// its top and left edges on the monitor's, so that its caption stays within reach. No monitors:
+// R as it is.
+TRect KeptOnMonitor(const std::vector<TMonitor>& Monitors, const TRect& R);

@@ -35,8 +35,13 @@ TColor Blend(TColor A, TColor B, int Num, int Den) {
 
 // The caption buttons' glyphs: the classic 96-dpi pictures, drawn as shapes asked at the
 // middle of every device pixel, so that at a factor they are drawn at the screen's resolution.
-// A bar: a rectangle of whole logical pixels, its edges on the device grid.
-void Bar(TCanvas& C, const TRect& R) { Fill(C, R, clBlack); }
+// A bar of whole logical pixels, its edges on the device grid; one a pixel thin is a line, one
+// line width thick wherever it falls.
+void Bar(TCanvas& C, const TRect& R) {
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = clBlack;
+  C.FillLine(R);
+}
 
 // The close box's cross: two strokes, Thick pixels across, corner to corner of a W x H box.
 void Cross(TCanvas& C, int X, int Y, int W, int H, double Thick) {

@@ -12,7 +12,13 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+namespace {
+constexpr uint32_t BarRepeatTimerId = 0x5C01;
+// Pixels per arrow click and per wheel notch.
+constexpr int ScrollLine = 16;
+}  // namespace
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FScrollBars(*this, BarRepeatTimerId) {
   SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
   StoreSize(320, 240);
   StoreVisible(false);
@@ -20,8 +26,12 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FNormalBounds = BoundsRect();
   // A bar's position counts from the content's top-left, which may lie above or left of the
   // client's corner.
-  FHorzBar.OnScroll = [this](int Position) { ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y}); };
-  FVertBar.OnScroll = [this](int Position) { ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)}); };
+  FScrollBars.Horz().OnScroll = [this](int Position) {
+    ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y});
+  };
+  FScrollBars.Vert().OnScroll = [this](int Position) {
+    ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)});
+  };
   if (Screen) Screen->AddForm(this);
 }
 
@@ -530,12 +540,6 @@ std::unique_ptr<TBitmap> TForm::PaintedSurface() {
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
-namespace {
-constexpr uint32_t BarRepeatTimerId = 0x5C01;
-// Pixels per arrow click and per wheel notch.
-constexpr int ScrollLine = 16;
-}  // namespace
-
 void TForm::SetAutoScroll(bool Value) {
   if (Value == FAutoScroll) return;
   FAutoScroll = Value;
@@ -544,8 +548,8 @@ void TForm::SetAutoScroll(bool Value) {
 
 TRect TForm::ChildArea() const {
   TRect R = ClientRect();
-  if (VertScrollBarShown()) R.Right = FVertBar.BoundsRect().Left;
-  if (HorzScrollBarShown()) R.Bottom = FHorzBar.BoundsRect().Top;
+  if (VertScrollBarShown()) R.Right = VertScrollBar().BoundsRect().Left;
+  if (HorzScrollBarShown()) R.Bottom = HorzScrollBar().BoundsRect().Top;
   return R;
 }
 
@@ -590,16 +594,17 @@ void TForm::UpdateScrollBars() {
   const int MinY = std::min(0, Content.Top), MaxY = V.IsEmpty() ? 0 : std::max(MinY, Content.Bottom - ViewH);
   TPoint Offset = {H.IsEmpty() ? 0 : std::clamp(FScrollOffset.X, MinX, MaxX),
                    V.IsEmpty() ? 0 : std::clamp(FScrollOffset.Y, MinY, MaxY)};
-  const bool Changed = H != FHorzBar.BoundsRect() || V != FVertBar.BoundsRect() || Offset != FScrollOffset ||
+  TScrollBarPart &HorzBar = FScrollBars.Horz(), &VertBar = FScrollBars.Vert();
+  const bool Changed = H != HorzBar.BoundsRect() || V != VertBar.BoundsRect() || Offset != FScrollOffset ||
                        Content != FScrollContent;
-  FHorzBar.SetBounds(H);
-  FVertBar.SetBounds(V);
-  FHorzBar.SetRange(std::max(MaxX, 0) + ViewW - MinX, ViewW);
-  FVertBar.SetRange(std::max(MaxY, 0) + ViewH - MinY, ViewH);
-  FHorzBar.SetLineStep(ScrollLine);
-  FVertBar.SetLineStep(ScrollLine);
-  FHorzBar.SetPosition(Offset.X - MinX);
-  FVertBar.SetPosition(Offset.Y - MinY);
+  HorzBar.SetBounds(H);
+  VertBar.SetBounds(V);
+  HorzBar.SetRange(std::max(MaxX, 0) + ViewW - MinX, ViewW);
+  VertBar.SetRange(std::max(MaxY, 0) + ViewH - MinY, ViewH);
+  HorzBar.SetLineStep(ScrollLine);
+  VertBar.SetLineStep(ScrollLine);
+  HorzBar.SetPosition(Offset.X - MinX);
+  VertBar.SetPosition(Offset.Y - MinY);
   FScrollContent = Content;
   FScrollOffset = Offset;
   if (Changed) Invalidate();
@@ -615,63 +620,32 @@ void TForm::ScrollTo(TPoint Offset) {
 
 void TForm::Paint() {
   if (!VertScrollBarShown() && !HorzScrollBarShown()) return;
-  TCanvas& C = Canvas();
-  if (VertScrollBarShown()) FVertBar.Paint(C);
-  if (HorzScrollBarShown()) FHorzBar.Paint(C);
-  if (VertScrollBarShown() && HorzScrollBarShown()) {
-    // The corner box between the two bars.
-    C.Brush().Color = clBtnFace;
-    C.Brush().Style = bsSolid;
-    C.FillRect({FVertBar.BoundsRect().Left, FHorzBar.BoundsRect().Top, FVertBar.BoundsRect().Right,
-                FHorzBar.BoundsRect().Bottom});
-  }
-}
-
-void TForm::StopBarRepeat() {
-  if (FBarRepeating && Application) Application->KillTimer(Handle(), BarRepeatTimerId);
-  FBarRepeating = false;
+  FScrollBars.Paint(Canvas());
 }
 
 void TForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft && OwnPartAt({X, Y})) {
-    for (TScrollBarPart* Bar : {&FVertBar, &FHorzBar}) {
-      if (!Bar->BoundsRect().Contains({X, Y})) continue;
-      auto Token = AliveToken();
-      Bar->MouseDown({X, Y});
-      if (Token.expired()) return;
-      if (Bar->Tracking()) {
-        FBarPressed = Bar;
-        if (Bar->PressedPart() != shThumb && Application)
-          FBarRepeating = Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatDelay);
-      }
-      Invalidate();
-    }
+    auto Token = AliveToken();
+    FScrollBars.MouseDown({X, Y});
+    if (Token.expired()) return;
   }
   TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TForm::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FBarPressed) {
-    FBarPressed->MouseMove({X, Y});
-    Invalidate();
-  }
+  FScrollBars.MouseMove({X, Y});
   TWinControl::MouseMove(Shift, X, Y);
 }
 
 void TForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && FBarPressed) {
-    FBarPressed->MouseUp();
-    FBarPressed = nullptr;
-    StopBarRepeat();
-    Invalidate();
-  }
+  if (Button == mbLeft) FScrollBars.MouseUp();
   TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
   // Shift turns the wheel sideways, as browsers and file managers do.
   const bool Sideways = (Shift & ssShift) || !VertScrollBarShown();
-  const TScrollBarPart& Bar = Sideways ? FHorzBar : FVertBar;
+  const TScrollBarPart& Bar = Sideways ? HorzScrollBar() : VertScrollBar();
   if (Bar.BoundsRect().IsEmpty()) return false;
   const int Step = -3 * ScrollLine * Delta;
   ScrollTo(Sideways ? TPoint{FScrollOffset.X + Step, FScrollOffset.Y} : TPoint{FScrollOffset.X, FScrollOffset.Y + Step});
@@ -728,14 +702,8 @@ void TForm::ScaleChanged() {
 void TForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_TIMER:
-      if (Message.WParam != BarRepeatTimerId) break;
       // A press held on an arrow or the track of a scroll bar repeats.
-      if (FBarPressed && FBarPressed->RepeatStep()) {
-        if (Application) Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatInterval);
-        Invalidate();
-      } else {
-        StopBarRepeat();
-      }
+      if (!FScrollBars.TimerFired(Message.WParam)) break;
       return;
     case WM_ACTIVATE:
       if ((Message.WParam & 0xFFFF) != WA_INACTIVE) {

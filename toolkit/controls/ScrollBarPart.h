@@ -85,8 +85,3 @@ class TScrollBarPart {
   int FDragOffset = 0;          // from the thumb's start to where it was grabbed
   TPoint FLastMouse;
 };
-
-// The frame of a text view with scroll bars: a sunken edge around Client, the text field in
-// FieldColor, both bars, and the button-face corner where they meet.
-void PaintScrollingFrame(TCanvas& Canvas, TRect Client, TColor FieldColor, TScrollBarPart& VertBar,
-                         TScrollBarPart& HorzBar);

@@ -5,6 +5,8 @@
 // of its surface: it paints its damage a band at a time through one small buffer and presents
 // each band, and the display keeps the window's picture (the X server on a real screen, memory
 // on the headless display).
+// Form.cpp holds the window's state, focus and keys; FormPaint.cpp its damage and painting;
+// FormScroll.cpp the view that scrolls over its children.
 #pragma once
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // page and the position, paints the arrow buttons, the checkered track and a thumb in
 // proportion to the visible part, and turns presses into scrolling: an arrow scrolls one line,
 // the track one page, the thumb follows a drag. A press held on an arrow or the track repeats;
-// the owner runs the timer and calls RepeatStep.
+// the owner runs the timer and calls RepeatStep (TScrollBarPair does both for a pair of bars).
 #pragma once
 #include <functional>
 

@@ -21,7 +21,8 @@
 
 namespace {
 
-// What the desktop knows the program's windows by (WM_CLASS): the executable's name.
+// What the desktop knows the program's windows by (WM_CLASS on X, the app id on Wayland): the
+// executable's name, which its desktop entry is named after.
 const TX11WindowClass ProgramWindowClass{"qx4410-setup", "Qx4410-setup"};
 
 const char Usage[] =

@@ -5,20 +5,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "ChildProcess.h"
+
 extern char** environ;
 
 namespace {
-
-int64_t Milliseconds() {
-  timespec T;
-  clock_gettime(CLOCK_MONOTONIC, &T);
-  return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
-}
 
 std::string NameOf(const std::string& Assignment) { return Assignment.substr(0, Assignment.find('=')); }
 
@@ -86,7 +81,7 @@ void TProgramRun::ReadErrors() {
 
 bool TProgramRun::WaitForEnd(int TimeoutMs) {
   if (FPid <= 0) return true;
-  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
+  for (const int64_t Deadline = MonotonicMs() + TimeoutMs;;) {
     ReadErrors();
     int Status = 0;
     if (waitpid(FPid, &Status, WNOHANG) == FPid) {
@@ -103,7 +98,7 @@ bool TProgramRun::WaitForEnd(int TimeoutMs) {
       }
       return true;
     }
-    const int64_t Left = Deadline - Milliseconds();
+    const int64_t Left = Deadline - MonotonicMs();
     if (Left <= 0) return false;
     // Wakes for its output or every few milliseconds to look whether it ended.
     pollfd P{FErrorPipe, POLLIN, 0};

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "XServer.h"
 #include "toolkit/display/x11/XSettings.h"
 
@@ -140,22 +140,8 @@ bool TXfceSettingsDaemon::SetInteger(const std::string& Property, int Value) {
 }
 
 void TXfceSettingsDaemon::Stop() {
-  if (FPid > 0) {
-    // The bus, the daemon and what the bus started (xfconfd) are all in the group.
-    kill(-FPid, SIGTERM);
-    int ExitStatus = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (waitpid(FPid, &ExitStatus, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > Deadline) {
-        kill(-FPid, SIGKILL);
-        waitpid(FPid, &ExitStatus, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(-FPid, SIGKILL);  // whatever of the group outlived its bus
-    FPid = -1;
-  }
+  // The bus, the daemon and what the bus started (xfconfd) are all in the group.
+  EndChildGroup(FPid);
   if (!FRoot.empty()) {
     std::error_code Ignored;
     std::filesystem::remove_all(FRoot, Ignored);

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,16 +17,12 @@
 #include <fstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "XServer.h"
 
 extern char** environ;
 
 namespace {
-
-int64_t Milliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Waiting for the compositor is bounded, so that a broken installation fails the test instead of
 // hanging it.
@@ -61,22 +56,6 @@ std::string FindEntry(const std::string& Folder, const std::string& Prefix) {
     closedir(D);
   }
   return Found;
-}
-
-void Stop(pid_t& Pid) {
-  if (Pid <= 0) return;
-  kill(-Pid, SIGTERM);
-  // A compositor that does not end on its own within a few seconds is ended.
-  for (const int64_t Deadline = Milliseconds() + 5000;;) {
-    if (waitpid(Pid, nullptr, WNOHANG) == Pid) break;
-    if (Milliseconds() >= Deadline) {
-      kill(-Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  Pid = -1;
 }
 
 void RemoveTree(const std::string& Path) {
@@ -217,7 +196,7 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     Error = std::string("cannot start ") + Command[0];
     return false;
   }
-  for (const int64_t Deadline = Milliseconds() + StartTimeoutMs;;) {
+  for (const int64_t Deadline = MonotonicMs() + StartTimeoutMs;;) {
     if (Kind == TCompositorKind::Weston) {
       if (Listening(FRuntimeDir + "/wayland-test")) FSocket = FRuntimeDir + "/wayland-test";
     } else {
@@ -235,12 +214,11 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     } else if (!FSocket.empty()) {
       break;
     }
-    if (waitpid(FCompositorPid, nullptr, WNOHANG) == FCompositorPid) {
-      FCompositorPid = -1;
+    if (!ChildRunning(FCompositorPid)) {
       Error = std::string(Command[0]) + " ended at start";
       return false;
     }
-    if (Milliseconds() >= Deadline) {
+    if (MonotonicMs() >= Deadline) {
       Error = std::string(Command[0]) + " did not start listening";
       return false;
     }
@@ -249,11 +227,12 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
   return true;
 }
 
-void TTestCompositor::StopCompositor() { Stop(FCompositorPid); }
+// A compositor that does not end on its own within a few seconds is ended.
+void TTestCompositor::StopCompositor() { EndChildGroup(FCompositorPid, 5000); }
 
 void TTestCompositor::Kill() {
   KillProgram();
-  Stop(FCompositorPid);
+  StopCompositor();
   RemoveTree(FFolder);
   FFolder.clear();
   FSocket.clear();
@@ -262,51 +241,15 @@ void TTestCompositor::Kill() {
 
 pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args) {
   KillProgram();
-  std::vector<std::string> Env = Environment();
-  std::vector<std::string> Command{SETUP_PROGRAM};
-  Command.insert(Command.end(), Args.begin(), Args.end());
-  FProgramPid = fork();
-  if (FProgramPid == 0) {
-    std::vector<char*> Argv, Envp;
-    for (std::string& A : Command) Argv.push_back(A.data());
-    Argv.push_back(nullptr);
-    for (std::string& E : Env) Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    execve(SETUP_PROGRAM, Argv.data(), Envp.data());
-    _exit(127);
-  }
+  FProgramPid = StartChild(SETUP_PROGRAM, Args, Environment());
   return FProgramPid;
 }
 
-int TTestCompositor::WaitForProgramExit(int TimeoutMs) {
-  if (FProgramPid <= 0) return -1;
-  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
-    int ExitStatus = 0;
-    if (waitpid(FProgramPid, &ExitStatus, WNOHANG) == FProgramPid) {
-      FProgramPid = -1;
-      return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
-    }
-    if (Milliseconds() >= Deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
+int TTestCompositor::WaitForProgramExit(int TimeoutMs) { return WaitForChildExit(FProgramPid, TimeoutMs); }
 
-bool TTestCompositor::ProgramRunning() {
-  if (FProgramPid <= 0) return false;
-  int ExitStatus = 0;
-  if (waitpid(FProgramPid, &ExitStatus, WNOHANG) == FProgramPid) {
-    FProgramPid = -1;
-    return false;
-  }
-  return true;
-}
+bool TTestCompositor::ProgramRunning() { return ChildRunning(FProgramPid); }
 
-void TTestCompositor::KillProgram() {
-  if (FProgramPid <= 0) return;
-  kill(FProgramPid, SIGKILL);
-  waitpid(FProgramPid, nullptr, 0);
-  FProgramPid = -1;
-}
+void TTestCompositor::KillProgram() { KillChild(FProgramPid); }
 
 int TTestCompositor::Run(const std::vector<std::string>& Args, std::string* Output) const {
   pid_t Pid = Spawn(Args, false, Output);

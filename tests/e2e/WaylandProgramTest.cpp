@@ -18,6 +18,9 @@
 #include "BoardOnScreen.h"
 #include "WaylandCompositor.h"
 #include "WaylandPointer.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/display/wayland/WaylandDisplay.h"
 
 namespace {
 
@@ -240,6 +243,24 @@ TEST_F(SwayProgramTest, OpensFillingTheOutputAndFileExitFromTheKeyboardEndsIt) {
   std::this_thread::sleep_for(200ms);
   ASSERT_EQ(Type({"-M", "alt", "f", "-m", "alt", "-s", "300", "e"}), 0);
   EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
+}
+
+// The app id is the program's to give: a toolkit display opened with another one gives its
+// windows that one.
+TEST_F(SwayProgramTest, TheWindowsCarryTheAppIdTheDisplayWasOpenedWith) {
+  std::string Error;
+  std::unique_ptr<TDisplay> Display = OpenWaylandDisplay(Compositor.Socket().c_str(), "org.example.probe", Error);
+  ASSERT_TRUE(Display) << Error;
+  TApplication App(std::move(Display));
+  TForm* Form = App.CreateForm<TForm>();
+  Form->SetCaption("Probe");
+  Form->Show();
+  bool Found = false;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; !Found && std::chrono::steady_clock::now() < Deadline;) {
+    App.RunFor(50);
+    Found = Compositor.Tree().find("\"app_id\": \"org.example.probe\"") != std::string::npos;
+  }
+  EXPECT_TRUE(Found) << Compositor.Tree();
 }
 
 TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {

@@ -7,7 +7,6 @@
 // pointer of its own seat, which the headless back end does not have, and XWayland 22 crashes
 // on a synthetic button without one. The keyboard is enough to start the tour.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DesktopFixture.h"
 #include "XServer.h"
 
@@ -60,14 +60,6 @@ pid_t SpawnWith(const std::vector<std::string>& Args, const std::vector<std::str
   if (posix_spawnp(&Pid, Argv[0], nullptr, &Attributes, Argv.data(), Envp.data()) != 0) Pid = -1;
   posix_spawnattr_destroy(&Attributes);
   return Pid;
-}
-
-void StopGroup(pid_t& Pid) {
-  if (Pid <= 0) return;
-  kill(-Pid, SIGTERM);
-  int ExitStatus = 0;
-  waitpid(Pid, &ExitStatus, 0);
-  Pid = -1;
 }
 
 std::vector<Atom> Atoms(Display* D, Window W, const char* Property) {
@@ -106,9 +98,9 @@ class WestonTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return (FPeer = XOpenDisplay(FName.c_str())) != nullptr; })) << "XWayland did not come";
   }
   void TearDown() override {
-    StopGroup(FProgram);
+    EndChildGroup(FProgram);
     if (FPeer) XCloseDisplay(FPeer);
-    StopGroup(FWeston);
+    EndChildGroup(FWeston);
     if (!FDir.empty()) std::filesystem::remove_all(FDir);
   }
   int Xdotool(std::vector<std::string> Args) {

@@ -3,14 +3,10 @@
 #include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
-
-#include <X11/Xatom.h>
 
 #include <cerrno>
 #include <chrono>
@@ -20,33 +16,12 @@
 #include <system_error>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "WindowProperty.h"
 
 extern char** environ;
 
 namespace {
-
-int64_t Milliseconds() {
-  timespec T;
-  clock_gettime(CLOCK_MONOTONIC, &T);
-  return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
-}
-
-// Ends the process group Pid leads, the process itself included, and waits (a bounded while)
-// until every member is gone: a D-Bus session's daemon and the services it started for the
-// manager must not outlive the folders they write to.
-void Stop(pid_t& Pid) {
-  if (Pid <= 0) return;
-  kill(-Pid, SIGTERM);
-  int WaitStatus = 0;
-  waitpid(Pid, &WaitStatus, 0);
-  for (int Tries = 0; kill(-Pid, 0) == 0 || errno != ESRCH; ++Tries) {
-    if (Tries == 200) kill(-Pid, SIGKILL);
-    if (Tries == 300) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  Pid = -1;
-}
 
 // Waiting for the servers started here is bounded so that a broken installation fails the
 // test instead of hanging it.
@@ -136,9 +111,9 @@ Window TTestXServer::FindViewable(const std::string& Title) const {
 }
 
 Window TTestXServer::WaitForViewable(const std::string& Title, int TimeoutMs) const {
-  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
+  for (const int64_t Deadline = MonotonicMs() + TimeoutMs;;) {
     if (Window W = FindViewable(Title)) return W;
-    if (Milliseconds() >= Deadline) return 0;
+    if (MonotonicMs() >= Deadline) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -189,40 +164,13 @@ std::vector<int> TTestXServer::MaximisedArea(Window W) const {
 
 pid_t TTestXServer::StartProgram(const std::vector<std::string>& Args) {
   KillProgram();
-  std::vector<char*> Argv{const_cast<char*>(SETUP_PROGRAM)};
-  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  std::vector<std::string> Env = ChildEnvironment();
-  std::vector<char*> Envp;
-  for (std::string& E : Env) Envp.push_back(E.data());
-  Envp.push_back(nullptr);
-  FProgramPid = fork();
-  if (FProgramPid == 0) {
-    execve(SETUP_PROGRAM, Argv.data(), Envp.data());
-    _exit(127);
-  }
+  FProgramPid = StartChild(SETUP_PROGRAM, Args, ChildEnvironment());
   return FProgramPid;
 }
 
-int TTestXServer::WaitForProgramExit(int TimeoutMs) {
-  if (FProgramPid <= 0) return -1;
-  for (const int64_t Deadline = Milliseconds() + TimeoutMs;;) {
-    int ExitStatus = 0;
-    if (waitpid(FProgramPid, &ExitStatus, WNOHANG) == FProgramPid) {
-      FProgramPid = -1;
-      return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
-    }
-    if (Milliseconds() >= Deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
+int TTestXServer::WaitForProgramExit(int TimeoutMs) { return WaitForChildExit(FProgramPid, TimeoutMs); }
 
-void TTestXServer::KillProgram() {
-  if (FProgramPid <= 0) return;
-  kill(FProgramPid, SIGKILL);
-  waitpid(FProgramPid, nullptr, 0);
-  FProgramPid = -1;
-}
+void TTestXServer::KillProgram() { KillChild(FProgramPid); }
 
 TTestXServer::~TTestXServer() { Kill(); }
 
@@ -232,11 +180,11 @@ void TTestXServer::Kill() {
     XCloseDisplay(FPeer);
     FPeer = nullptr;
   }
-  Stop(FWindowManagerPid);
+  EndChildGroup(FWindowManagerPid);
   // Those replaced have ended by themselves, or end now.
-  for (pid_t& Pid : FFormerManagerPids) Stop(Pid);
+  for (pid_t& Pid : FFormerManagerPids) EndChildGroup(Pid);
   FFormerManagerPids.clear();
-  Stop(FServerPid);
+  EndChildGroup(FServerPid);
   if (!FDesktop.empty()) {
     std::error_code Ignored;
     std::filesystem::remove_all(FDesktop, Ignored);
@@ -355,8 +303,8 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
   FServerPid = Spawn(Command);
   close(Pipe[1]);
   std::string Number;
-  int64_t Deadline = Milliseconds() + StartTimeoutMs;
-  while (FServerPid > 0 && Milliseconds() < Deadline) {
+  int64_t Deadline = MonotonicMs() + StartTimeoutMs;
+  while (FServerPid > 0 && MonotonicMs() < Deadline) {
     pollfd P{Pipe[0], POLLIN, 0};
     if (poll(&P, 1, 200) <= 0) continue;
     char C;
@@ -384,7 +332,7 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
 }
 
 bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error) {
-  return StartWindowManager(Manager, Replace, Error, Milliseconds() + StartTimeoutMs);
+  return StartWindowManager(Manager, Replace, Error, MonotonicMs() + StartTimeoutMs);
 }
 
 bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error, int64_t Deadline) {
@@ -397,10 +345,10 @@ bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std:
   // A manager names its check window before it is done starting (openbox loses map requests
   // sent in between): it is ready once it has framed a probe window of ours, mapped again until
   // it does. One that replaces another first takes over the check.
-  while (Replace && ManagerCheckWindow() == OldCheck && Milliseconds() < Deadline) usleep(20000);
+  while (Replace && ManagerCheckWindow() == OldCheck && MonotonicMs() < Deadline) usleep(20000);
   Window Probe = XCreateSimpleWindow(FPeer, DefaultRootWindow(FPeer), 0, 0, 10, 10, 0, 0, 0);
   bool Managed = false;
-  while (!Managed && Milliseconds() < Deadline) {
+  while (!Managed && MonotonicMs() < Deadline) {
     XMapWindow(FPeer, Probe);
     XSync(FPeer, False);
     for (int I = 0; I < 10 && !Managed; ++I) {
@@ -422,9 +370,7 @@ bool TTestXServer::StartWindowManager(TWindowManager Manager, bool Replace, std:
 
 void TTestXServer::CrashWindowManager() {
   if (FWindowManagerPid <= 0) return;
-  kill(-FWindowManagerPid, SIGKILL);
-  waitpid(FWindowManagerPid, nullptr, 0);
-  FWindowManagerPid = -1;
+  KillChildGroup(FWindowManagerPid);
   if (FPeer) XSync(FPeer, False);
 }
 

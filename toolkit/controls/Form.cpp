@@ -1,18 +1,20 @@
 #include "toolkit/controls/Form.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/ButtonBase.h"
 #include "toolkit/controls/FormMenu.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Metrics.h"
-#include "toolkit/controls/PaintBands.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/core/Exceptions.h"
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+namespace {
+constexpr uint32_t BarRepeatTimerId = 0x5C01;
+}  // namespace
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FScrollBars(*this, BarRepeatTimerId) {
   SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
   StoreSize(320, 240);
   StoreVisible(false);
@@ -20,8 +22,12 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FNormalBounds = BoundsRect();
   // A bar's position counts from the content's top-left, which may lie above or left of the
   // client's corner.
-  FHorzBar.OnScroll = [this](int Position) { ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y}); };
-  FVertBar.OnScroll = [this](int Position) { ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)}); };
+  FScrollBars.Horz().OnScroll = [this](int Position) {
+    ScrollTo({Position + std::min(0, FScrollContent.Left), FScrollOffset.Y});
+  };
+  FScrollBars.Vert().OnScroll = [this](int Position) {
+    ScrollTo({FScrollOffset.X, Position + std::min(0, FScrollContent.Top)});
+  };
   if (Screen) Screen->AddForm(this);
 }
 
@@ -420,264 +426,6 @@ void TForm::KeyInput(TKeyInput& Input) {
   if (!Token.expired() && K && Types) Focus->KeyPress(Input.Text);
 }
 
-void TForm::InvalidateSurface(const TRect& R) {
-  if (!Visible()) return;
-  FDamage.Add(R);
-}
-
-TBitmap* TForm::PresentedPicture() const { return Application ? Application->Display().Picture(Handle()) : nullptr; }
-
-void TForm::FollowSurfaceSize() {
-  PlaceMenuBand();
-  const int W = SurfaceRect().Width(), H = SurfaceRect().Height();
-  if (W != FSurfaceWidth || H != FSurfaceHeight) {
-    FSurfaceWidth = W;
-    FSurfaceHeight = H;
-    FDamage.Clear();
-    FDamage.Add({0, 0, W, H});
-  }
-}
-
-TForm::TPaintTargetScope::TPaintTargetScope(TForm& Form, TBitmap& Target, TPoint Origin, bool Unclipped)
-    : FForm(Form), FBefore(Form.FPaintTarget), FBeforeOrigin(Form.FPaintTargetOrigin),
-      FBeforeUnclipped(Form.FPaintUnclipped) {
-  Form.FPaintTarget = &Target;
-  Form.FPaintTargetOrigin = Origin;
-  Form.FPaintUnclipped = Unclipped;
-}
-
-TForm::TPaintTargetScope::~TPaintTargetScope() {
-  FForm.FPaintTarget = FBefore;
-  FForm.FPaintTargetOrigin = FBeforeOrigin;
-  FForm.FPaintUnclipped = FBeforeUnclipped;
-}
-
-void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
-  TPaintTargetScope Scope(*this, Target, Origin, false);
-  // The window's own parts above the client area (the menu band), then the client area.
-  for (TGraphicControl* C : FNonClientControls)
-    if (C->Visible()) C->PaintControl(Area);
-  PaintTree(Area);
-}
-
-TDeviceScale TForm::DeviceScale() const {
-  return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactor()) : 1.0};
-}
-
-// Area is logical; the bands hold its device pixels. Each band is whole logical rows, so that
-// its edges round as every other edge does and the bands join without a seam.
-void TForm::PaintBands(const TRect& Area) {
-  const TDeviceScale Scale = DeviceScale();
-  const TRect Device = Scale.Rect(Area);
-  if (Device.IsEmpty()) return;
-  TBandBuffer& Buffer = TBandBuffer::Shared();
-  TBitmap* Band = Buffer.Take(Device.Width());
-  std::unique_ptr<TBitmap> Own;
-  // A band of the shared buffer holds at least one logical row; at a high factor and a great
-  // width it might not.
-  if (Band && Band->Height() < int(std::ceil(Scale.Factor))) {
-    Buffer.Give();
-    Band = nullptr;
-  }
-  if (!Band) {
-    const int Rows = std::max(int(std::ceil(Scale.Factor)), TBandBuffer::Pixels / Device.Width());
-    Own = std::make_unique<TBitmap>(Device.Width(), std::max(1, std::min(Device.Height(), Rows)));
-    Band = Own.get();
-  }
-  struct TGiveBack {
-    TBandBuffer* Buffer;
-    ~TGiveBack() {
-      if (Buffer) Buffer->Give();
-    }
-  } GiveBack{Own ? nullptr : &Buffer};
-  for (int Top = Area.Top, Bottom; Top < Area.Bottom; Top = Bottom) {
-    // As many logical rows as the band's device rows hold, one at least.
-    Bottom = std::min(Area.Bottom, Top + std::max(1, int(Band->Height() / Scale.Factor)));
-    while (Bottom > Top + 1 && Scale.Edge(Bottom) - Scale.Edge(Top) > Band->Height()) --Bottom;
-    const TRect Strip{Area.Left, Top, Area.Right, Bottom};
-    PaintArea(*Band, {Strip.Left, Strip.Top}, Strip);
-    const TRect Shown = Scale.Rect(Strip);
-    Application->Display().Present(Handle(), Shown, *Band, {Shown.Left, Shown.Top});
-  }
-  FFrameShown = true;
-}
-
-void TForm::PaintDamage() {
-  if (!Visible() || FDamage.IsEmpty() || !Application) return;
-  FollowSurfaceSize();
-  // What the window cannot show yet is painted when it is exposed.
-  if (!FNativeKnown || !Application->Display().CanPresent(Handle())) return;
-  // What the layout step changes damages what it changes, and is painted in this same pass.
-  LayOutForPaint();
-  for (const TRect& D : FDamage.TakeWithin({0, 0, FSurfaceWidth, FSurfaceHeight})) PaintBands(D);
-}
-
-void TForm::LayOutForPaint() {
-  LayOutTree();
-  // The bars follow where the children now reach.
-  UpdateScrollBars();
-}
-
-std::unique_ptr<TBitmap> TForm::PaintedSurface() {
-  FollowSurfaceSize();
-  LayOutForPaint();
-  const TDeviceScale Scale = DeviceScale();
-  auto Result = std::make_unique<TBitmap>(Scale.Edge(FSurfaceWidth), Scale.Edge(FSurfaceHeight));
-  PaintArea(*Result, {0, 0}, {0, 0, FSurfaceWidth, FSurfaceHeight});
-  return Result;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scrolling
-
-namespace {
-constexpr uint32_t BarRepeatTimerId = 0x5C01;
-// Pixels per arrow click and per wheel notch.
-constexpr int ScrollLine = 16;
-}  // namespace
-
-void TForm::SetAutoScroll(bool Value) {
-  if (Value == FAutoScroll) return;
-  FAutoScroll = Value;
-  UpdateScrollBars();
-}
-
-TRect TForm::ChildArea() const {
-  TRect R = ClientRect();
-  if (VertScrollBarShown()) R.Right = FVertBar.BoundsRect().Left;
-  if (HorzScrollBarShown()) R.Bottom = FHorzBar.BoundsRect().Top;
-  return R;
-}
-
-bool TForm::OwnPartAt(TPoint P) const {
-  if (!VertScrollBarShown() && !HorzScrollBarShown()) return false;
-  return ClientRect().Contains(P) && !ChildArea().Contains(P);
-}
-
-void TForm::UpdateScrollBars() {
-  // Where the children reach, the client's own corner included. Aligned children fill the
-  // client area and move with it, so they set no extent.
-  TRect Content;
-  bool Any = false;
-  if (FAutoScroll)
-    for (int I = 0; I < ControlCount(); ++I) {
-      const TControl* C = Controls(I);
-      if (!C->Visible() || C->Align() != alNone) continue;
-      Content = Any ? Content.Union(C->BoundsRect()) : C->BoundsRect();
-      Any = true;
-    }
-  const TRect Client = ClientRect();
-  TRect H, V;
-  int ViewW = Client.Width(), ViewH = Client.Height();
-  if (Any) {
-    Content = Content.Union({0, 0, 1, 1});
-    // Each bar takes room from the other direction: twice settles it.
-    bool NeedH = false, NeedV = false;
-    for (int Pass = 0; Pass < 2; ++Pass) {
-      ViewW = Client.Width() - (NeedV ? TScrollBarPart::Thickness : 0);
-      ViewH = Client.Height() - (NeedH ? TScrollBarPart::Thickness : 0);
-      NeedH = Content.Left < 0 || Content.Right > ViewW;
-      NeedV = Content.Top < 0 || Content.Bottom > ViewH;
-    }
-    ViewW = std::max(0, Client.Width() - (NeedV ? TScrollBarPart::Thickness : 0));
-    ViewH = std::max(0, Client.Height() - (NeedH ? TScrollBarPart::Thickness : 0));
-    if (NeedV) V = {ViewW, 0, Client.Width(), ViewH};
-    if (NeedH) H = {0, ViewH, ViewW, Client.Height()};
-  }
-  // The view may start anywhere from the content's top-left (or the client's, whichever is
-  // further up) to where the view's end meets the content's end.
-  const int MinX = std::min(0, Content.Left), MaxX = H.IsEmpty() ? 0 : std::max(MinX, Content.Right - ViewW);
-  const int MinY = std::min(0, Content.Top), MaxY = V.IsEmpty() ? 0 : std::max(MinY, Content.Bottom - ViewH);
-  TPoint Offset = {H.IsEmpty() ? 0 : std::clamp(FScrollOffset.X, MinX, MaxX),
-                   V.IsEmpty() ? 0 : std::clamp(FScrollOffset.Y, MinY, MaxY)};
-  const bool Changed = H != FHorzBar.BoundsRect() || V != FVertBar.BoundsRect() || Offset != FScrollOffset ||
-                       Content != FScrollContent;
-  FHorzBar.SetBounds(H);
-  FVertBar.SetBounds(V);
-  FHorzBar.SetRange(std::max(MaxX, 0) + ViewW - MinX, ViewW);
-  FVertBar.SetRange(std::max(MaxY, 0) + ViewH - MinY, ViewH);
-  FHorzBar.SetLineStep(ScrollLine);
-  FVertBar.SetLineStep(ScrollLine);
-  FHorzBar.SetPosition(Offset.X - MinX);
-  FVertBar.SetPosition(Offset.Y - MinY);
-  FScrollContent = Content;
-  FScrollOffset = Offset;
-  if (Changed) Invalidate();
-}
-
-void TForm::ScrollTo(TPoint Offset) {
-  if (Offset == FScrollOffset) return;
-  FScrollOffset = Offset;
-  // Clamped to the range; the whole client area shows other content now.
-  UpdateScrollBars();
-  Invalidate();
-}
-
-void TForm::Paint() {
-  if (!VertScrollBarShown() && !HorzScrollBarShown()) return;
-  TCanvas& C = Canvas();
-  if (VertScrollBarShown()) FVertBar.Paint(C);
-  if (HorzScrollBarShown()) FHorzBar.Paint(C);
-  if (VertScrollBarShown() && HorzScrollBarShown()) {
-    // The corner box between the two bars.
-    C.Brush().Color = clBtnFace;
-    C.Brush().Style = bsSolid;
-    C.FillRect({FVertBar.BoundsRect().Left, FHorzBar.BoundsRect().Top, FVertBar.BoundsRect().Right,
-                FHorzBar.BoundsRect().Bottom});
-  }
-}
-
-void TForm::StopBarRepeat() {
-  if (FBarRepeating && Application) Application->KillTimer(Handle(), BarRepeatTimerId);
-  FBarRepeating = false;
-}
-
-void TForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && OwnPartAt({X, Y})) {
-    for (TScrollBarPart* Bar : {&FVertBar, &FHorzBar}) {
-      if (!Bar->BoundsRect().Contains({X, Y})) continue;
-      auto Token = AliveToken();
-      Bar->MouseDown({X, Y});
-      if (Token.expired()) return;
-      if (Bar->Tracking()) {
-        FBarPressed = Bar;
-        if (Bar->PressedPart() != shThumb && Application)
-          FBarRepeating = Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatDelay);
-      }
-      Invalidate();
-    }
-  }
-  TWinControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TForm::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FBarPressed) {
-    FBarPressed->MouseMove({X, Y});
-    Invalidate();
-  }
-  TWinControl::MouseMove(Shift, X, Y);
-}
-
-void TForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && FBarPressed) {
-    FBarPressed->MouseUp();
-    FBarPressed = nullptr;
-    StopBarRepeat();
-    Invalidate();
-  }
-  TWinControl::MouseUp(Button, Shift, X, Y);
-}
-
-bool TForm::MouseWheel(TShiftState Shift, int Delta, TPoint) {
-  // Shift turns the wheel sideways, as browsers and file managers do.
-  const bool Sideways = (Shift & ssShift) || !VertScrollBarShown();
-  const TScrollBarPart& Bar = Sideways ? FHorzBar : FVertBar;
-  if (Bar.BoundsRect().IsEmpty()) return false;
-  const int Step = -3 * ScrollLine * Delta;
-  ScrollTo(Sideways ? TPoint{FScrollOffset.X + Step, FScrollOffset.Y} : TPoint{FScrollOffset.X, FScrollOffset.Y + Step});
-  return true;
-}
-
 void TForm::SyncNative() {
   if (!Application || !Visible()) return;
   TNativeWindow W;
@@ -728,14 +476,8 @@ void TForm::ScaleChanged() {
 void TForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_TIMER:
-      if (Message.WParam != BarRepeatTimerId) break;
       // A press held on an arrow or the track of a scroll bar repeats.
-      if (FBarPressed && FBarPressed->RepeatStep()) {
-        if (Application) Application->SetTimer(Handle(), BarRepeatTimerId, TScrollBarPart::RepeatInterval);
-        Invalidate();
-      } else {
-        StopBarRepeat();
-      }
+      if (!FScrollBars.TimerFired(Message.WParam)) break;
       return;
     case WM_ACTIVATE:
       if ((Message.WParam & 0xFFFF) != WA_INACTIVE) {

@@ -5,13 +5,15 @@
 // of its surface: it paints its damage a band at a time through one small buffer and presents
 // each band, and the display keeps the window's picture (the X server on a real screen, memory
 // on the headless display).
+// Form.cpp holds the window's state, focus and keys; FormPaint.cpp its damage and painting;
+// FormScroll.cpp the view that scrolls over its children.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "toolkit/controls/DamageRegion.h"
 #include "toolkit/controls/KeyInput.h"
-#include "toolkit/controls/ScrollBarPart.h"
+#include "toolkit/controls/ScrollBarPair.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -44,10 +46,10 @@ class TForm : public TWinControl {
   TPoint ScrollOffset() const override { return FScrollOffset; }
   bool OwnPartAt(TPoint P) const override;
   TRect ChildArea() const override;
-  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
-  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
-  bool HorzScrollBarShown() const { return !FHorzBar.BoundsRect().IsEmpty(); }
-  bool VertScrollBarShown() const { return !FVertBar.BoundsRect().IsEmpty(); }
+  const TScrollBarPart& HorzScrollBar() const { return FScrollBars.Horz(); }
+  const TScrollBarPart& VertScrollBar() const { return FScrollBars.Vert(); }
+  bool HorzScrollBarShown() const { return FScrollBars.HorzShown(); }
+  bool VertScrollBarShown() const { return FScrollBars.VertShown(); }
   // Scrolls so that the children's point Offset shows at the client's top-left, within range.
   void ScrollTo(TPoint Offset);
   // Works out the bars from where the children are now; painting does it before each round.
@@ -224,14 +226,10 @@ class TForm : public TWinControl {
   TPosition FPosition = poDesigned;
   TWindowState FWindowState = wsNormal;
   bool FAutoScroll = true;
-  TScrollBarPart FHorzBar{sbHorizontal};
-  TScrollBarPart FVertBar{sbVertical};
+  TScrollBarPair FScrollBars;
   TPoint FScrollOffset;
   // The children's extent the bars were last worked out for (children coordinates).
   TRect FScrollContent;
-  TScrollBarPart* FBarPressed = nullptr;
-  bool FBarRepeating = false;
-  void StopBarRepeat();
   TFormMenu* FMenu = nullptr;
   std::vector<TGraphicControl*> FNonClientControls;  // not owned
   TRect FNormalBounds;

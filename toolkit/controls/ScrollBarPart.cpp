@@ -159,26 +159,3 @@ void TScrollBarPart::MouseUp() {
   FPressed = shNone;
   FPressedInside = false;
 }
-
-void PaintScrollingFrame(TCanvas& C, TRect Client, TColor FieldColor, TScrollBarPart& VertBar, TScrollBarPart& HorzBar) {
-  // The field's colour first under the whole inside, the edge over it: scaled, the field shows
-  // between the edge's lines and the text.
-  C.Brush().Style = bsSolid;
-  C.Brush().Color = FieldColor;
-  C.FillRect({Client.Left + 1, Client.Top + 1, Client.Right - 1, Client.Bottom - 1});
-  DrawSunkenEdge(C, Client);
-  const TRect VBar = VertBar.BoundsRect(), HBar = HorzBar.BoundsRect();
-  TRect Field = Client;
-  if (!VBar.IsEmpty()) Field.Right = VBar.Left;
-  if (!HBar.IsEmpty()) Field.Bottom = HBar.Top;
-  C.Brush().Style = bsSolid;
-  C.Brush().Color = FieldColor;
-  C.FillRect(Field);
-  VertBar.Paint(C);
-  HorzBar.Paint(C);
-  if (!VBar.IsEmpty() && !HBar.IsEmpty()) {
-    C.Brush().Style = bsSolid;
-    C.Brush().Color = clBtnFace;
-    C.FillRect({VBar.Left, HBar.Top, VBar.Right, HBar.Bottom});
-  }
-}

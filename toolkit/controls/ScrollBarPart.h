@@ -3,7 +3,7 @@
 // page and the position, paints the arrow buttons, the checkered track and a thumb in
 // proportion to the visible part, and turns presses into scrolling: an arrow scrolls one line,
 // the track one page, the thumb follows a drag. A press held on an arrow or the track repeats;
-// the owner runs the timer and calls RepeatStep.
+// the owner runs the timer and calls RepeatStep (TScrollBarPair does both for a pair of bars).
 #pragma once
 #include <functional>
 
@@ -85,8 +85,3 @@ class TScrollBarPart {
   int FDragOffset = 0;          // from the thumb's start to where it was grabbed
   TPoint FLastMouse;
 };
-
-// The frame of a text view with scroll bars: a sunken edge around Client, the text field in
-// FieldColor, both bars, and the button-face corner where they meet.
-void PaintScrollingFrame(TCanvas& Canvas, TRect Client, TColor FieldColor, TScrollBarPart& VertBar,
-                         TScrollBarPart& HorzBar);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/graphics/Bevel.h"
 
 namespace {
 
@@ -18,20 +19,20 @@ bool HasHorzBar(TScrollStyle S) { return S == ssHorizontal || S == ssBoth; }
 
 }  // namespace
 
-TScrollingTextView::TScrollingTextView(TComponent* AOwner) : TWinControl(AOwner) {
+TScrollingTextView::TScrollingTextView(TComponent* AOwner) : TWinControl(AOwner), FBars(*this, RepeatTimerId) {
   SetControlStyle(csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
   StoreSize(185, 89);
   SetTabStop(true);
   StoreColor(clWindow);
-  FVertBar.OnScroll = [this](int Position) { VertBarScrolled(Position); };
-  FHorzBar.OnScroll = [this](int Position) {
+  FBars.Vert().OnScroll = [this](int Position) { VertBarScrolled(Position); };
+  FBars.Horz().OnScroll = [this](int Position) {
     FLeftOffset = Position;
     Invalidate();
   };
-  FHorzBar.SetLineStep(HorzStep);
+  FBars.Horz().SetLineStep(HorzStep);
 }
 
-TScrollingTextView::~TScrollingTextView() { StopRepeat(); }
+TScrollingTextView::~TScrollingTextView() = default;
 
 void TScrollingTextView::SetScrollBars(TScrollStyle Value) {
   if (Value == FScrollBars) return;
@@ -70,38 +71,55 @@ void TScrollingTextView::PlaceScrollBars() {
   TRect In{Border, Border, Width() - Border, Height() - Border};
   const bool V = HasVertBar(FScrollBars), H = HasHorzBar(FScrollBars);
   const int T = TScrollBarPart::Thickness;
+  TScrollBarPart &VertBar = FBars.Vert(), &HorzBar = FBars.Horz();
   if (!FBarsInsideBorder) {
-    FVertBar.SetBounds(V ? TRect{In.Right - T, In.Top, In.Right, In.Bottom - (H ? T : 0)} : TRect{});
-    FHorzBar.SetBounds(H ? TRect{In.Left, In.Bottom - T, In.Right - (V ? T : 0), In.Bottom} : TRect{});
+    VertBar.SetBounds(V ? TRect{In.Right - T, In.Top, In.Right, In.Bottom - (H ? T : 0)} : TRect{});
+    HorzBar.SetBounds(H ? TRect{In.Left, In.Bottom - T, In.Right - (V ? T : 0), In.Bottom} : TRect{});
     return;
   }
   if (In.Right < In.Left) In.Right = In.Left;
   if (In.Bottom < In.Top) In.Bottom = In.Top;
-  FVertBar.SetBounds(V ? TRect{std::max(In.Left, In.Right - T), In.Top, In.Right, std::max(In.Top, In.Bottom - (H ? T : 0))}
-                       : TRect{});
-  FHorzBar.SetBounds(H ? TRect{In.Left, std::max(In.Top, In.Bottom - T), std::max(In.Left, In.Right - (V ? T : 0)), In.Bottom}
-                       : TRect{});
+  VertBar.SetBounds(V ? TRect{std::max(In.Left, In.Right - T), In.Top, In.Right, std::max(In.Top, In.Bottom - (H ? T : 0))}
+                      : TRect{});
+  HorzBar.SetBounds(H ? TRect{In.Left, std::max(In.Top, In.Bottom - T), std::max(In.Left, In.Right - (V ? T : 0)), In.Bottom}
+                      : TRect{});
 }
 
 void TScrollingTextView::FitScrollBars(int VertRange, int VertPage, int ContentWidth) {
-  FVertBar.SetRange(VertRange, VertPage);
-  FScrollPos = std::clamp(FScrollPos, 0, FVertBar.MaxPosition());
-  FVertBar.SetPosition(FScrollPos);
-  FHorzBar.SetRange(FWordWrap ? 0 : ContentWidth + 1, TextRect().Width());
-  FLeftOffset = std::clamp(FLeftOffset, 0, FHorzBar.MaxPosition());
-  FHorzBar.SetPosition(FLeftOffset);
+  TScrollBarPart &VertBar = FBars.Vert(), &HorzBar = FBars.Horz();
+  VertBar.SetRange(VertRange, VertPage);
+  FScrollPos = std::clamp(FScrollPos, 0, VertBar.MaxPosition());
+  VertBar.SetPosition(FScrollPos);
+  HorzBar.SetRange(FWordWrap ? 0 : ContentWidth + 1, TextRect().Width());
+  FLeftOffset = std::clamp(FLeftOffset, 0, HorzBar.MaxPosition());
+  HorzBar.SetPosition(FLeftOffset);
 }
 
-void TScrollingTextView::PaintFrame(TCanvas& C) { PaintScrollingFrame(C, ClientRect(), Color(), FVertBar, FHorzBar); }
+void TScrollingTextView::PaintFrame(TCanvas& C) {
+  TRect Client = ClientRect();
+  // The field's colour first under the whole inside, the edge over it: scaled, the field shows
+  // between the edge's lines and the text.
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Color();
+  C.FillRect({Client.Left + 1, Client.Top + 1, Client.Right - 1, Client.Bottom - 1});
+  DrawSunkenEdge(C, Client);  // leaves Client inside the edge
+  TRect Field = Client;
+  if (FBars.VertShown()) Field.Right = FBars.Vert().BoundsRect().Left;
+  if (FBars.HorzShown()) Field.Bottom = FBars.Horz().BoundsRect().Top;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Color();
+  C.FillRect(Field);
+  FBars.Paint(C);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
 void TScrollingTextView::SetScrollPos(int Value) {
-  Value = std::clamp(Value, 0, FVertBar.MaxPosition());
+  Value = std::clamp(Value, 0, FBars.Vert().MaxPosition());
   if (Value == FScrollPos) return;
   FScrollPos = Value;
-  FVertBar.SetPosition(Value);
+  FBars.Vert().SetPosition(Value);
   Invalidate();
 }
 
@@ -111,10 +129,10 @@ void TScrollingTextView::ResetForNewContent() {
 }
 
 void TScrollingTextView::ScrollSideways(int Delta) {
-  const int Value = std::clamp(FLeftOffset + Delta, 0, FHorzBar.MaxPosition());
+  const int Value = std::clamp(FLeftOffset + Delta, 0, FBars.Horz().MaxPosition());
   if (Value == FLeftOffset) return;
   FLeftOffset = Value;
-  FHorzBar.SetPosition(Value);
+  FBars.Horz().SetPosition(Value);
   Invalidate();
 }
 
@@ -176,7 +194,7 @@ bool TScrollingTextView::ScrollByKey(uint32_t Key) {
       SetScrollPos(0);
       ScrollSideways(-FLeftOffset);
       break;
-    case VK_END: SetScrollPos(FVertBar.MaxPosition()); break;
+    case VK_END: SetScrollPos(FBars.Vert().MaxPosition()); break;
     case VK_LEFT: ScrollSideways(-HorzStep); break;
     case VK_RIGHT: ScrollSideways(HorzStep); break;
     case VK_RETURN:
@@ -200,28 +218,14 @@ void TScrollingTextView::DoExit() {
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
-void TScrollingTextView::StopRepeat() {
-  if (FRepeatTimer && Application) Application->KillTimer(Handle(), RepeatTimerId);
-  FRepeatTimer = false;
-}
-
 void TScrollingTextView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   auto Token = AliveToken();
   if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
   if (Token.expired()) return;
   if (Button == mbLeft) {
     const TPoint P{X, Y};
-    TScrollBarPart* Bar = nullptr;
-    for (TScrollBarPart* B : {&FVertBar, &FHorzBar})
-      if (B->BoundsRect().Contains(P)) Bar = B;
-    if (Bar) {
-      Bar->MouseDown(P);
-      if (Bar->Tracking()) {
-        FBarPressed = Bar;
-        if (Bar->PressedPart() != shThumb && Application)
-          FRepeatTimer = Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatDelay);
-      }
-      Invalidate();
+    if (FBars.MouseDown(P)) {
+      if (Token.expired()) return;
     } else {
       SelectAtPoint(P, Shift & ssShift);
       FSelecting = true;
@@ -231,10 +235,7 @@ void TScrollingTextView::MouseDown(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TScrollingTextView::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FBarPressed) {
-    FBarPressed->MouseMove({X, Y});
-    Invalidate();
-  } else if (FSelecting) {
+  if (!FBars.MouseMove({X, Y}) && FSelecting) {
     // Dragging past the text scrolls a line at a time toward the mouse.
     if (Y < TextRect().Top) ScrollLines(-1);
     else if (Y >= VisibleTextBottom()) ScrollLines(1);
@@ -245,12 +246,7 @@ void TScrollingTextView::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TScrollingTextView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
-    if (FBarPressed) {
-      FBarPressed->MouseUp();
-      FBarPressed = nullptr;
-      StopRepeat();
-      Invalidate();
-    }
+    FBars.MouseUp();
     if (FSelecting) {
       FSelecting = false;
       SelectionSettled();
@@ -260,14 +256,6 @@ void TScrollingTextView::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 }
 
 void TScrollingTextView::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_TIMER && Message.WParam == RepeatTimerId) {
-    if (FBarPressed && FBarPressed->RepeatStep()) {
-      if (Application) Application->SetTimer(Handle(), RepeatTimerId, TScrollBarPart::RepeatInterval);
-      Invalidate();
-    } else {
-      StopRepeat();
-    }
-    return;
-  }
+  if (Message.Msg == WM_TIMER && FBars.TimerFired(Message.WParam)) return;
   TWinControl::WndProc(Message);
 }

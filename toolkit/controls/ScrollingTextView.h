@@ -1,6 +1,6 @@
 // TScrollingTextView: what the toolkit's text views (the memo, the rich edit) share around
 // their text. It draws nothing of the text itself and knows nothing of its layout; it keeps
-//  - the classic sunken edit field with optional scroll bars (TScrollBarPart) inside the border,
+//  - the classic sunken edit field with optional scroll bars (TScrollBarPair) inside the border,
 //    and the text area beside them;
 //  - the view's position: vertically in the vertical bar's units, which the view chooses (the
 //    memo counts display lines, the rich edit pixels), sideways in pixels;
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/controls/ScrollBarPart.h"
+#include "toolkit/controls/ScrollBarPair.h"
 #include "toolkit/controls/WinControl.h"
 
 class TScrollingTextView : public TWinControl {
@@ -33,13 +33,13 @@ class TScrollingTextView : public TWinControl {
   // Where text goes (client coordinates): inside the border and margin, beside the scroll bars.
   TRect TextRect() const;
   // The scroll bars, where a caller or test needs to find their parts; empty bounds when off.
-  const TScrollBarPart& VertScrollBar() const { return FVertBar; }
-  const TScrollBarPart& HorzScrollBar() const { return FHorzBar; }
+  const TScrollBarPart& VertScrollBar() const { return FBars.Vert(); }
+  const TScrollBarPart& HorzScrollBar() const { return FBars.Horz(); }
 
   // The vertical position, in the vertical bar's units.
   int ScrollPos() const { return FScrollPos; }
   void SetScrollPos(int Value);
-  int MaxScrollPos() const { return FVertBar.MaxPosition(); }
+  int MaxScrollPos() const { return FBars.Vert().MaxPosition(); }
   // Horizontal scrolling in pixels, without WordWrap.
   int LeftOffset() const { return FLeftOffset; }
 
@@ -98,7 +98,7 @@ class TScrollingTextView : public TWinControl {
   // next layout.
   void ResetForNewContent();
   // Puts the vertical bar back at ScrollPos, after it moved by itself and the view did not.
-  void ReturnVertBarToScrollPos() { FVertBar.SetPosition(FScrollPos); }
+  void ReturnVertBarToScrollPos() { FBars.Vert().SetPosition(FScrollPos); }
   // Bars that do not fit inside the border are squeezed into it, unless this is off: then they
   // keep their thickness and overlap the border. Read at every layout.
   void SetBarsInsideBorder(bool Value) { FBarsInsideBorder = Value; }
@@ -108,13 +108,8 @@ class TScrollingTextView : public TWinControl {
   int FLeftOffset = 0;
   bool FSelecting = false;  // the left button is selecting text
   bool FBarsInsideBorder = true;  // see SetBarsInsideBorder
-  TScrollBarPart FVertBar{sbVertical};
-  TScrollBarPart FHorzBar{sbHorizontal};
-
-  void StopRepeat();
+  TScrollBarPair FBars;
 
   TScrollStyle FScrollBars = ssNone;
   bool FWordWrap = true;
-  TScrollBarPart* FBarPressed = nullptr;
-  bool FRepeatTimer = false;
 };

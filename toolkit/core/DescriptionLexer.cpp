@@ -19,29 +19,6 @@ int HexDigit(char C) {
   return -1;
 }
 
-// The length of the UTF-8 sequence at Text[Pos], or 0 when it is not well formed (overlong forms,
-// surrogates and code points past U+10FFFF included).
-size_t Utf8Length(std::string_view Text, size_t Pos) {
-  auto Byte = [&](size_t I) -> unsigned { return Pos + I < Text.size() ? (unsigned char)Text[Pos + I] : 0u; };
-  unsigned B0 = Byte(0);
-  size_t Length;
-  unsigned Low = 0x80, High = 0xBF;  // the range of the second byte
-  if (B0 < 0x80) return 1;
-  if (B0 >= 0xC2 && B0 <= 0xDF) Length = 2;
-  else if (B0 == 0xE0) Length = 3, Low = 0xA0;
-  else if (B0 == 0xED) Length = 3, High = 0x9F;
-  else if (B0 >= 0xE1 && B0 <= 0xEF) Length = 3;
-  else if (B0 == 0xF0) Length = 4, Low = 0x90;
-  else if (B0 >= 0xF1 && B0 <= 0xF3) Length = 4;
-  else if (B0 == 0xF4) Length = 4, High = 0x8F;
-  else return 0;
-  if (Byte(1) < Low || Byte(1) > High) return 0;
-  for (size_t I = 2; I < Length; ++I)
-    if (Byte(I) < 0x80 || Byte(I) > 0xBF) return 0;
-  return Length;
-}
-
-
 }  // namespace
 
 void DescriptionError(int Line, const std::string& Text) {
@@ -200,10 +177,11 @@ void TDescriptionLexer::ReadQuoted(std::string& Out) {
     }
     unsigned char U = (unsigned char)C;
     if (U < 0x20 && C != '\t') DescriptionError(FLine, "control character in a string (write it as #" + std::to_string(U) + ")");
-    size_t Length = Utf8Length(FText, FPos);
-    if (Length == 0) DescriptionError(FLine, "a string holds bytes that are not UTF-8");
-    Out.append(FText.substr(FPos, Length));
-    FPos += Length;
+    size_t End = FPos;
+    uint32_t CodePoint;
+    if (!NextWellFormedCodePoint(FText, End, CodePoint)) DescriptionError(FLine, "a string holds bytes that are not UTF-8");
+    Out.append(FText.substr(FPos, End - FPos));
+    FPos = End;
   }
 }
 

@@ -9,7 +9,7 @@ std::unique_ptr<TDisplay> OpenDesktopDisplay(const TX11WindowClass& WindowClass,
   std::string WaylandError;
   const char* Wayland = std::getenv("WAYLAND_DISPLAY");
   if (Wayland && *Wayland) {
-    if (std::unique_ptr<TDisplay> D = OpenWaylandDisplay(WaylandError)) return D;
+    if (std::unique_ptr<TDisplay> D = OpenWaylandDisplay(WindowClass.Name, WaylandError)) return D;
   }
   std::string X11Error;
   if (std::unique_ptr<TDisplay> D = OpenX11Display(WindowClass, X11Error)) return D;

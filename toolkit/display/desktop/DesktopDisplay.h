@@ -9,5 +9,6 @@
 #include "toolkit/display/x11/X11WindowClass.h"
 
 // Null when neither can be had; Error then says why for both, in one line. On X the windows
-// carry WindowClass.
+// carry WindowClass; on Wayland its Name is their app id (the name of the program's desktop
+// entry, which WM_CLASS's instance name is by custom too).
 std::unique_ptr<TDisplay> OpenDesktopDisplay(const TX11WindowClass& WindowClass, std::string& Error);

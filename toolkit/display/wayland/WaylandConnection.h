@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/Types.h"
@@ -48,6 +49,10 @@ class TWaylandConnection {
   bool Gone() const;
   // The compositor's name as WAYLAND_DISPLAY gave it.
   const std::string& Name() const { return FName; }
+  // The app id every top-level window carries, which the desktop matches to the program's
+  // desktop entry. The program names itself; the toolkit knows no program.
+  const std::string& AppId() const { return FAppId; }
+  void SetAppId(std::string Value) { FAppId = std::move(Value); }
 
  private:
   struct TOutput {
@@ -60,6 +65,7 @@ class TWaylandConnection {
   TWaylandConnection() = default;
 
   std::string FName;
+  std::string FAppId;
   wl_display* FDisplay = nullptr;
   wl_registry* FRegistry = nullptr;
   wl_compositor* FCompositor = nullptr;

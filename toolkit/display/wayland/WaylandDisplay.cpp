@@ -292,10 +292,13 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
   return true;
 }
 
-std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, std::string& Error) {
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, const std::string& AppId, std::string& Error) {
   std::unique_ptr<TWaylandConnection> Connection = TWaylandConnection::Open(Name, Error);
   if (!Connection) return nullptr;
+  Connection->SetAppId(AppId);
   return std::make_unique<TWaylandDisplay>(std::move(Connection));
 }
 
-std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string& Error) { return OpenWaylandDisplay(nullptr, Error); }
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const std::string& AppId, std::string& Error) {
+  return OpenWaylandDisplay(nullptr, AppId, Error);
+}

@@ -78,7 +78,8 @@ class TWaylandDisplay : public TDisplay {
   std::vector<struct pollfd> FPollFds;  // kept from wait to wait: no allocation in an idle loop
 };
 
-// Connects to the compositor Name names (null: $WAYLAND_DISPLAY). On failure returns null and puts
-// a one-line reason in Error: no compositor, or one without xdg_wm_base.
-std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, std::string& Error);
-std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string& Error);
+// Connects to the compositor Name names (null: $WAYLAND_DISPLAY); its top-level windows carry
+// AppId. On failure returns null and puts a one-line reason in Error: no compositor, or one
+// without xdg_wm_base.
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const char* Name, const std::string& AppId, std::string& Error);
+std::unique_ptr<TDisplay> OpenWaylandDisplay(const std::string& AppId, std::string& Error);

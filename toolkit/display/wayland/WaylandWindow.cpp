@@ -12,8 +12,6 @@
 
 namespace {
 
-// The program's desktop entry is qx4410-setup.desktop: its id is what desktops match windows by.
-constexpr char AppId[] = "qx4410-setup";
 // The most buffers a surface keeps: one shown, one being drawn, one the compositor has not yet
 // let go of.
 constexpr size_t MostBuffers = 3;
@@ -156,7 +154,7 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
     FToplevel = xdg_surface_get_toplevel(FXdgSurface);
     xdg_toplevel_add_listener(FToplevel, &TWaylandWindowEvents::ToplevelListener, this);
     xdg_toplevel_set_title(FToplevel, FForm.Caption.c_str());
-    xdg_toplevel_set_app_id(FToplevel, AppId);
+    xdg_toplevel_set_app_id(FToplevel, FConnection.AppId().c_str());
     if (Parent && Parent->FToplevel) xdg_toplevel_set_parent(FToplevel, Parent->FToplevel);
     const int ExtraW = SurfaceWidth() - FForm.ClientOnSurface.Width();
     const int ExtraH = SurfaceHeight() - FForm.ClientOnSurface.Height();

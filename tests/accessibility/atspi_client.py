@@ -9,11 +9,14 @@ started and DISPLAY set. The scenario is the first argument:
               popup moves the focus and the focus events follow; Done closes it again
   menu        choosing an Options entry from the keyboard opens its popup, and the events say so
   quiet       events go out only for what a screen reader listens for
+  text        each character's box where the text draws it (against the screen's pixels), the
+              offset at a point, a range's box; a popup built later comes to the clients' cache
   disabled    accessibility is off: the program is not on the bus until it is turned on, and
               leaves it when it is turned off; on the way, the support window
 
 Exits 0 when every check held; prints each failure and exits 1 otherwise.
 """
+import ctypes
 import subprocess
 import sys
 import time
@@ -405,6 +408,139 @@ def scenario_quiet():
     check(others == [], "no other event goes out: %s" % others[:5])
 
 
+class XImage(ctypes.Structure):
+    """The head of Xlib's XImage, up to the fields read here."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def screen_pixels(x, y, w, h):
+    """What the X server shows in the rectangle (root coordinates): rows of (r, g, b)."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    image = xlib.XGetImage(display, xlib.XDefaultRootWindow(display), x, y, w, h, 0xFFFFFFFF, 2).contents
+    # Xvfb at depth 24: 32 bits a pixel, blue first.
+    rows = [[(image.data[r * image.bytes_per_line + 4 * c + 2], image.data[r * image.bytes_per_line + 4 * c + 1],
+              image.data[r * image.bytes_per_line + 4 * c]) for c in range(w)] for r in range(h)]
+    xlib.XCloseDisplay(display)
+    return rows
+
+
+def ink_columns(box):
+    """The screen columns in box (x, y, w, h) where something darker than the background is drawn."""
+    x, y, w, h = box
+    rows = screen_pixels(x, y, w, h)
+    counts = {}
+    for row in rows:
+        for p in row:
+            counts[p] = counts.get(p, 0) + 1
+    background = max(counts, key=counts.get)
+    return sorted(set(x + c for row in rows for c, p in enumerate(row)
+                      if sum(background) - sum(p) > 150))
+
+
+def check_character_extents(obj, what, scale, first_line_only):
+    """Every character's box where the text draws it: the boxes of a line follow each other, lie
+    in the object, enclose the ink of their glyphs, are found again at their centres, and the range
+    extents hold them all."""
+    text = obj.queryText()
+    count = text.characterCount
+    contents = text.getText(0, -1)
+    boxes = [tuple(text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)) for i in range(count)]
+    ox, oy, ow, oh = extents(obj)
+    if not check(count > 3 and boxes[0][3] > 0, "%s: the first character has a box: %s" % (what, boxes[:2])):
+        return
+    line = [i for i in range(count) if boxes[i][1] == boxes[0][1] and boxes[i][3] > 0 and contents[i] != "\n"]
+    if first_line_only:
+        boxes_used = line
+    else:
+        boxes_used = [i for i in range(count) if boxes[i][3] > 0]
+    inside = all(ox <= boxes[i][0] and boxes[i][0] + boxes[i][2] <= ox + ow and oy <= boxes[i][1] and
+                 boxes[i][1] + boxes[i][3] <= oy + oh for i in boxes_used)
+    check(inside, "%s: the characters' boxes lie in the object %s" % (what, (ox, oy, ow, oh)))
+    follow = all(boxes[a][0] + boxes[a][2] == boxes[b][0] for a, b in zip(line, line[1:]))
+    check(follow, "%s: on a line each box starts where the one before ends" % what)
+    heights = set(boxes[i][3] for i in line)
+    check(len(heights) == 1 and abs(list(heights)[0] - boxes[0][3]) == 0, "%s: a line's boxes are one line high" % what)
+    at_centres = [text.getOffsetAtPoint(boxes[i][0] + boxes[i][2] // 2, boxes[i][1] + boxes[i][3] // 2,
+                                        pyatspi.DESKTOP_COORDS) for i in line if boxes[i][2] > 0]
+    check(at_centres == [i for i in line if boxes[i][2] > 0],
+          "%s: the offset at each box's centre is its character's" % what)
+    check(text.getOffsetAtPoint(ox + ow + 5, oy + oh + 5, pyatspi.DESKTOP_COORDS) == -1,
+          "%s: no character outside the object" % what)
+    first, last = line[0], line[-1]
+    left, right = boxes[first][0], boxes[last][0] + boxes[last][2]
+    rx, ry, rw, rh = text.getRangeExtents(first, last + 1, pyatspi.DESKTOP_COORDS)
+    check((rx, ry, rw, rh) == (left, boxes[first][1], right - left, boxes[first][3]),
+          "%s: the range's extents hold the line's boxes: %s" % (what, (rx, ry, rw, rh)))
+    # The glyphs' ink on the line's rows, from just before its first box to well past its last,
+    # within the object (a memo's frame and scroll bar lie further out).
+    band_left, band_right = max(ox + 3, left - 2 * scale), min(ox + ow - 3, right + 8 * scale)
+    band = (band_left, boxes[first][1], band_right - band_left, boxes[first][3])
+    ink = ink_columns(band)
+    # A glyph may reach a device pixel or two past its advance (bold, anti-aliasing).
+    slack = 2 * scale
+    check(bool(ink) and left - slack <= ink[0] and ink[-1] < right + slack,
+          "%s: the line's ink lies within its boxes: ink %s..%s, boxes %s..%s" %
+          (what, ink[:1], ink[-1:], left, right))
+    ink_set = set(ink)
+    empty = [contents[i] for i in line if not contents[i].isspace() and
+             not any(c in ink_set for c in range(boxes[i][0], boxes[i][0] + boxes[i][2]))]
+    check(not empty, "%s: every visible character's box holds ink: not %s" % (what, empty))
+
+
+def cache_signals():
+    """The Cache's AddAccessible and RemoveAccessible signals on the accessibility bus, as they come."""
+    seen = []
+    bus = accessibility_bus()
+    bus.signal_subscribe(None, "org.a11y.atspi.Cache", None, "/org/a11y/atspi/cache", None, 0,
+                         lambda c, sender, path, iface, member, args: seen.append((member, args)))
+    return bus, seen
+
+
+def scenario_text():
+    app, frame = start_up()
+    if not frame:
+        return
+    listen()
+    scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    bus, cache = cache_signals()
+    pump(0.5)
+    label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
+    if check(label is not None, "the header label"):
+        check_character_extents(label, "the header", scale, False)
+    # A ring's popup is built the first time it opens: its window and controls come to the cache.
+    ring = ring_named(frame, "DC Power")
+    ring.queryAction().doAction(0)
+    popup = wait_for(lambda: child_named(app, "DC Power", pyatspi.ROLE_FRAME))
+    if not check(popup is not None, "the ring's popup opens"):
+        return
+    added = wait_for(lambda: [a for m, a in cache if m == "AddAccessible" and a[0][6] == "DC Power"
+                              and a[0][7] == pyatspi.ROLE_FRAME])
+    check(bool(added), "the new popup comes to the cache")
+    memo = find(popup, lambda o: o.getRole() == pyatspi.ROLE_TEXT)
+    if added and memo is not None:
+        names = set(a[0][6] for m, a in cache if m == "AddAccessible")
+        check({"Previous", "Next", "Done"} <= names, "so do its buttons: %s" % sorted(names))
+        window_path = added[0][0][0][1]
+        memo_items = [a for m, a in cache if m == "AddAccessible" and a[0][7] == pyatspi.ROLE_TEXT]
+        check(bool(memo_items) and memo_items[-1][0][2][1] == window_path and "org.a11y.atspi.Text" in memo_items[-1][0][5],
+              "the memo's item names the popup as its parent and offers Text")
+    if check(memo is not None, "the popup's memo"):
+        check_character_extents(memo, "the popup's memo", scale, True)
+    check(not [m for m, a in cache if m == "RemoveAccessible"], "nothing went from the cache")
+
+
 def scenario_disabled():
     # Accessibility is off: the program does not come onto the bus.
     pump(3)
@@ -443,7 +579,7 @@ def quit_program():
 def main():
     scenario = sys.argv[1]
     {"tree": scenario_tree, "ring": scenario_ring, "menu": scenario_menu, "quiet": scenario_quiet,
-     "disabled": scenario_disabled}[scenario]()
+     "text": scenario_text, "disabled": scenario_disabled}[scenario]()
     if scenario != "disabled":
         quit_program()
     if FAILURES:

@@ -21,7 +21,7 @@ class TRecordingListener : public TAccessibilityListener {
  public:
   void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) override {
     static const char* Names[] = {"focused", "activated", "deactivated", "shown", "hidden", "name",
-                                  "description", "states"};
+                                  "description", "states", "text", "caret"};
     Log.push_back(std::string(Names[Event]) + " " + Source.AccessibleName());
   }
   void AccessibleGone(TAccessible& Source) override { Gone.push_back(&Source); }
@@ -190,6 +190,20 @@ TEST_F(AccessibleDescriptionTest, TextOffsetsCountCharactersAcrossLines) {
   EXPECT_EQ(Label->AccessibleText()->AccessibleTextContents(), "Port");
 }
 
+TEST_F(AccessibleDescriptionTest, AMemoTellsItsTextChangingAndItsCaretMoving) {
+  const std::string Name = Memo->AccessibleName();
+  TAccessibleText* T = Memo->AccessibleText();
+  Listener.Log.clear();
+  Memo->Lines().Add("third");
+  ASSERT_TRUE(T->SetAccessibleCaretOffset(3));
+  ASSERT_TRUE(T->SetAccessibleCaretOffset(3));  // where it is already: nothing to tell
+  Memo->KeyPress("x");
+  const std::vector<std::string> Expected = {"text " + Name, "caret " + Name, "text " + Name, "caret " + Name};
+  EXPECT_EQ(Listener.Log, Expected);
+  EXPECT_EQ(T->AccessibleTextContents(), "firxst line\nsecond\nthird");
+  EXPECT_EQ(T->AccessibleCaretOffset(), 4);
+}
+
 TEST_F(AccessibleDescriptionTest, TheListenerHearsFocusActivationShowingAndNames) {
   auto* Other = App->CreateForm<TForm>();
   Other->SetCaption("Other");
@@ -203,8 +217,9 @@ TEST_F(AccessibleDescriptionTest, TheListenerHearsFocusActivationShowingAndNames
   Other->Hide();
   const std::vector<std::string> Expected = {
       "focused OK",         "focused Cancel",     "shown Other",   "deactivated Window",
-      "activated Other",    "focused Other",      "name Ports",    "states Exit",
-      "hidden Other",       "deactivated Other",  "activated Window", "focused Cancel",
+      "activated Other",    "focused Other",      "name Ports",    "text Ports",
+      "states Exit",        "hidden Other",       "deactivated Other", "activated Window",
+      "focused Cancel",
   };
   EXPECT_EQ(Listener.Log, Expected);
   // An object that goes says so.

@@ -91,13 +91,6 @@ const sd_bus_vtable ActionTable[] = {
 
 // --- Text -------------------------------------------------------------------------------------
 
-// The text as code points, for offsets.
-std::u32string CodePoints(const std::string& Text) {
-  std::u32string Result;
-  for (size_t I = 0; I < Text.size();) Result += char32_t(NextCodePoint(Text, I));
-  return Result;
-}
-
 std::string Slice(const std::u32string& Text, int Start, int End) {
   Start = std::clamp(Start, 0, int(Text.size()));
   End = End < 0 ? int(Text.size()) : std::clamp(End, Start, int(Text.size()));
@@ -169,7 +162,8 @@ int GetText(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!T) return NoObject(Error);
   int32_t Start = 0, End = 0;
   if (int E = SdBus().sd_bus_message_read(M, "ii", &Start, &End); E < 0) return E;
-  return SdBus().sd_bus_reply_method_return(M, "s", Slice(CodePoints(T->AccessibleTextContents()), Start, End).c_str());
+  return SdBus().sd_bus_reply_method_return(M, "s",
+                                            Slice(CodePointsOf(T->AccessibleTextContents()), Start, End).c_str());
 }
 
 int SetCaretOffset(sd_bus_message* M, void* Data, sd_bus_error* Error) {
@@ -188,7 +182,7 @@ int TextAround(sd_bus_message* M, void* Data, sd_bus_error* Error, int Shift, bo
   uint32_t Kind = 0;
   if (int E = SdBus().sd_bus_message_read(M, "iu", &Offset, &Kind); E < 0) return E;
   if (!Granularity) Kind = GranularityOf(Kind);
-  const std::u32string Text = CodePoints(T->AccessibleTextContents());
+  const std::u32string Text = CodePointsOf(T->AccessibleTextContents());
   int Start = 0, End = 0;
   PieceAt(Text, Offset, Kind, Start, End);
   if (Shift < 0) {
@@ -211,7 +205,7 @@ int GetCharacterAtOffset(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   if (!T) return NoObject(Error);
   int32_t Offset = 0;
   if (int E = SdBus().sd_bus_message_read(M, "i", &Offset); E < 0) return E;
-  const std::u32string Text = CodePoints(T->AccessibleTextContents());
+  const std::u32string Text = CodePointsOf(T->AccessibleTextContents());
   const int32_t C = Offset >= 0 && Offset < int(Text.size()) ? int32_t(Text[Offset]) : 0;
   return SdBus().sd_bus_reply_method_return(M, "i", C);
 }
@@ -270,30 +264,52 @@ int GetDefaultAttributes(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   return E;
 }
 
-// Characters have no boxes of their own here: each is told the object's box, which holds it.
+// A character's box is where its text draws it (TAccessibleText::AccessibleCharacterExtents), in
+// device pixels as the rest; a character that is not drawn has none.
 int GetCharacterExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A || !A->AccessibleText()) return NoObject(Error);
   int32_t Offset = 0;
   uint32_t Coords = 0;
   if (int E = SdBus().sd_bus_message_read(M, "iu", &Offset, &Coords); E < 0) return E;
-  const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
+  const TRect Model = A->AccessibleText()->AccessibleCharacterExtents(Offset);
+  const TRect R = Model.Height() > 0 ? TreeOf(Data).DeviceRectOf(A, Model, Coords) : TRect{};
   return SdBus().sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
 }
 
+// The smallest box holding every drawn character of [Start, End).
 int GetRangeExtents(sd_bus_message* M, void* Data, sd_bus_error* Error) {
   TAccessible* A = ObjectOf(M, Data);
   if (!A || !A->AccessibleText()) return NoObject(Error);
   int32_t Start = 0, End = 0;
   uint32_t Coords = 0;
   if (int E = SdBus().sd_bus_message_read(M, "iiu", &Start, &End, &Coords); E < 0) return E;
-  const TRect R = TreeOf(Data).DeviceExtents(A, Coords);
+  TAccessibleText* T = A->AccessibleText();
+  const int Count = int(Utf8Length(T->AccessibleTextContents()));
+  TRect Union;
+  bool Any = false;
+  for (int I = std::max(0, Start); I < std::min(End, Count); ++I) {
+    const TRect C = T->AccessibleCharacterExtents(I);
+    if (C.Height() <= 0) continue;
+    Union = Any ? TRect{std::min(Union.Left, C.Left), std::min(Union.Top, C.Top), std::max(Union.Right, C.Right),
+                        std::max(Union.Bottom, C.Bottom)}
+                : C;
+    Any = true;
+  }
+  const TRect R = Any ? TreeOf(Data).DeviceRectOf(A, Union, Coords) : TRect{};
   return SdBus().sd_bus_reply_method_return(M, "iiii", R.Left, R.Top, R.Width(), R.Height());
 }
 
 int GetOffsetAtPoint(sd_bus_message* M, void* Data, sd_bus_error* Error) {
-  if (!TextOf(M, Data)) return NoObject(Error);
-  return SdBus().sd_bus_reply_method_return(M, "i", int32_t(-1));
+  TAccessible* A = ObjectOf(M, Data);
+  if (!A || !A->AccessibleText()) return NoObject(Error);
+  int32_t X = 0, Y = 0;
+  uint32_t Coords = 0;
+  if (int E = SdBus().sd_bus_message_read(M, "iiu", &X, &Y, &Coords); E < 0) return E;
+  int32_t Offset = -1;
+  if (!A->AccessibleExtents().IsEmpty())
+    Offset = A->AccessibleText()->AccessibleOffsetAtPoint(TreeOf(Data).ModelPoint(A, X, Y, Coords));
+  return SdBus().sd_bus_reply_method_return(M, "i", Offset);
 }
 
 int GetNSelections(sd_bus_message* M, void* Data, sd_bus_error* Error) {

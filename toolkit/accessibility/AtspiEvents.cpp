@@ -14,6 +14,8 @@ namespace {
 constexpr const char* ObjectEvents = "org.a11y.atspi.Event.Object";
 constexpr const char* WindowEvents = "org.a11y.atspi.Event.Window";
 constexpr const char* FocusEvents = "org.a11y.atspi.Event.Focus";
+constexpr const char* CachePath = "/org/a11y/atspi/cache";
+constexpr const char* CacheInterface = "org.a11y.atspi.Cache";
 
 // "StateChanged" as a listener names it: lower case, no dashes ("statechanged").
 std::string Folded(const char* Name) {
@@ -115,6 +117,8 @@ void TAtspiTree::Changed(TAccessible& Source, TAccessibleEvent Event) {
       if (auto* F = dynamic_cast<TForm*>(&Source); F && F->NoActivate()) break;
       EmitStateChange(&Source, "showing", On);
       EmitStateChange(&Source, "visible", On);
+      // What is shown may be new to clients: a popup built on first use, with its controls.
+      if (On) CacheAdded(Source);
       if (Parent) EmitChildrenChanged(Parent, On, On ? IndexOfChild(*Parent, Source) : -1, &Source);
       StatesMayHaveChanged(Source);
       break;
@@ -132,7 +136,68 @@ void TAtspiTree::Changed(TAccessible& Source, TAccessibleEvent Event) {
     case aeStatesChanged:
       StatesMayHaveChanged(Source);
       break;
+    case aeTextChanged:
+      TextChanged(Source);
+      break;
+    case aeCaretMoved:
+      // A text without a caret (a read-only memo) has none to move.
+      if (TAccessibleText* T = Source.AccessibleText(); T && T->AccessibleCaretOffset() >= 0)
+        Emit(&Source, ObjectEvents, "TextCaretMoved", "", T->AccessibleCaretOffset(), 0, "i", nullptr);
+      break;
   }
+}
+
+void TAtspiTree::TextChanged(TAccessible& Source) {
+  auto It = FToldTexts.find(&Source);
+  TAccessibleText* T = Source.AccessibleText();
+  // No client can have read a text that was never given a number.
+  if (It == FToldTexts.end() || !T) return;
+  std::u32string New = CodePointsOf(T->AccessibleTextContents());
+  const std::u32string& Old = It->second;
+  // What lies between the common start and the common end went, and the new middle came.
+  size_t Head = 0;
+  while (Head < Old.size() && Head < New.size() && Old[Head] == New[Head]) ++Head;
+  size_t Tail = 0;
+  while (Tail < Old.size() - Head && Tail < New.size() - Head &&
+         Old[Old.size() - 1 - Tail] == New[New.size() - 1 - Tail])
+    ++Tail;
+  auto Piece = [&](const std::u32string& Text) {
+    std::string Utf8;
+    for (size_t I = Head; I < Text.size() - Tail; ++I) AppendUtf8(Utf8, Text[I]);
+    return Utf8;
+  };
+  if (const int Deleted = int(Old.size() - Head - Tail); Deleted > 0)
+    Emit(&Source, ObjectEvents, "TextChanged", "delete", int32_t(Head), Deleted, "s", Piece(Old).c_str());
+  if (const int Inserted = int(New.size() - Head - Tail); Inserted > 0)
+    Emit(&Source, ObjectEvents, "TextChanged", "insert", int32_t(Head), Inserted, "s", Piece(New).c_str());
+  It->second = std::move(New);
+}
+
+// Clients keep a cache of the tree (libatspi's, filled from GetItems) that these signals keep up
+// to date. Nobody registers for them, so they go out while any screen reader listens for events
+// at all, and never while nobody does.
+bool TAtspiTree::CacheSignalsWanted() const { return FEmbedded && FListenersKnown && !FListeners.empty(); }
+
+void TAtspiTree::CacheAdded(TAccessible& Object) {
+  if (!CacheSignalsWanted()) return;
+  sd_bus_message* M = nullptr;
+  int E = SdBus().sd_bus_message_new_signal(FConnection.Bus(), &M, CachePath, CacheInterface, "AddAccessible");
+  if (E >= 0) E = AppendCacheItem(M, &Object);
+  if (E >= 0) SdBus().sd_bus_send(FConnection.Bus(), M, nullptr);
+  SdBus().sd_bus_message_unref(M);
+  FConnection.Kick();
+  for (int I = 0; I < Object.AccessibleChildCount(); ++I)
+    if (TAccessible* C = Object.AccessibleChild(I)) CacheAdded(*C);
+}
+
+void TAtspiTree::CacheRemoved(const std::string& Path) {
+  if (!CacheSignalsWanted()) return;
+  sd_bus_message* M = nullptr;
+  int E = SdBus().sd_bus_message_new_signal(FConnection.Bus(), &M, CachePath, CacheInterface, "RemoveAccessible");
+  if (E >= 0) E = SdBus().sd_bus_message_append(M, "(so)", FUniqueName.c_str(), Path.c_str());
+  if (E >= 0) SdBus().sd_bus_send(FConnection.Bus(), M, nullptr);
+  SdBus().sd_bus_message_unref(M);
+  FConnection.Kick();
 }
 
 int TAtspiTree::IndexOfChild(TAccessible& Parent, TAccessible& Child) {

@@ -325,20 +325,11 @@ const sd_bus_vtable ApplicationTable[] = {
 
 // --- Cache ------------------------------------------------------------------------------------
 
-int AppendItem(TAtspiTree& Tree, sd_bus_message* R, TAccessible* A) {
-  int E = SdBus().sd_bus_message_open_container(R, 'r', "(so)(so)(so)iiassusau");
-  if (E >= 0) E = Tree.AppendReference(R, A);
-  if (E >= 0) E = Tree.AppendReference(R, &Tree.Root());
-  if (E >= 0) E = Tree.AppendParent(R, A);
-  if (E >= 0) E = SdBus().sd_bus_message_append(R, "ii", int32_t(IndexIn(Tree, A)), int32_t(A->AccessibleChildCount()));
-  if (E >= 0) E = Tree.AppendInterfaces(R, A);
-  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
-  if (E >= 0) E = SdBus().sd_bus_message_append(R, "u", Atspi::Role(A->AccessibleRole()));
-  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
-  if (E >= 0) E = Tree.AppendStates(R, A);
-  if (E >= 0) E = SdBus().sd_bus_message_close_container(R);
+// An object's item and those of everything below it.
+int AppendItems(TAtspiTree& Tree, sd_bus_message* R, TAccessible* A) {
+  int E = Tree.AppendCacheItem(R, A);
   for (int I = 0; E >= 0 && I < A->AccessibleChildCount(); ++I)
-    if (TAccessible* C = A->AccessibleChild(I)) E = AppendItem(Tree, R, C);
+    if (TAccessible* C = A->AccessibleChild(I)) E = AppendItems(Tree, R, C);
   return E;
 }
 
@@ -348,7 +339,7 @@ int GetItems(sd_bus_message* M, void* Data, sd_bus_error*) {
     int E = SdBus().sd_bus_message_open_container(R, 'a', "((so)(so)(so)iiassusau)");
     // The application's windows and everything in them, the application itself excepted.
     for (int I = 0; E >= 0 && I < Tree.Root().AccessibleChildCount(); ++I)
-      if (TAccessible* W = Tree.Root().AccessibleChild(I)) E = AppendItem(Tree, R, W);
+      if (TAccessible* W = Tree.Root().AccessibleChild(I)) E = AppendItems(Tree, R, W);
     return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
   });
 }
@@ -403,6 +394,21 @@ void RegisterAtspiInterfaces(TAtspiTree& Tree, sd_bus* Bus, std::vector<sd_bus_s
   RegisterAtspiActionAndText(Tree, Bus, Slots);
 }
 
+int TAtspiTree::AppendCacheItem(sd_bus_message* R, TAccessible* A) {
+  int E = SdBus().sd_bus_message_open_container(R, 'r', "(so)(so)(so)iiassusau");
+  if (E >= 0) E = AppendReference(R, A);
+  if (E >= 0) E = AppendReference(R, &FRoot);
+  if (E >= 0) E = AppendParent(R, A);
+  if (E >= 0)
+    E = SdBus().sd_bus_message_append(R, "ii", int32_t(IndexIn(*this, A)), int32_t(A->AccessibleChildCount()));
+  if (E >= 0) E = AppendInterfaces(R, A);
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleName()).c_str());
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "u", Atspi::Role(A->AccessibleRole()));
+  if (E >= 0) E = SdBus().sd_bus_message_append(R, "s", ValidUtf8(A->AccessibleDescription()).c_str());
+  if (E >= 0) E = AppendStates(R, A);
+  return E < 0 ? E : SdBus().sd_bus_message_close_container(R);
+}
+
 int TAtspiTree::AppendInterfaces(sd_bus_message* M, TAccessible* Object) {
   int E = SdBus().sd_bus_message_open_container(M, 'a', "s");
   if (E >= 0) E = SdBus().sd_bus_message_append(M, "s", AccessibleInterface);
@@ -418,10 +424,14 @@ int TAtspiTree::AppendInterfaces(sd_bus_message* M, TAccessible* Object) {
 }
 
 TRect TAtspiTree::DeviceExtents(TAccessible* Object, uint32_t CoordType) {
-  TDisplay& D = FApp.Display();
-  TRect R = Object->AccessibleExtents();
+  const TRect R = Object->AccessibleExtents();
   if (R.IsEmpty()) return {};
-  R = D.DeviceRect(R);
+  return DeviceRectOf(Object, R, CoordType);
+}
+
+TRect TAtspiTree::DeviceRectOf(TAccessible* Object, TRect Model, uint32_t CoordType) {
+  TDisplay& D = FApp.Display();
+  TRect R = D.DeviceRect(Model);
   // Relative to the window (the top-level object holding this one) or to the parent.
   const TAccessible* Base = nullptr;
   if (CoordType == Atspi::CoordWindow) {

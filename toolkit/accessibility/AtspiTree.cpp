@@ -8,6 +8,7 @@
 #include "toolkit/accessibility/BusConnection.h"
 #include "toolkit/accessibility/SdBus.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/core/Utf8.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ constexpr const char* ObjectPrefix = "/org/a11y/atspi/accessible/";
 constexpr const char* NullPath = "/org/a11y/atspi/null";
 
 }  // namespace
+
+std::u32string CodePointsOf(const std::string& Text) {
+  std::u32string Result;
+  for (size_t I = 0; I < Text.size();) Result += char32_t(NextCodePoint(Text, I));
+  return Result;
+}
 
 TAtspiTree::TAtspiTree(TApplication& App, TBusConnection& Connection) : FApp(App), FConnection(Connection) {
   sd_bus* Bus = FConnection.Bus();
@@ -116,6 +123,9 @@ std::string TAtspiTree::Path(const TAccessible* Object) {
     Number = FNextNumber++;
     FNumbers[Object] = Number;
     FObjects[Number] = const_cast<TAccessible*>(Object);
+    // From now on a client may read the text: its changes are told against what it is now.
+    if (TAccessibleText* Text = const_cast<TAccessible*>(Object)->AccessibleText())
+      FToldTexts[Object] = CodePointsOf(Text->AccessibleTextContents());
   }
   return std::string(ObjectPrefix) + std::to_string(Number);
 }
@@ -135,10 +145,13 @@ TAccessible* TAtspiTree::Find(const char* Path) const {
 void TAtspiTree::Gone(TAccessible& Source) {
   auto It = FNumbers.find(&Source);
   if (It != FNumbers.end()) {
+    // Only a numbered object can be in a client's cache.
+    CacheRemoved(std::string(ObjectPrefix) + std::to_string(It->second));
     FObjects.erase(It->second);
     FNumbers.erase(It);
   }
   FToldStates.erase(&Source);
+  FToldTexts.erase(&Source);
   if (FFocused == &Source) FFocused = nullptr;
 }
 

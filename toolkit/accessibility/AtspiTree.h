@@ -21,10 +21,11 @@
 
 #include <systemd/sd-bus.h>
 
-
-
 class TBusConnection;
 class TApplication;
+
+// Text as code points, the offsets AT-SPI counts in.
+std::u32string CodePointsOf(const std::string& Text);
 
 class TAtspiTree {
  public:
@@ -57,12 +58,16 @@ class TAtspiTree {
   TAccessible* ParentOf(const TAccessible* Object);
   int AppendStates(sd_bus_message* M, const TAccessible* Object);
   int AppendInterfaces(sd_bus_message* M, TAccessible* Object);
+  // The Cache's item for Object: "((so)(so)(so)iiassusau)".
+  int AppendCacheItem(sd_bus_message* M, TAccessible* Object);
   // An action asked for from the bus, done once the bus's dispatch is over.
   void DeferAction(TAccessible* Object, int Index);
   void SetApplicationId(int32_t Id) { FApplicationId = Id; }
   int32_t ApplicationId() const { return FApplicationId; }
   // The extents in device pixels, relative to what CoordType says (screen, window, parent).
   TRect DeviceExtents(TAccessible* Object, uint32_t CoordType);
+  // Model, a rectangle on the screen in model pixels (a character of Object's text), the same way.
+  TRect DeviceRectOf(TAccessible* Object, TRect Model, uint32_t CoordType);
   // The device point (X, Y) given in CoordType relative to Object, as a model point on the screen.
   TPoint ModelPoint(TAccessible* Object, int X, int Y, uint32_t CoordType);
 
@@ -85,6 +90,12 @@ class TAtspiTree {
   void EmitChildrenChanged(TAccessible* Parent, bool Added, int Index, TAccessible* Child);
   void StatesMayHaveChanged(TAccessible& Source);
   void FocusMoved(TAccessible& Source);
+  // The text changed: what went and what came, against the text last known to clients.
+  void TextChanged(TAccessible& Source);
+  // The Cache's signals: Object and everything below it came; Object went.
+  void CacheAdded(TAccessible& Object);
+  void CacheRemoved(const std::string& Path);
+  bool CacheSignalsWanted() const;
   static int IndexOfChild(TAccessible& Parent, TAccessible& Child);
 
   struct TListener {
@@ -106,6 +117,9 @@ class TAtspiTree {
   int32_t FApplicationId = 0;
   // The states last told of, so that a change of states is sent as the states that changed.
   std::unordered_map<const TAccessible*, TAccessibleStates> FToldStates;
+  // The text of each numbered object with text as clients last could read it (code points), so
+  // that a change is told as the characters deleted and inserted.
+  std::unordered_map<const TAccessible*, std::u32string> FToldTexts;
   TAccessible* FFocused = nullptr;  // the object last said to have the focus
   struct TDeferred {
     uint32_t Number;

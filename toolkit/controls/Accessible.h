@@ -73,6 +73,8 @@ enum TAccessibleEvent : uint8_t {
   aeNameChanged,
   aeDescriptionChanged,
   aeStatesChanged,       // one or more states changed (checked, lit, pressed...)
+  aeTextChanged,         // its text (TAccessibleText) changed
+  aeCaretMoved,          // its text's caret moved
 };
 
 // One named attribute of a run of text ("weight", "700").
@@ -92,6 +94,12 @@ class TAccessibleText {
   // The attributes of the run that holds Offset and the run's extent [Start, End); the default is
   // one run without attributes over the whole text.
   virtual TTextAttributes AccessibleAttributesAt(int Offset, int& Start, int& End) const;
+  // Where the character at Offset is drawn, on the screen in model pixels: from its pen position
+  // as wide as its advance, as high as its line. Empty when the text is not on the screen, for an
+  // offset outside the text, and for an object that cannot tell.
+  virtual TRect AccessibleCharacterExtents(int /*Offset*/) const { return {}; }
+  // The offset of the character drawn at Point (on the screen, model pixels); -1 for none.
+  virtual int AccessibleOffsetAtPoint(TPoint /*Point*/) const { return -1; }
 };
 
 class TAccessible {

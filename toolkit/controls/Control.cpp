@@ -144,6 +144,8 @@ void TControl::SetCaption(const std::string& Value) {
   FText = Value;
   Invalidate();
   NotifyAccessible(this, aeNameChanged);
+  // A caption that is read as text (a label's) changed that text too.
+  if (AccessibleText()) NotifyAccessible(this, aeTextChanged);
 }
 
 void TControl::SetColor(TColor Value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "toolkit/core/Utf8.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/FontEngine.h"
 #include "toolkit/graphics/MnemonicText.h"
@@ -133,6 +134,26 @@ void TLabel::AdjustBounds() {
   FAdjusting = false;
 }
 
+std::vector<TLabel::TPlacedLine> TLabel::PlaceLines(const std::string& Text, TFontInstance& F) const {
+  const TRect R = ClientRect();
+  const std::vector<TLine> Lines = BreakLines(Text, R.Width());
+  const int LineHeight = F.Height();
+  const int Total = LineHeight * (int)Lines.size();
+  int Y = R.Top;
+  if (FLayout == tlCenter) Y = R.Top + (R.Height() - Total) / 2;
+  else if (FLayout == tlBottom) Y = R.Bottom - Total;
+  std::vector<TPlacedLine> Placed;
+  for (const TLine& L : Lines) {
+    const int W = F.TextWidth(Text.substr(L.Start, L.Length));
+    int X = R.Left;
+    if (FAlignment == taRightJustify) X = R.Right - W;
+    else if (FAlignment == taCenter) X = R.Left + (R.Width() - W) / 2;
+    Placed.push_back({L, X, Y});
+    Y += LineHeight;
+  }
+  return Placed;
+}
+
 void TLabel::Paint() {
   TCanvas& C = Canvas();
   const TRect R = ClientRect();
@@ -149,12 +170,6 @@ void TLabel::Paint() {
   C.Brush().Style = bsClear;
   const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
   TFontInstance& F = *Instance;
-  const std::vector<TLine> Lines = BreakLines(Text, R.Width());
-  const int LineHeight = F.Height();
-  const int Total = LineHeight * (int)Lines.size();
-  int Y = R.Top;
-  if (FLayout == tlCenter) Y = R.Top + (R.Height() - Total) / 2;
-  else if (FLayout == tlBottom) Y = R.Bottom - Total;
 
   auto DrawLine = [&](int X, int LineY, const TLine& L, TColor Color) {
     C.Font().SetColor(Color);
@@ -164,19 +179,47 @@ void TLabel::Paint() {
     const int Width = F.TextWidth(Text.substr(US, UL));
     C.DrawFontUnderline(F, X + Before, LineY, Width, Color);
   };
-  for (const TLine& L : Lines) {
-    const int W = F.TextWidth(Text.substr(L.Start, L.Length));
-    int X = R.Left;
-    if (FAlignment == taRightJustify) X = R.Right - W;
-    else if (FAlignment == taCenter) X = R.Left + (R.Width() - W) / 2;
+  for (const TPlacedLine& P : PlaceLines(Text, F)) {
     if (Enabled()) {
-      DrawLine(X, Y, L, Font().Color());
+      DrawLine(P.X, P.Y, P.Line, Font().Color());
     } else {
       // Disabled text is embossed: a white copy beneath, shifted down and right.
-      DrawLine(X + 1, Y + 1, L, clBtnHighlight);
-      DrawLine(X, Y, L, clBtnShadow);
+      DrawLine(P.X + 1, P.Y + 1, P.Line, clBtnHighlight);
+      DrawLine(P.X, P.Y, P.Line, clBtnShadow);
     }
-    Y += LineHeight;
   }
   C.Font().SetColor(Font().Color());
+}
+
+std::vector<TRect> TLabel::CharacterBoxes() const {
+  std::string Text;
+  size_t US, UL;
+  ShownText(Text, US, UL);
+  std::vector<TRect> Boxes(Utf8Length(Text));
+  if (Text.empty() || !Showing()) return Boxes;
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
+  TFontInstance& F = *Instance;
+  for (const TPlacedLine& P : PlaceLines(Text, F)) {
+    size_t Index = Utf8CharOffset(Text, P.Line.Start);
+    for (size_t I = P.Line.Start; I < P.Line.Start + P.Line.Length; ++Index) {
+      const int Left = F.TextWidth(Text.substr(P.Line.Start, I - P.Line.Start));
+      NextCodePoint(Text, I);
+      const int Right = F.TextWidth(Text.substr(P.Line.Start, I - P.Line.Start));
+      const TPoint At = ClientToScreen({P.X + Left, P.Y});
+      if (Index < Boxes.size()) Boxes[Index] = Bounds(At.X, At.Y, Right - Left, F.Height());
+    }
+  }
+  return Boxes;
+}
+
+TRect TLabel::TLabelText::AccessibleCharacterExtents(int Offset) const {
+  const std::vector<TRect> Boxes = Label->CharacterBoxes();
+  return Offset >= 0 && Offset < int(Boxes.size()) ? Boxes[Offset] : TRect{};
+}
+
+int TLabel::TLabelText::AccessibleOffsetAtPoint(TPoint Point) const {
+  const std::vector<TRect> Boxes = Label->CharacterBoxes();
+  for (size_t I = 0; I < Boxes.size(); ++I)
+    if (Boxes[I].Contains(Point)) return int(I);
+  return -1;
 }

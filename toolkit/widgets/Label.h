@@ -11,6 +11,8 @@
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
+class TFontInstance;
+
 class TLabel : public TGraphicControl {
  public:
   T_CLASS(TLabel, TGraphicControl)
@@ -53,6 +55,15 @@ class TLabel : public TGraphicControl {
   // The shown text (ampersands resolved) and the byte range of the underlined character.
   void ShownText(std::string& Text, size_t& UnderlineStart, size_t& UnderlineLength) const;
   std::vector<TLine> BreakLines(const std::string& Text, int WrapWidth) const;
+  // Where Paint puts each line of the shown text: its pen position in client pixels.
+  struct TPlacedLine {
+    TLine Line;
+    int X, Y;
+  };
+  std::vector<TPlacedLine> PlaceLines(const std::string& Text, TFontInstance& F) const;
+  // Every character of the shown text on the screen (model pixels), as Paint places it; a
+  // character a line break drops has an empty box.
+  std::vector<TRect> CharacterBoxes() const;
   void AdjustBounds();
 
   TAlignment FAlignment = taLeftJustify;
@@ -66,5 +77,7 @@ class TLabel : public TGraphicControl {
     const TLabel* Label;
     explicit TLabelText(const TLabel* L) : Label(L) {}
     std::string AccessibleTextContents() const override { return Label->AccessibleName(); }
+    TRect AccessibleCharacterExtents(int Offset) const override;
+    int AccessibleOffsetAtPoint(TPoint Point) const override;
   } FAccessibleText{this};
 };

@@ -123,6 +123,7 @@ void TMemo::LinesChanged() {
   ClampPositions();
   Reflow();
   Invalidate();
+  NotifyAccessible(this, aeTextChanged);
 }
 
 std::string TMemo::DisplayLine(int Index) const {

@@ -78,6 +78,8 @@ class TMemo : public TScrollingTextView, public TAccessibleText {
   bool SetAccessibleCaretOffset(int Offset) override;
   bool AccessibleSelection(int& Start, int& End) const override;
   bool SetAccessibleSelection(int Start, int End) override;
+  TRect AccessibleCharacterExtents(int Offset) const override;
+  int AccessibleOffsetAtPoint(TPoint Point) const override;
 
   void KeyPress(const std::string& Text) override;
 

@@ -59,3 +59,42 @@ bool TMemo::SetAccessibleSelection(int Start, int End) {
   Invalidate();
   return true;
 }
+
+// The character's box as Paint lays it out: the display line's row, its pen position after the
+// line's indent, its advance (a tab's to the next stop); a line's end is a box no wider than 0.
+TRect TMemo::AccessibleCharacterExtents(int Offset) const {
+  if (!Showing() || FDisplay.empty() || Offset < 0 || Offset >= int(Utf8Length(AccessibleTextContents()))) return {};
+  const TMemoPos P = PosOfCharOffset(Offset);
+  const int Row = DisplayIndexOf(P);
+  const TDisplayLine& L = FDisplay[Row];
+  const std::string& S = FLines->Strings(L.Line);
+  const int X = XOf(P);
+  int Width = 0;
+  if (P.Offset < L.Start + L.Length) {
+    size_t I = P.Offset;
+    Width = Advance(NextCodePoint(S, I), X - LineIndent(L));
+  }
+  const TRect R = TextRect();
+  const TPoint At = ClientToScreen({R.Left + X, R.Top + (Row - ScrollPos()) * LineHeight()});
+  return Bounds(At.X, At.Y, Width, LineHeight());
+}
+
+int TMemo::AccessibleOffsetAtPoint(TPoint Point) const {
+  if (!Showing() || FDisplay.empty()) return -1;
+  const TPoint P = ScreenToClient(Point);
+  const TRect R = TextRect();
+  if (!R.Contains(P)) return -1;
+  const int Row = ScrollPos() + (P.Y - R.Top) / LineHeight();
+  if (Row >= int(FDisplay.size())) return -1;
+  const TDisplayLine& L = FDisplay[Row];
+  const std::string& S = FLines->Strings(L.Line);
+  const int X = P.X - R.Left - LineIndent(L);
+  int Cur = 0;
+  for (size_t I = L.Start; I < L.Start + L.Length;) {
+    const size_t At = I;
+    const int A = Advance(NextCodePoint(S, I), Cur);
+    if (X >= Cur && X < Cur + A) return CharOffsetOf({L.Line, At});
+    Cur += A;
+  }
+  return -1;
+}

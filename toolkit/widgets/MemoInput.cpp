@@ -73,9 +73,11 @@ void TMemo::ClampPositions() {
 }
 
 void TMemo::MoveCaret(TMemoPos P, bool Extend) {
+  const bool Moved = !(P == FSelection.Caret);
   FSelection.Caret = P;
   if (!Extend) FSelection.Anchor = P;
   Invalidate();
+  if (Moved) NotifyAccessible(this, aeCaretMoved);
 }
 
 void TMemo::SelectAll() {
@@ -101,6 +103,9 @@ void TMemo::UserChanged() {
   Reflow();
   EnsureCaretVisible();
   Invalidate();
+  // The user's edit changed the text and left the caret after it.
+  NotifyAccessible(this, aeTextChanged);
+  NotifyAccessible(this, aeCaretMoved);
   if (OnChange) OnChange(this);
 }
 

@@ -9,8 +9,9 @@ started and DISPLAY set. The scenario is the first argument:
               popup moves the focus and the focus events follow; Done closes it again
   menu        choosing an Options entry from the keyboard opens its popup, and the events say so
   quiet       events go out only for what a screen reader listens for
-  text        each character's box where the text draws it (against the screen's pixels), the
-              offset at a point, a range's box; a popup built later comes to the clients' cache
+  text        each character's box where the text draws it (against the screen's pixels: the
+              header, the help text's first line, a popup's memo), the offset at a point, a
+              range's box; a popup built later comes to the clients' cache
   disabled    accessibility is off: the program is not on the bus until it is turned on, and
               leaves it when it is turned off; on the way, the support window
 
@@ -519,6 +520,10 @@ def scenario_text():
     label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
     if check(label is not None, "the header label"):
         check_character_extents(label, "the header", scale, False)
+    help_window = child_named(app, "Instructions for Settings utility")
+    rich = help_window and find(help_window, lambda o: o.getRole() == pyatspi.ROLE_DOCUMENT_TEXT)
+    if check(bool(rich), "the help window's rich text"):
+        check_character_extents(rich, "the help text", scale, True)
     # A ring's popup is built the first time it opens: its window and controls come to the cache.
     ring = ring_named(frame, "DC Power")
     ring.queryAction().doAction(0)

@@ -58,6 +58,8 @@ class TRichEdit : public TScrollingTextView, public TAccessibleText {
   bool AccessibleSelection(int& Start, int& End) const override;
   bool SetAccessibleSelection(int Start, int End) override;
   TTextAttributes AccessibleAttributesAt(int Offset, int& Start, int& End) const override;
+  TRect AccessibleCharacterExtents(int Offset) const override;
+  int AccessibleOffsetAtPoint(TPoint Point) const override;
 
   // Kept for the program's settings; the view never edits, whatever the value.
   bool ReadOnly() const { return FReadOnly; }
@@ -138,6 +140,10 @@ class TRichEdit : public TScrollingTextView, public TAccessibleText {
   // The display line at content y, clamped to the lines there are.
   int LineAtY(int Y) const;
   TRichPos PosInLine(int Index, int X) const;
+  // The box of the character at P as PaintLine draws it, in content coordinates: its fragment's
+  // place plus the advances before it, the line's top and height. Empty for a character no line
+  // shows (a blank dropped at a wrap, a paragraph's end).
+  TRect CharacterBox(TRichPos P) const;
 
   // The text from one place to a later one, with CR LF between paragraphs.
   std::string TextBetween(TRichPos From, TRichPos To) const;

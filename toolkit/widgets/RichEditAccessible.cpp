@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "toolkit/core/Utf8.h"
+#include "toolkit/graphics/FontEngine.h"
 #include "toolkit/widgets/RichEdit.h"
 
 TAccessibleStates TRichEdit::AccessibleStates() const {
@@ -93,4 +94,50 @@ TTextAttributes TRichEdit::AccessibleAttributesAt(int Offset, int& Start, int& E
   }
   Start = End = Base;
   return {};
+}
+
+TRect TRichEdit::CharacterBox(TRichPos P) const {
+  if (P.Paragraph < 0 || P.Paragraph >= int(FTexts.size())) return {};
+  const std::string& Text = FTexts[P.Paragraph].Text;
+  for (const TLine& L : FLines) {
+    if (L.Paragraph != P.Paragraph || P.Offset < L.Start || P.Offset >= L.End) continue;
+    for (size_t I = L.FirstFragment; I < L.FirstFragment + L.FragmentCount; ++I) {
+      const TFragment& F = FFragments[I];
+      if (P.Offset < F.Start || P.Offset >= F.Start + F.Length) continue;
+      if (F.Tab) return Bounds(F.X, L.Top, F.Width, L.Height);
+      TFontInstance& Font = *FRunFonts[L.Paragraph][F.Run];
+      int X = F.X;
+      for (size_t K = F.Start; K < P.Offset;) X += Font.Glyph(NextCodePoint(Text, K)).Advance;
+      size_t Next = P.Offset;
+      return Bounds(X, L.Top, Font.Glyph(NextCodePoint(Text, Next)).Advance, L.Height);
+    }
+  }
+  return {};
+}
+
+TRect TRichEdit::AccessibleCharacterExtents(int Offset) const {
+  if (!Showing() || Offset < 0) return {};
+  const TRichPos P = PosOf(FTexts, Offset);
+  // PosOf clamps: an offset past the text names no character.
+  if (CharOffset(FTexts, P) != Offset) return {};
+  const TRect Box = CharacterBox(P);
+  if (Box.Height() <= 0) return {};
+  const TRect R = TextRect();
+  const TPoint At = ClientToScreen({R.Left - LeftOffset() + Box.Left, R.Top - ScrollPos() + Box.Top});
+  return Bounds(At.X, At.Y, Box.Width(), Box.Height());
+}
+
+int TRichEdit::AccessibleOffsetAtPoint(TPoint Point) const {
+  if (!Showing()) return -1;
+  const TPoint C = ScreenToClient(Point);
+  const TRect R = TextRect();
+  if (!R.Contains(C) || FLines.empty()) return -1;
+  const TPoint Content{C.X - R.Left + LeftOffset(), C.Y - R.Top + ScrollPos()};
+  const TLine& L = FLines[LineAtY(Content.Y)];
+  for (size_t I = L.Start; I < L.End;) {
+    const TRichPos P{L.Paragraph, I};
+    if (CharacterBox(P).Contains(Content)) return CharOffset(FTexts, P);
+    NextCodePoint(FTexts[L.Paragraph].Text, I);
+  }
+  return -1;
 }

@@ -13,6 +13,6 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   fonts-dejavu-core fonts-wine \
   libsystemd-dev \
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus xfce4-settings weston xwayland \
-  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca \
   weston sway wtype grim util-linux \
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream git

@@ -6,6 +6,7 @@
 #
 #   run-session.sh PROGRAM CLIENT SCENARIO [SCALE]
 #
+# A client that exits with 77 skips the scenario (a tool it needs is missing).
 # SCALE 2 runs the X server at 192 dpi (Xft.dpi), so the program draws at twice the size.
 # Accessibility is turned on before the program starts, except for the scenario "disabled".
 set -eu
@@ -73,9 +74,9 @@ fi
 PROGRAM_PID=\$!
 "$PYTHON" "$CLIENT" "$SCENARIO" "$SCALE"
 STATUS=\$?
-# The client ended the program with File, Exit (but where it took it off the bus): it must end
-# by itself, with exit code 0 (a sanitizer's report makes it fail).
-if [ "$SCENARIO" != disabled ]; then
+# The client ended the program with File, Exit (but where it took it off the bus, or skipped): it
+# must end by itself, with exit code 0 (a sanitizer's report makes it fail).
+if [ "$SCENARIO" != disabled ] && [ \$STATUS -ne 77 ]; then
   for _ in \$(seq 100); do
     kill -0 \$PROGRAM_PID 2>/dev/null || break
     sleep 0.1

@@ -71,9 +71,10 @@ TEST_P(WestonProgramTest, OpensMaximisedBelowThePanelWithTheBoardDrawn) {
   // Maximised, the window reaches the output's bottom corners with its own face.
   EXPECT_EQ(Shot.At(0, Shot.Height - 1), WindowFace);
   EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height - 1), WindowFace);
-  // The board is drawn around the middle: many colours there, not the face alone.
+  // The board is drawn below the middle, clear of the help window that weston puts about the
+  // middle: many colours there, not the face alone.
   int Photograph = 0;
-  for (int Y = Shot.Height / 2 - 20; Y < Shot.Height / 2 + 20; ++Y)
+  for (int Y = Shot.Height * 2 / 3 - 20; Y < Shot.Height * 2 / 3 + 20; ++Y)
     for (int X = Shot.Width / 2 - 20; X < Shot.Width / 2 + 20; ++X)
       if (Shot.At(X, Y) != WindowFace && Shot.At(X, Y) != MenuBarFace) ++Photograph;
   EXPECT_GT(Photograph, 40 * 40 / 2);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -25,6 +26,10 @@ struct TWaylandConnectionEvents {
       xdg_wm_base_add_listener(C->FWmBase, &WmBaseListener, C);
     } else if (std::strcmp(Interface, zxdg_decoration_manager_v1_interface.name) == 0 && !C->FDecorations) {
       C->FDecorations = static_cast<zxdg_decoration_manager_v1*>(Bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (std::strcmp(Interface, wl_subcompositor_interface.name) == 0 && !C->FSubcompositor) {
+      C->FSubcompositor = static_cast<wl_subcompositor*>(Bind(&wl_subcompositor_interface, 1));
+    } else if (std::strcmp(Interface, xdg_activation_v1_interface.name) == 0 && !C->FActivation) {
+      C->FActivation = static_cast<xdg_activation_v1*>(Bind(&xdg_activation_v1_interface, 1));
     } else if (std::strcmp(Interface, wl_seat_interface.name) == 0 && !C->FSeat) {
       // Version 5 brings the wheel's notches (axis_discrete).
       C->FSeatVersion = std::min(Version, 5u);
@@ -106,6 +111,8 @@ TWaylandConnection::~TWaylandConnection() {
   for (auto& O : FOutputs) wl_output_destroy(O->Output);
   if (FSeat) wl_seat_destroy(FSeat);
   if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
+  if (FActivation) xdg_activation_v1_destroy(FActivation);
+  if (FSubcompositor) wl_subcompositor_destroy(FSubcompositor);
   if (FWmBase) xdg_wm_base_destroy(FWmBase);
   if (FShm) wl_shm_destroy(FShm);
   if (FCompositor) wl_compositor_destroy(FCompositor);

@@ -18,6 +18,8 @@ struct wl_seat;
 struct wl_output;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+struct wl_subcompositor;
+struct xdg_activation_v1;
 
 class TWaylandConnection {
  public:
@@ -35,6 +37,10 @@ class TWaylandConnection {
   uint32_t WmBaseVersion() const { return FWmBaseVersion; }
   // Null where the compositor draws no frames for us (weston).
   zxdg_decoration_manager_v1* DecorationManager() const { return FDecorations; }
+  // Subsurfaces (a ring's popup); null where the compositor offers none.
+  wl_subcompositor* Subcompositor() const { return FSubcompositor; }
+  // Handing the keyboard to a window we show on the user's action; null where not offered.
+  xdg_activation_v1* Activation() const { return FActivation; }
   // Null where the compositor has no seat (a headless weston has no input at all).
   wl_seat* Seat() const { return FSeat; }
   uint32_t SeatVersion() const { return FSeatVersion; }
@@ -73,6 +79,8 @@ class TWaylandConnection {
   xdg_wm_base* FWmBase = nullptr;
   uint32_t FWmBaseVersion = 0;
   zxdg_decoration_manager_v1* FDecorations = nullptr;
+  wl_subcompositor* FSubcompositor = nullptr;
+  xdg_activation_v1* FActivation = nullptr;
   wl_seat* FSeat = nullptr;
   uint32_t FSeatVersion = 0;
   std::vector<std::unique_ptr<TOutput>> FOutputs;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "toolkit/display/wayland/WaylandActivation.h"
 #include "toolkit/display/wayland/WaylandConnection.h"
 #include "toolkit/display/wayland/WaylandSeat.h"
 #include "toolkit/display/wayland/WaylandWindow.h"
@@ -19,6 +20,10 @@ namespace {
 // How long an activation the model decided is waited for before the keyboard entering another
 // of our windows counts again.
 constexpr int64_t AwaitFocusMs = 1000;
+// A top-level shown this soon after the user's latest press or key is shown on the user's
+// action: the model shows a window while it handles the input (a menu command, a button), and
+// never this soon on its own but for the help window at start.
+constexpr int64_t UserActionMs = 1000;
 
 template <class L>
 void Erase(L& List, HWND H) {
@@ -30,6 +35,10 @@ void Erase(L& List, HWND H) {
 TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection) : FConnection(std::move(Connection)) {
   FSeat = std::make_unique<TWaylandSeat>(
       *FConnection, FQueue, [this](wl_surface* S) { return WindowOf(S); }, [this] { return Now(); });
+  FActivation = std::make_unique<TWaylandActivation>(*FConnection, [this](HWND H) -> wl_surface* {
+    TWaylandWindow* W = Find(H);
+    return W && W->Mapped() ? W->Surface() : nullptr;
+  });
   // The outputs' modes, the seat's capabilities, then the keymap of a keyboard it has.
   wl_display_roundtrip(FConnection->Display());
   wl_display_roundtrip(FConnection->Display());
@@ -40,6 +49,7 @@ double TWaylandDisplay::ScaleFactor() const { return FScale; }
 
 TWaylandDisplay::~TWaylandDisplay() {
   FWindows.clear();
+  FActivation.reset();
   FSeat.reset();
   if (!Gone()) wl_display_flush(FConnection->Display());
 }
@@ -105,7 +115,16 @@ void TWaylandDisplay::WindowHidden(HWND Handle) {
   Erase(FShowQueue, Handle);
   Erase(FMenus, Handle);
   if (FAwaitedFocus == Handle) FAwaitedFocus = 0;
-  if (TWaylandWindow* W = Find(Handle)) W->Hide();
+  FActivation->Forget(Handle);
+  TWaylandWindow* W = Find(Handle);
+  if (!W) return;
+  // A subsurface goes with the surface it lies on; it comes back as soon as it has one again.
+  for (auto& [H, Other] : FWindows)
+    if (Other->SubsurfaceParent() == W) {
+      Other->Hide();
+      if (std::find(FShowQueue.begin(), FShowQueue.end(), H) == FShowQueue.end()) FShowQueue.push_back(H);
+    }
+  W->Hide();
 }
 
 void TWaylandDisplay::WindowDestroyed(HWND Handle) {
@@ -117,8 +136,13 @@ void TWaylandDisplay::WindowDestroyed(HWND Handle) {
   FWindows.erase(It);
 }
 
+void TWaylandDisplay::ShowActive(HWND Active) {
+  for (auto& [H, W] : FWindows) W->SetActive(H == Active);
+}
+
 void TWaylandDisplay::WindowActivated(HWND Handle) {
   FActive = Handle;
+  ShowActive(Handle);
   // No client can take the keyboard on Wayland; the model's activation stands, and the keyboard
   // coming to a window that is not yet up is not the user's choice.
   TWaylandWindow* W = Find(Handle);
@@ -157,6 +181,12 @@ void TWaylandDisplay::ShowPending() {
     if (!W || W->Shown()) continue;
     W->Show(ParentFor(*W), FSeat->LastPressSerial());
     if (W->Role() == TWaylandWindow::wrMenu) FMenus.push_back(H);
+    // A top-level shown on the user's action asks for the keyboard with that action's token.
+    if (W->Role() == TWaylandWindow::wrToplevel && FSeat->LastPressSerial() && FSeat->LastPressTime() >= 0 &&
+        Now() - FSeat->LastPressTime() <= UserActionMs) {
+      TWaylandWindow* From = FSeat->LastPressWindow();
+      FActivation->Request(H, FSeat->LastPressSerial(), From && From != W ? From->Surface() : nullptr);
+    }
   }
 }
 
@@ -171,6 +201,7 @@ bool TWaylandDisplay::CanPresent(HWND Handle) const {
 
 void TWaylandDisplay::CommitFrames() {
   for (auto& [H, W] : FWindows) W->CommitIfDue();
+  FActivation->Deliver();
 }
 
 void TWaylandDisplay::Flush() {
@@ -217,6 +248,7 @@ void TWaylandDisplay::Dispatched() {
     FQueue.push_back(E);
     // The keyboard coming back to this very window must be reported again.
     FActive = 0;
+    ShowActive(0);
   }
   FSeat->TakeRepeats(Now());
   // The output's scale changed (another monitor, the user's setting): every window paints anew

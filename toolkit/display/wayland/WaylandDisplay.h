@@ -14,6 +14,7 @@
 
 #include "toolkit/display/Display.h"
 
+class TWaylandActivation;
 class TWaylandConnection;
 class TWaylandSeat;
 class TWaylandWindow;
@@ -55,6 +56,9 @@ class TWaylandDisplay : public TDisplay {
   // The window a new popup of Window's belongs to.
   TWaylandWindow* ParentFor(const TWaylandWindow& Window) const;
   void CommitFrames();
+  // The windows our frames draw active: the one the model has active, none while another
+  // program has the keyboard.
+  void ShowActive(HWND Active);
   // Reads what the compositor sent, without waiting.
   void ReadEvents();
   void Dispatched();
@@ -65,6 +69,7 @@ class TWaylandDisplay : public TDisplay {
   std::unique_ptr<TWaylandConnection> FConnection;
   std::deque<TInputEvent> FQueue;
   std::unique_ptr<TWaylandSeat> FSeat;
+  std::unique_ptr<TWaylandActivation> FActivation;
   std::unordered_map<HWND, std::unique_ptr<TWaylandWindow>> FWindows;
   std::deque<HWND> FShowQueue;  // windows to show, in the order the model showed them
   std::deque<HWND> FMenus;      // drop-downs on screen, the innermost last

@@ -32,15 +32,17 @@ struct TWaylandSeatEvents {
     TWaylandSeat* S = Of(Data);
     S->FPointerWindow = S->FWindowOf(Surface);
     S->ShowCursor(Serial);
+    if (S->FPointerWindow) S->FPointerWindow->FramePointer(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y), 0, Serial);
     S->PointerAt(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y));
   }
   static void PointerLeave(void* Data, wl_pointer*, uint32_t, wl_surface*) {
     TWaylandSeat* S = Of(Data);
     TWaylandWindow* W = S->FPointerWindow;
     if (W && W->Shown()) {
+      W->FramePointerLeft();
       // Wayland says no more than that the pointer left. It left by the nearest edge: the model
       // hears of a place just beyond it, as X reports the crossing's place.
-      const double X = S->FPointerX, Y = S->FPointerY, Wd = W->SurfaceWidth(), H = W->SurfaceHeight();
+      const double X = S->FPointerX, Y = S->FPointerY, Wd = W->FullWidth(), H = W->FullHeight();
       const double ToLeft = X, ToRight = Wd - X, ToTop = Y, ToBottom = H - Y;
       const double Nearest = std::min({ToLeft, ToRight, ToTop, ToBottom});
       double OutX = X, OutY = Y;
@@ -53,14 +55,22 @@ struct TWaylandSeatEvents {
     S->FPointerWindow = nullptr;
   }
   static void PointerMotion(void* Data, wl_pointer*, uint32_t, wl_fixed_t X, wl_fixed_t Y) {
-    Of(Data)->PointerAt(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y));
+    TWaylandSeat* S = Of(Data);
+    // Our frame may be dragging the window: the model then hears of its place, not the pointer.
+    if (S->FPointerWindow && S->FPointerWindow->FramePointer(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y), 0, 0))
+      return;
+    S->PointerAt(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y));
   }
   static void PointerButton(void* Data, wl_pointer*, uint32_t Serial, uint32_t, uint32_t Button, uint32_t State) {
     TWaylandSeat* S = Of(Data);
     const int Number = Button == BTN_LEFT ? 1 : Button == BTN_MIDDLE ? 2 : Button == BTN_RIGHT ? 3 : 0;
     if (!Number) return;
     const bool Down = State == WL_POINTER_BUTTON_STATE_PRESSED;
-    if (Down) S->FPressSerial = Serial;
+    if (Down) S->NotePress(Serial, S->FPointerWindow);
+    // A press on our frame is the frame's, as one on the window manager's is on X11.
+    if (S->FPointerWindow &&
+        S->FPointerWindow->FramePointer(Down ? ikButtonDown : ikButtonUp, S->FPointerX, S->FPointerY, Number, Serial))
+      return;
     S->PointerAt(Down ? ikButtonDown : ikButtonUp, S->FPointerX, S->FPointerY, Number);
   }
   static void PointerAxis(void* Data, wl_pointer*, uint32_t, uint32_t Axis, wl_fixed_t Value) {
@@ -129,7 +139,7 @@ struct TWaylandSeatEvents {
   static void Key(void* Data, wl_keyboard*, uint32_t Serial, uint32_t, uint32_t Key, uint32_t State) {
     TWaylandSeat* S = Of(Data);
     const bool Down = State == WL_KEYBOARD_KEY_STATE_PRESSED;
-    if (Down) S->FPressSerial = Serial;
+    if (Down) S->NotePress(Serial, S->FKeyboardWindow);
     S->Key(Key + 8, Down);  // evdev codes are XKB's less 8
   }
   static void Modifiers(void* Data, wl_keyboard*, uint32_t, uint32_t Depressed, uint32_t Latched, uint32_t Locked,
@@ -197,7 +207,7 @@ void TWaylandSeat::Capabilities(uint32_t Caps) {
 void TWaylandSeat::PointerAt(TInputKind Kind, double X, double Y, int Button, int Delta) {
   if (!FPointerWindow) return;
   if (Kind == ikMouseMove || Kind == ikButtonDown) {
-    if (X >= 0 && Y >= 0 && X < FPointerWindow->SurfaceWidth() && Y < FPointerWindow->SurfaceHeight()) {
+    if (X >= 0 && Y >= 0 && X < FPointerWindow->FullWidth() && Y < FPointerWindow->FullHeight()) {
       FPointerX = X;
       FPointerY = Y;
     }
@@ -276,7 +286,14 @@ TWaylandWindow* TWaylandSeat::TakeKeyboardEntered() {
   return W;
 }
 
+void TWaylandSeat::NotePress(uint32_t Serial, TWaylandWindow* Window) {
+  FPressSerial = Serial;
+  FPressWindow = Window;
+  FPressTime = FNow();
+}
+
 void TWaylandSeat::Forget(TWaylandWindow* Window) {
+  if (FPressWindow == Window) FPressWindow = nullptr;
   if (FPointerWindow == Window) FPointerWindow = nullptr;
   if (FKeyboardWindow == Window) FKeyboardWindow = nullptr;
   if (FEntered == Window) FEntered = nullptr;

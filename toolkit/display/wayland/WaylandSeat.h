@@ -30,6 +30,10 @@ class TWaylandSeat {
   TPoint CursorPos() const { return FCursor; }
   // The serial of the latest press of a button or key: a drop-down's grab answers it.
   uint32_t LastPressSerial() const { return FPressSerial; }
+  // Where that press was (null: on none of ours any more) and when, on the display's clock: a
+  // window shown right after it is shown on the user's action.
+  TWaylandWindow* LastPressWindow() const { return FPressWindow; }
+  int64_t LastPressTime() const { return FPressTime; }
   // The seat has a keyboard now (a virtual one, like wtype's, comes and goes with its program).
   bool HasKeyboard() const { return FKeyboard != nullptr; }
   // The window with the keyboard focus, null when another program has it.
@@ -52,6 +56,7 @@ class TWaylandSeat {
   void PointerAt(TInputKind Kind, double X, double Y, int Button = 0, int Delta = 0);
   void Key(uint32_t Code, bool Down);
   void ShowCursor(uint32_t Serial);
+  void NotePress(uint32_t Serial, TWaylandWindow* Window);
 
   TWaylandConnection& FConnection;
   std::deque<TInputEvent>& FQueue;
@@ -66,6 +71,8 @@ class TWaylandSeat {
   double FAxisRest = 0;     // a turn without notches, short of one notch
   bool FAxisDiscrete = false;  // this frame's turn came in notches
   uint32_t FPressSerial = 0;
+  TWaylandWindow* FPressWindow = nullptr;
+  int64_t FPressTime = -1;
 
   wl_cursor_theme* FCursorTheme = nullptr;
   wl_surface* FCursorSurface = nullptr;

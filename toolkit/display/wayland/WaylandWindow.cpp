@@ -3,10 +3,14 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "toolkit/display/wayland/WaylandBuffer.h"
 #include "toolkit/display/wayland/WaylandConnection.h"
+#include "toolkit/display/wayland/WaylandFrame.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/DeviceScale.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -55,6 +59,17 @@ struct TWaylandWindowEvents {
   // The model hears of it as the keyboard leaving the program; the surface goes now.
   static void PopupDone(void* Data, xdg_popup*) { static_cast<TWaylandWindow*>(Data)->Hide(); }
   static void PopupRepositioned(void*, xdg_popup*, uint32_t) {}
+  // The compositor has applied the subsurface's latest place: the pointer's coordinates are
+  // relative to it from here on.
+  static void PositionApplied(void* Data, wl_callback* Callback, uint32_t) {
+    auto* W = static_cast<TWaylandWindow*>(Data);
+    wl_callback_destroy(Callback);
+    if (W->FPositionSync != Callback) return;
+    W->FPositionSync = nullptr;
+    W->FAppliedPosition = W->FAppliedNext;
+    // The model moved it again meanwhile (a drag goes on): one place at a time.
+    if (W->FPlacePending) W->PlaceSubsurface();
+  }
   static void FrameDone(void* Data, wl_callback* Callback, uint32_t) {
     auto* W = static_cast<TWaylandWindow*>(Data);
     wl_callback_destroy(Callback);
@@ -66,6 +81,7 @@ struct TWaylandWindowEvents {
   static const xdg_toplevel_listener ToplevelListener;
   static const xdg_popup_listener PopupListener;
   static const wl_callback_listener FrameListener;
+  static const wl_callback_listener PositionListener;
 };
 
 const xdg_surface_listener TWaylandWindowEvents::SurfaceListener = {SurfaceConfigure};
@@ -73,6 +89,7 @@ const xdg_toplevel_listener TWaylandWindowEvents::ToplevelListener = {ToplevelCo
                                                                       ToplevelCapabilities};
 const xdg_popup_listener TWaylandWindowEvents::PopupListener = {PopupConfigure, PopupDone, PopupRepositioned};
 const wl_callback_listener TWaylandWindowEvents::FrameListener = {FrameDone};
+const wl_callback_listener TWaylandWindowEvents::PositionListener = {PositionApplied};
 
 TWaylandWindow::TWaylandWindow(TWaylandConnection& Connection, std::deque<TInputEvent>& Queue, const TNativeWindow& Form)
     : FConnection(Connection), FQueue(Queue), FForm(Form), FRole(RoleOf(Form)) {}
@@ -88,9 +105,30 @@ TWaylandWindow::TRole TWaylandWindow::RoleOf(const TNativeWindow& Form) {
 
 int TWaylandWindow::SurfaceWidth() const { return std::clamp(FForm.ClientOnSurface.Right, 1, 32767); }
 int TWaylandWindow::SurfaceHeight() const { return std::clamp(FForm.ClientOnSurface.Bottom, 1, 32767); }
+int TWaylandWindow::FullWidth() const { return FOwnFrame ? FOwnFrame->Width() : SurfaceWidth(); }
+int TWaylandWindow::FullHeight() const { return FOwnFrame ? FOwnFrame->Height() : SurfaceHeight(); }
 
 TPoint TWaylandWindow::ToModel(double X, double Y) const {
-  return {FForm.SurfaceOrigin.X + int(std::floor(X)), FForm.SurfaceOrigin.Y + int(std::floor(Y))};
+  const int DX = int(std::floor(X)), DY = int(std::floor(Y));
+  // A subsurface lies where the compositor last applied its place: the model may have moved on.
+  if (FSubsurface) {
+    const TPoint O = ParentSurfaceOrigin();
+    return {O.X + FAppliedPosition.X + DX, O.Y + FAppliedPosition.Y + DY};
+  }
+  const TRect I = FOwnFrame ? FOwnFrame->Insets() : TRect{};
+  return {FForm.SurfaceOrigin.X - I.Left + DX, FForm.SurfaceOrigin.Y - I.Top + DY};
+}
+
+TPoint TWaylandWindow::ParentSurfaceOrigin() const {
+  if (!FParent) return {};
+  const TRect I = FParent->FOwnFrame ? FParent->FOwnFrame->Insets() : TRect{};
+  return {FParent->FForm.SurfaceOrigin.X - I.Left, FParent->FForm.SurfaceOrigin.Y - I.Top};
+}
+
+TPoint TWaylandWindow::ContentInBuffer() const {
+  if (!FOwnFrame) return {};
+  const TDeviceScale S{double(FBufferScale)};
+  return {S.Edge(FOwnFrame->Insets().Left), S.Edge(FOwnFrame->Insets().Top)};
 }
 
 void TWaylandWindow::Push(TInputKind Kind) {
@@ -109,8 +147,12 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   // A popup moved by the model is placed anew; one the model only follows to where the
   // compositor slid it stays as it is.
   const bool Moved = Form.SurfaceOrigin != Old.SurfaceOrigin && !(FConfigured && Form.SurfaceOrigin == FPlacedOrigin);
-  if (FRole != wrToplevel && (Resized || Moved)) return false;
+  if (FRole != wrToplevel && !FSubsurface && (Resized || Moved)) return false;
   if (!FSurface) return true;
+  const bool FrameLooks = FOwnFrame && FOwnFrame->Update(Form);
+  if (FSubsurface) PlaceSubsurface();
+  // The frame is painted with the content of the new size, once the model presents it.
+  if (FrameLooks && !Resized) FrameChanged();
   if (FToplevel) {
     if (Form.Caption != Old.Caption) xdg_toplevel_set_title(FToplevel, Form.Caption.c_str());
     if (Form.Maximized != Old.Maximized) {
@@ -146,7 +188,33 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
   FRole = RoleOf(FForm);
   FConfigured = false;
   FReportedMaximized = FForm.Maximized;
+  FOwnFrame.reset();
   FSurface = wl_compositor_create_surface(FConnection.Compositor());
+  if (FRole == wrPopup && Parent && Parent->FSurface && FConnection.Subcompositor()) {
+    // A ring's popup: a subsurface of the window it belongs to, at exactly the model's place,
+    // in a frame of ours that the user moves and sizes it by. Its own commits show at once
+    // (desynchronised); its place goes with its parent's next commit.
+    FParent = Parent;
+    FSubsurface = wl_subcompositor_get_subsurface(FConnection.Subcompositor(), FSurface, Parent->FSurface);
+    wl_subsurface_set_desync(FSubsurface);
+    if (WantsOwnFrame()) {
+      FOwnFrame = std::make_unique<TWaylandFrame>();
+      FOwnFrame->Update(FForm);
+      FOwnFrame->SetActive(FActive);
+    }
+    FPosition = FAppliedPosition = FAppliedNext = {INT32_MIN, INT32_MIN};
+    PlaceSubsurface();
+    FAppliedPosition = FPosition;
+    // Nothing configures a subsurface: it is up, and the model paints it whole.
+    FConfigured = true;
+    TInputEvent E;
+    E.Kind = ikExpose;
+    E.Window = FForm.Handle;
+    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
+    FQueue.push_back(E);
+    FFrameDirty = FOwnFrame != nullptr;
+    return;
+  }
   FXdgSurface = xdg_wm_base_get_xdg_surface(FConnection.WmBase(), FSurface);
   xdg_surface_add_listener(FXdgSurface, &TWaylandWindowEvents::SurfaceListener, this);
   if (FRole == wrToplevel || !Parent || !Parent->FXdgSurface) {
@@ -156,14 +224,21 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
     xdg_toplevel_set_title(FToplevel, FForm.Caption.c_str());
     xdg_toplevel_set_app_id(FToplevel, FConnection.AppId().c_str());
     if (Parent && Parent->FToplevel) xdg_toplevel_set_parent(FToplevel, Parent->FToplevel);
-    const int ExtraW = SurfaceWidth() - FForm.ClientOnSurface.Width();
-    const int ExtraH = SurfaceHeight() - FForm.ClientOnSurface.Height();
+    if (WantsOwnFrame()) {
+      FOwnFrame = std::make_unique<TWaylandFrame>();
+      FOwnFrame->Update(FForm);
+      FOwnFrame->SetActive(FActive);
+      FFrameDirty = true;
+    }
+    // The sizes the compositor deals in are the window's whole: our frame's included.
+    const int ExtraW = FullWidth() - FForm.ClientOnSurface.Width();
+    const int ExtraH = FullHeight() - FForm.ClientOnSurface.Height();
     if (FForm.Sizeable) {
       xdg_toplevel_set_min_size(FToplevel, std::max(1, FForm.MinClientWidth + ExtraW),
                                 std::max(1, FForm.MinClientHeight + ExtraH));
     } else {
-      xdg_toplevel_set_min_size(FToplevel, SurfaceWidth(), SurfaceHeight());
-      xdg_toplevel_set_max_size(FToplevel, SurfaceWidth(), SurfaceHeight());
+      xdg_toplevel_set_min_size(FToplevel, FullWidth(), FullHeight());
+      xdg_toplevel_set_max_size(FToplevel, FullWidth(), FullHeight());
     }
     if (FForm.Maximized) xdg_toplevel_set_maximized(FToplevel);
     if (zxdg_decoration_manager_v1* M = FConnection.DecorationManager()) {
@@ -199,12 +274,19 @@ void TWaylandWindow::Hide() {
     wl_callback_destroy(FFrame);
     FFrame = nullptr;
   }
+  if (FPositionSync) wl_callback_destroy(FPositionSync);
   if (FDecoration) zxdg_toplevel_decoration_v1_destroy(FDecoration);
+  if (FSubsurface) wl_subsurface_destroy(FSubsurface);
   if (FPopup) xdg_popup_destroy(FPopup);
   if (FToplevel) xdg_toplevel_destroy(FToplevel);
   if (FXdgSurface) xdg_surface_destroy(FXdgSurface);
   if (FSurface) wl_surface_destroy(FSurface);
+  FPositionSync = nullptr;
+  FPlacePending = false;
   FDecoration = nullptr;
+  FSubsurface = nullptr;
+  FParent = nullptr;
+  FDragPart = FPressedPart = 0;
   FPopup = nullptr;
   FToplevel = nullptr;
   FXdgSurface = nullptr;
@@ -221,12 +303,15 @@ void TWaylandWindow::Configure(uint32_t Serial) {
   const bool First = !FConfigured;
   FConfigured = true;
   if (FToplevel) {
-    if (FProposedWidth > 0 && FProposedHeight > 0 &&
-        (FProposedWidth != SurfaceWidth() || FProposedHeight != SurfaceHeight())) {
+    // The compositor sizes the whole window; the model, what lies within our frame.
+    const int FrameW = FullWidth() - SurfaceWidth(), FrameH = FullHeight() - SurfaceHeight();
+    const int ProposedW = FProposedWidth - FrameW, ProposedH = FProposedHeight - FrameH;
+    if (FProposedWidth > 0 && FProposedHeight > 0 && ProposedW > 0 && ProposedH > 0 &&
+        (ProposedW != SurfaceWidth() || ProposedH != SurfaceHeight())) {
       TInputEvent E;
       E.Kind = ikResize;
       E.Window = FForm.Handle;
-      E.Bounds = Bounds(FForm.SurfaceOrigin.X, FForm.SurfaceOrigin.Y, FProposedWidth, FProposedHeight);
+      E.Bounds = Bounds(FForm.SurfaceOrigin.X, FForm.SurfaceOrigin.Y, ProposedW, ProposedH);
       FQueue.push_back(E);
     }
     // A configure without a size leaves the size to us: the compositor has not decided yet, and
@@ -260,6 +345,7 @@ void TWaylandWindow::Configure(uint32_t Serial) {
     E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
     FQueue.push_back(E);
   }
+  if (First && FOwnFrame) FrameChanged();
   CommitIfDue();
 }
 
@@ -268,11 +354,13 @@ void TWaylandWindow::DropBuffers() {
   FDrawing = nullptr;
   FNewest = nullptr;
   FPendingDamage = {};
+  // Our frame is part of the picture the buffers held.
+  FFrameDirty = FOwnFrame != nullptr;
 }
 
 TWaylandBuffer* TWaylandWindow::DrawingBuffer() {
   if (FDrawing) return FDrawing;
-  const int W = SurfaceWidth() * FBufferScale, H = SurfaceHeight() * FBufferScale;
+  const int W = FullWidth() * FBufferScale, H = FullHeight() * FBufferScale;
   TWaylandBuffer* Free = nullptr;
   for (auto& B : FBuffers)
     if (!B->Busy() && B.get() != FNewest && B->Width() == W && B->Height() == H) Free = B.get();
@@ -301,12 +389,16 @@ void TWaylandWindow::Present(const TRect& Damage, const TBitmap& Pixels, TPoint 
   if (!FSurface || Damage.IsEmpty()) return;
   TWaylandBuffer* B = DrawingBuffer();
   if (!B) return;
-  // Damage and At are device pixels: the buffer's own.
-  const TRect D = Damage.Intersect({0, 0, B->Width(), B->Height()});
-  B->CopyFrom(Pixels, At, D);
+  // Damage and At are device pixels of the content, which lies within our frame, if any.
+  const TPoint C = ContentInBuffer();
+  const TRect D = Damage.Intersect({0, 0, SurfaceWidth() * FBufferScale, SurfaceHeight() * FBufferScale})
+                      .Offset(C.X, C.Y)
+                      .Intersect({0, 0, B->Width(), B->Height()});
+  B->CopyFrom(Pixels, {At.X + C.X, At.Y + C.Y}, D);
   for (auto& Other : FBuffers)
     if (Other.get() != B) Other->Stale = Other->Stale.Union(D);
   FPendingDamage = FPendingDamage.Union(D);
+  PaintFrame();
 }
 
 void TWaylandWindow::CommitIfDue() {
@@ -315,6 +407,8 @@ void TWaylandWindow::CommitIfDue() {
 
 void TWaylandWindow::Commit() {
   wl_surface_set_buffer_scale(FSurface, FBufferScale);
+  // The window is the whole surface, our frame included: nothing of it is a shadow.
+  if (FOwnFrame && FXdgSurface) xdg_surface_set_window_geometry(FXdgSurface, 0, 0, FullWidth(), FullHeight());
   wl_surface_attach(FSurface, FDrawing->Buffer(), 0, 0);
   const TRect& D = FPendingDamage;
   if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
@@ -330,4 +424,157 @@ void TWaylandWindow::Commit() {
   FNewest = FDrawing;
   FDrawing = nullptr;
   FPendingDamage = {};
+}
+
+bool TWaylandWindow::WantsOwnFrame() const {
+  const TRect I = TWaylandFrame::InsetsOf(FForm);
+  if (I.Left + I.Top + I.Right + I.Bottom == 0) return false;
+  // No compositor frames a subsurface.
+  if (FSubsurface) return true;
+  // The main window fills the output maximised, framed by the compositor where it frames
+  // windows; the others have a frame on X11, and get ours where the compositor draws none.
+  return FToplevel && !FConnection.DecorationManager() && FForm.TransientFor != 0;
+}
+
+void TWaylandWindow::FrameChanged() {
+  FFrameDirty = FOwnFrame != nullptr;
+  if (!FSurface || !FConfigured) return;
+  PaintFrame();
+  CommitIfDue();
+}
+
+void TWaylandWindow::PaintFrame() {
+  if (!FOwnFrame || !FFrameDirty || !FSurface || !FConfigured) return;
+  TWaylandBuffer* B = DrawingBuffer();
+  if (!B) return;
+  FFrameDirty = false;
+  const TDeviceScale Scale{double(FBufferScale)};
+  TBitmap Strip;
+  for (const TRect& R : FOwnFrame->Strips()) {
+    const TRect D = Scale.Rect(R).Intersect({0, 0, B->Width(), B->Height()});
+    if (D.IsEmpty()) continue;
+    Strip.SetSize(D.Width(), D.Height());
+    FOwnFrame->Paint(Strip, {R.Left, R.Top}, Scale.Factor);
+    B->CopyFrom(Strip, {D.Left, D.Top}, D);
+    for (auto& Other : FBuffers)
+      if (Other.get() != B) Other->Stale = Other->Stale.Union(D);
+    FPendingDamage = FPendingDamage.Union(D);
+  }
+}
+
+void TWaylandWindow::SetActive(bool Active) {
+  FActive = Active;
+  if (FOwnFrame && FOwnFrame->SetActive(Active)) FrameChanged();
+}
+
+void TWaylandWindow::PlaceSubsurface() {
+  if (!FSubsurface || !FParent || !FParent->FSurface) return;
+  // The model's outer top-left, on the parent's surface.
+  const TPoint Origin = ParentSurfaceOrigin();
+  const TRect I = FOwnFrame ? FOwnFrame->Insets() : TRect{};
+  const TPoint P{FForm.SurfaceOrigin.X - I.Left - Origin.X, FForm.SurfaceOrigin.Y - I.Top - Origin.Y};
+  if (FPositionSync) {
+    FPlacePending = P != FAppliedNext;
+    return;
+  }
+  FPlacePending = false;
+  if (P == FPosition) return;
+  FPosition = FAppliedNext = P;
+  wl_subsurface_set_position(FSubsurface, P.X, P.Y);
+  // A subsurface's place is its parent's state: it takes effect with the parent's commit, which
+  // carries nothing else (the parent attaches its buffers as it commits them).
+  wl_surface_commit(FParent->FSurface);
+  FPositionSync = wl_display_sync(FConnection.Display());
+  wl_callback_add_listener(FPositionSync, &TWaylandWindowEvents::PositionListener, this);
+}
+
+void TWaylandWindow::DragTo(TPoint Pointer) {
+  const int DX = Pointer.X - FDragFrom.X, DY = Pointer.Y - FDragFrom.Y;
+  const TRect I = FOwnFrame->Insets();
+  TRect R = FDragBounds;
+  if (FDragPart == TWaylandFrame::fpCaption) {
+    R = R.Offset(DX, DY);
+  } else {
+    // Never smaller than the model's least size, as the window manager holds it on X11.
+    const int MenuW = SurfaceWidth() - FForm.ClientOnSurface.Width(), MenuH = SurfaceHeight() - FForm.ClientOnSurface.Height();
+    const int MinW = std::max(1, FForm.MinClientWidth + MenuW) + I.Left + I.Right;
+    const int MinH = std::max(1, FForm.MinClientHeight + MenuH) + I.Top + I.Bottom;
+    if (FDragPart & TWaylandFrame::fpLeft) R.Left = std::min(R.Left + DX, R.Right - MinW);
+    if (FDragPart & TWaylandFrame::fpRight) R.Right = std::max(R.Right + DX, R.Left + MinW);
+    if (FDragPart & TWaylandFrame::fpTop) R.Top = std::min(R.Top + DY, R.Bottom - MinH);
+    if (FDragPart & TWaylandFrame::fpBottom) R.Bottom = std::max(R.Bottom + DY, R.Top + MinH);
+  }
+  const TPoint O = ParentSurfaceOrigin();
+  TInputEvent E;
+  E.Kind = ikResize;
+  E.Window = FForm.Handle;
+  E.Bounds = {O.X + R.Left + I.Left, O.Y + R.Top + I.Top, O.X + R.Right - I.Right, O.Y + R.Bottom - I.Bottom};
+  if (E.Bounds.Width() == SurfaceWidth() && E.Bounds.Height() == SurfaceHeight() &&
+      E.Bounds.Left == FForm.SurfaceOrigin.X && E.Bounds.Top == FForm.SurfaceOrigin.Y)
+    return;
+  FQueue.push_back(E);
+}
+
+bool TWaylandWindow::FramePointer(TInputKind Kind, double X, double Y, int Button, uint32_t Serial) {
+  if (!FOwnFrame || !FSurface) return false;
+  const TPoint P{int(std::floor(X)), int(std::floor(Y))};
+  if (FDragPart) {
+    // The window follows the pointer, which the surface holds while the button is down; the
+    // model hears of the new place, not of the pointer, as on X11 while the window manager moves
+    // a window.
+    if (Kind == ikMouseMove) DragTo({FAppliedPosition.X + P.X, FAppliedPosition.Y + P.Y});
+    if (Kind == ikButtonUp && Button == 1) FDragPart = 0;
+    return true;
+  }
+  const int Part = FOwnFrame->PartAt(P);
+  switch (Kind) {
+    case ikMouseMove:
+      if (FOwnFrame->SetHot(Part)) FrameChanged();
+      // The model hears of the pointer on the frame too: it lies within the window's outer
+      // bounds, which is what a popup's leaving is judged by.
+      return false;
+    case ikButtonDown: {
+      if (Part == TWaylandFrame::fpNone && !FPressedPart) return false;
+      if (Button != 1 || FPressedPart) return true;
+      FPressedPart = Part;
+      if (Part == TWaylandFrame::fpClose || Part == TWaylandFrame::fpMaximize) {
+        if (FOwnFrame->SetPressed(Part)) FrameChanged();
+        return true;
+      }
+      if (FToplevel && FConnection.Seat()) {
+        // The compositor moves or sizes the window from here and keeps the pointer meanwhile.
+        if (Part == TWaylandFrame::fpCaption) xdg_toplevel_move(FToplevel, FConnection.Seat(), Serial);
+        else xdg_toplevel_resize(FToplevel, FConnection.Seat(), Serial, uint32_t(Part));
+        FPressedPart = 0;
+      } else if (FSubsurface) {
+        FDragPart = Part;
+        FPressedPart = 0;
+        FDragFrom = {FAppliedPosition.X + P.X, FAppliedPosition.Y + P.Y};
+        FDragBounds = Bounds(FAppliedPosition.X, FAppliedPosition.Y, FullWidth(), FullHeight());
+        // A press on a window's frame activates it, as the window manager does on X11.
+        Push(ikActivate);
+      }
+      return true;
+    }
+    case ikButtonUp: {
+      if (!FPressedPart) return false;
+      if (Button != 1) return true;
+      const int Pressed = FPressedPart;
+      FPressedPart = 0;
+      if (FOwnFrame->SetPressed(TWaylandFrame::fpNone)) FrameChanged();
+      if (Part != Pressed) return true;
+      // The model closes the window as it does on the window manager's close box.
+      if (Pressed == TWaylandFrame::fpClose) Push(ikCloseRequest);
+      if (Pressed == TWaylandFrame::fpMaximize && FToplevel) {
+        if (FForm.Maximized) xdg_toplevel_unset_maximized(FToplevel);
+        else xdg_toplevel_set_maximized(FToplevel);
+      }
+      return true;
+    }
+    default: return Part != TWaylandFrame::fpNone;
+  }
+}
+
+void TWaylandWindow::FramePointerLeft() {
+  if (FOwnFrame && FOwnFrame->SetHot(TWaylandFrame::fpNone)) FrameChanged();
 }

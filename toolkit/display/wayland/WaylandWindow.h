@@ -1,11 +1,13 @@
 // TWaylandWindow: the surface that shows one form, and the role the form's kind gives it:
 //   - the main window and the help, support and message windows: an xdg_toplevel (the others
 //     with the main window as their parent, which desktops centre them on);
-//   - a popup beside its anchor (a tool window: a ring's explanation): an xdg_popup of its
-//     parent, placed where the model has it, the compositor sliding it back onto the screen;
+//   - a popup beside its anchor (a tool window: a ring's explanation): a subsurface of its
+//     parent, placed exactly where the model has it, with a frame of our own by which the user
+//     moves and sizes it (the model hears of it as the window manager's move on X11);
 //   - a drop-down menu: a grabbing xdg_popup, so that a press outside the program dismisses it.
 // Wayland places no top-level window, so a top-level's place in the model is the model's own;
-// its size and maximised state are the compositor's, and reported back as input.
+// its size and maximised state are the compositor's, and reported back as input. Where the
+// compositor draws no frames, the top-levels that have one on X11 get ours (TWaylandFrame).
 //
 // Pixels: the form presents bands; they go into a shared-memory buffer that is attached once a
 // frame is due (wl_surface.frame), with only the presented area damaged. Nothing is drawn or sent
@@ -25,6 +27,8 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_popup;
 struct zxdg_toplevel_decoration_v1;
+struct wl_subsurface;
+class TWaylandFrame;
 
 class TWaylandWindow {
  public:
@@ -46,6 +50,8 @@ class TWaylandWindow {
   bool Shown() const { return FSurface != nullptr; }
   // The compositor has configured the surface: what is presented now reaches the screen.
   bool Configured() const { return FConfigured; }
+  // A picture of it has gone to the compositor: it is on the screen.
+  bool Mapped() const { return FSurface && FNewest; }
 
   // The model changed the form. Returns false when the change needs the surface made anew (a
   // popup moved, or the form became another kind of window): the caller hides and shows it.
@@ -62,10 +68,28 @@ class TWaylandWindow {
 
   // Device pixels per surface pixel: the output's integer scale, at which the forms paint.
   void SetBufferScale(int Scale);
-  // A position on the surface (surface pixels) in model screen coordinates.
+  // A position on the surface (surface pixels, our frame's included) in model screen
+  // coordinates.
   TPoint ToModel(double X, double Y) const;
+  // The content: what the model paints (its menu bar and client area).
   int SurfaceWidth() const;
   int SurfaceHeight() const;
+  // The whole surface: the content and our frame around it, if it has one.
+  int FullWidth() const;
+  int FullHeight() const;
+  // Our frame, null where the window has none (the compositor's frame, or no frame at all).
+  const TWaylandFrame* OwnFrame() const { return FOwnFrame.get(); }
+
+  // The pointer on the surface (surface pixels). Returns true when our frame took it (a press or
+  // release on the frame, or a move while the frame drags the window), which the model then does
+  // not hear of; Serial is the input event's, for the compositor's move and resize.
+  bool FramePointer(TInputKind Kind, double X, double Y, int Button, uint32_t Serial);
+  // The pointer left the surface.
+  void FramePointerLeft();
+  // The model activated this window, or another one: our frame's caption shows it.
+  void SetActive(bool Active);
+  // The window a subsurface lies on, null for any other.
+  const TWaylandWindow* SubsurfaceParent() const { return FSubsurface ? FParent : nullptr; }
 
  private:
   friend struct TWaylandWindowEvents;
@@ -74,6 +98,19 @@ class TWaylandWindow {
   void DropBuffers();
   TWaylandBuffer* DrawingBuffer();
   void Commit();
+  // Whether this window gets our frame, on the role it has now.
+  bool WantsOwnFrame() const;
+  // Paints our frame into the buffer being drawn, when it changed.
+  void PaintFrame();
+  void FrameChanged();
+  // The content's top-left corner in the buffer, device pixels.
+  TPoint ContentInBuffer() const;
+  // A subsurface: puts it at the model's place, relative to its parent's surface.
+  void PlaceSubsurface();
+  // A subsurface dragged by its frame to Pointer (parent surface pixels): the model hears of
+  // the new place and size.
+  void DragTo(TPoint Pointer);
+  TPoint ParentSurfaceOrigin() const;
 
   TWaylandConnection& FConnection;
   std::deque<TInputEvent>& FQueue;
@@ -85,6 +122,23 @@ class TWaylandWindow {
   xdg_toplevel* FToplevel = nullptr;
   xdg_popup* FPopup = nullptr;
   zxdg_toplevel_decoration_v1* FDecoration = nullptr;
+  wl_subsurface* FSubsurface = nullptr;
+  TWaylandWindow* FParent = nullptr;  // a subsurface's parent, while shown
+  std::unique_ptr<TWaylandFrame> FOwnFrame;
+  bool FFrameDirty = false;  // our frame is not yet painted into the buffer being drawn
+  // A subsurface's place on its parent's surface: the one asked for last, and the one the
+  // compositor is known to have applied (the pointer's coordinates are relative to that one).
+  TPoint FPosition, FAppliedPosition;
+  TPoint FAppliedNext;         // the place the sync in flight confirms
+  wl_callback* FPositionSync = nullptr;
+  bool FPlacePending = false;  // the model moved it while a place was in flight
+  bool FActive = false;        // the model's active window
+  // A drag of a subsurface by its frame: the part held (a caption or an edge, fpNone: none),
+  // where the press was and the window's outer rectangle then, in parent surface pixels.
+  int FDragPart = 0;
+  TPoint FDragFrom;
+  TRect FDragBounds;
+  int FPressedPart = 0;  // the part of our frame the held button went down on
   wl_callback* FFrame = nullptr;  // a frame asked for and not yet due
   TPoint FParentOrigin;           // the parent surface's origin in the model when shown
   TPoint FPlacedOrigin;           // where the compositor put a popup, in the model

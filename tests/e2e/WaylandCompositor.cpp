@@ -184,7 +184,8 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     const std::string Config = FFolder + "/home/.config/sway-config";
     std::ofstream(Config) << "output HEADLESS-1 resolution " << Width << "x" << Height << "\n"
                           << "default_border none\n"
-                          << "focus_follows_mouse no\n";
+                          << "focus_follows_mouse no\n"
+                          << FSwayConfig;
     if (chown(Config.c_str(), FUid, FGid) != 0) {
       Error = "cannot give the compositor its configuration";
       return false;

@@ -27,6 +27,8 @@ class TTestCompositor {
   // connect; false with the reason in Error when that is not possible.
   // Weston's output may be Scale times denser: Width x Height are then its device pixels.
   bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, int Scale = 1);
+  // Sway: lines added to its configuration for the next Start (window rules, say).
+  void AddSwayConfig(const std::string& Line) { FSwayConfig += Line + "\n"; }
   // Ends the compositor (and the program, if it still runs).
   void Kill();
   // Ends the compositor alone: the program's connection breaks.
@@ -73,6 +75,7 @@ class TTestCompositor {
   std::string FSwaySocket;  // SWAYSOCK
   pid_t FCompositorPid = -1;
   pid_t FProgramPid = -1;
+  std::string FSwayConfig;  // the test's own lines of sway's configuration
   // Sway refuses to run as root: it runs as this user then (nobody), and its folders are its own.
   uid_t FUid = 0;
   gid_t FGid = 0;

@@ -3,7 +3,9 @@
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -75,12 +77,31 @@ void TWaylandPointer::MoveTo(int X, int Y) {
 }
 
 void TWaylandPointer::Click() {
+  Button(true);
+  Button(false);
+}
+
+void TWaylandPointer::Button(bool Down) {
   if (!FPointer) return;
-  for (uint32_t State : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
-    wl_proxy_marshal(FPointer, OpButton, FTime += 10, uint32_t(BTN_LEFT), State);
-    wl_proxy_marshal(FPointer, OpFrame);
-  }
+  wl_proxy_marshal(FPointer, OpButton, FTime += 10, uint32_t(BTN_LEFT),
+                   uint32_t(Down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED));
+  wl_proxy_marshal(FPointer, OpFrame);
   Sync();
+}
+
+void TWaylandPointer::Drag(int FromX, int FromY, int ToX, int ToY) {
+  MoveTo(FromX, FromY);
+  Button(true);
+  // A hand holds a moment before it moves: a compositor asked by the program to move the window
+  // moves it by what the pointer does from then on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // In steps, as a hand moves: a program that follows the pointer sees it on the way.
+  constexpr int Steps = 8;
+  for (int I = 1; I <= Steps; ++I) {
+    MoveTo(FromX + (ToX - FromX) * I / Steps, FromY + (ToY - FromY) * I / Steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Button(false);
 }
 
 void TWaylandPointer::Wheel(int Notches) {

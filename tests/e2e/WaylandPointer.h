@@ -22,6 +22,10 @@ class TWaylandPointer {
   void MoveTo(int X, int Y);
   // A press and release of the left button where the pointer is.
   void Click();
+  // The left button going down (or up) where the pointer is.
+  void Button(bool Down);
+  // The left button held from (FromX, FromY) to (ToX, ToY), the pointer moving in steps.
+  void Drag(int FromX, int FromY, int ToX, int ToY);
   // Notches of a wheel turned towards the user (positive) or away (negative), as a mouse's
   // wheel sends them: the source, the notches and the distance they stand for.
   void Wheel(int Notches);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "relative-pointer-unstable-v1-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -30,6 +31,9 @@ struct TWaylandConnectionEvents {
       C->FSubcompositor = static_cast<wl_subcompositor*>(Bind(&wl_subcompositor_interface, 1));
     } else if (std::strcmp(Interface, xdg_activation_v1_interface.name) == 0 && !C->FActivation) {
       C->FActivation = static_cast<xdg_activation_v1*>(Bind(&xdg_activation_v1_interface, 1));
+    } else if (std::strcmp(Interface, zwp_relative_pointer_manager_v1_interface.name) == 0 && !C->FRelativePointers) {
+      C->FRelativePointers =
+          static_cast<zwp_relative_pointer_manager_v1*>(Bind(&zwp_relative_pointer_manager_v1_interface, 1));
     } else if (std::strcmp(Interface, wl_seat_interface.name) == 0 && !C->FSeat) {
       // Version 5 brings the wheel's notches (axis_discrete).
       C->FSeatVersion = std::min(Version, 5u);
@@ -112,6 +116,7 @@ TWaylandConnection::~TWaylandConnection() {
   if (FSeat) wl_seat_destroy(FSeat);
   if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
   if (FActivation) xdg_activation_v1_destroy(FActivation);
+  if (FRelativePointers) zwp_relative_pointer_manager_v1_destroy(FRelativePointers);
   if (FSubcompositor) wl_subcompositor_destroy(FSubcompositor);
   if (FWmBase) xdg_wm_base_destroy(FWmBase);
   if (FShm) wl_shm_destroy(FShm);

@@ -20,6 +20,7 @@ struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct wl_subcompositor;
 struct xdg_activation_v1;
+struct zwp_relative_pointer_manager_v1;
 
 class TWaylandConnection {
  public:
@@ -41,6 +42,8 @@ class TWaylandConnection {
   wl_subcompositor* Subcompositor() const { return FSubcompositor; }
   // Handing the keyboard to a window we show on the user's action; null where not offered.
   xdg_activation_v1* Activation() const { return FActivation; }
+  // The pointer's motion as such, whatever surface it is over; null where not offered.
+  zwp_relative_pointer_manager_v1* RelativePointers() const { return FRelativePointers; }
   // Null where the compositor has no seat (a headless weston has no input at all).
   wl_seat* Seat() const { return FSeat; }
   uint32_t SeatVersion() const { return FSeatVersion; }
@@ -81,6 +84,7 @@ class TWaylandConnection {
   zxdg_decoration_manager_v1* FDecorations = nullptr;
   wl_subcompositor* FSubcompositor = nullptr;
   xdg_activation_v1* FActivation = nullptr;
+  zwp_relative_pointer_manager_v1* FRelativePointers = nullptr;
   wl_seat* FSeat = nullptr;
   uint32_t FSeatVersion = 0;
   std::vector<std::unique_ptr<TOutput>> FOutputs;

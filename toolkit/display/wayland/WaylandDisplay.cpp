@@ -101,6 +101,8 @@ void TWaylandDisplay::WindowUpdated(const TNativeWindow& Form) {
     auto New = std::make_unique<TWaylandWindow>(*FConnection, FQueue, Form);
     W = New.get();
     W->SetBufferScale(FScale);
+    // The model may have activated it before it told of it.
+    W->SetActive(Form.Handle == FActive);
     FWindows[Form.Handle] = std::move(New);
   } else if (!W->Update(Form) && W->Shown()) {
     // A popup that moved, or a window that became another kind: its surface is made anew.

@@ -145,7 +145,10 @@ bool TWaylandFrame::SetActive(bool Active) {
 
 void TWaylandFrame::Paint(TBitmap& Target, TPoint TargetAt, double Factor) const {
   TCanvas C(&Target);
+  // The canvas draws in the framed surface's coordinates, rounded to device pixels as the whole
+  // surface's are.
   C.SetScale(TDeviceScale{Factor}, TargetAt);
+  C.SetOrigin({-TargetAt.X, -TargetAt.Y});
   const int W = Width(), H = Height();
   {
     Fill(C, {0, 0, W, H}, clBtnFace);

@@ -14,6 +14,7 @@
 #include "toolkit/display/wayland/WaylandConnection.h"
 #include "toolkit/display/wayland/WaylandKeys.h"
 #include "toolkit/display/wayland/WaylandWindow.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 
@@ -153,7 +154,16 @@ struct TWaylandSeatEvents {
     S->FRepeatDelay = std::max(0, int(Delay));
   }
 
+  // How far the pointer moved, whatever the surfaces under it did meanwhile: a window our frame
+  // drags moves by as much.
+  static void RelativeMotion(void* Data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t DX, wl_fixed_t DY,
+                             wl_fixed_t, wl_fixed_t) {
+    TWaylandSeat* S = Of(Data);
+    if (S->FPointerWindow) S->FPointerWindow->FrameDragBy(wl_fixed_to_double(DX), wl_fixed_to_double(DY));
+  }
+
   static const wl_seat_listener SeatListener;
+  static const zwp_relative_pointer_v1_listener RelativeListener;
   static const wl_pointer_listener PointerListener;
   static const wl_keyboard_listener KeyboardListener;
 };
@@ -162,6 +172,7 @@ const wl_seat_listener TWaylandSeatEvents::SeatListener = {Capabilities, Name};
 const wl_pointer_listener TWaylandSeatEvents::PointerListener = {
     PointerEnter, PointerLeave, PointerMotion, PointerButton, PointerAxis, PointerFrame, PointerAxisSource,
     PointerAxisStop, PointerAxisDiscrete, PointerAxisValue120};
+const zwp_relative_pointer_v1_listener TWaylandSeatEvents::RelativeListener = {RelativeMotion};
 const wl_keyboard_listener TWaylandSeatEvents::KeyboardListener = {Keymap, KeyboardEnter, KeyboardLeave,
                                                                    Key,    Modifiers,     RepeatInfo};
 
@@ -173,6 +184,7 @@ TWaylandSeat::TWaylandSeat(TWaylandConnection& Connection, std::deque<TInputEven
 }
 
 TWaylandSeat::~TWaylandSeat() {
+  if (FRelativePointer) zwp_relative_pointer_v1_destroy(FRelativePointer);
   if (FPointer) wl_pointer_destroy(FPointer);
   if (FKeyboard) wl_keyboard_destroy(FKeyboard);
   if (FCursorSurface) wl_surface_destroy(FCursorSurface);
@@ -188,7 +200,13 @@ void TWaylandSeat::Capabilities(uint32_t Caps) {
   if (Pointer && !FPointer) {
     FPointer = wl_seat_get_pointer(Seat);
     wl_pointer_add_listener(FPointer, &TWaylandSeatEvents::PointerListener, this);
+    if (zwp_relative_pointer_manager_v1* M = FConnection.RelativePointers()) {
+      FRelativePointer = zwp_relative_pointer_manager_v1_get_relative_pointer(M, FPointer);
+      zwp_relative_pointer_v1_add_listener(FRelativePointer, &TWaylandSeatEvents::RelativeListener, this);
+    }
   } else if (!Pointer && FPointer) {
+    if (FRelativePointer) zwp_relative_pointer_v1_destroy(FRelativePointer);
+    FRelativePointer = nullptr;
     wl_pointer_destroy(FPointer);
     FPointer = nullptr;
     FPointerWindow = nullptr;

@@ -13,6 +13,7 @@ class TWaylandWindow;
 struct wl_surface;
 struct wl_pointer;
 struct wl_keyboard;
+struct zwp_relative_pointer_v1;
 struct wl_cursor_theme;
 struct xkb_context;
 struct xkb_keymap;
@@ -64,6 +65,7 @@ class TWaylandSeat {
   std::function<int64_t()> FNow;
 
   wl_pointer* FPointer = nullptr;
+  zwp_relative_pointer_v1* FRelativePointer = nullptr;  // for our frame's drags
   wl_keyboard* FKeyboard = nullptr;
   TWaylandWindow* FPointerWindow = nullptr;
   double FPointerX = 0, FPointerY = 0;  // on FPointerWindow's surface

@@ -59,6 +59,11 @@ struct TWaylandWindowEvents {
   // The model hears of it as the keyboard leaving the program; the surface goes now.
   static void PopupDone(void* Data, xdg_popup*) { static_cast<TWaylandWindow*>(Data)->Hide(); }
   static void PopupRepositioned(void*, xdg_popup*, uint32_t) {}
+  // Whether the compositor draws the frame after all: it may leave it to us (KDE for some
+  // windows, sway's "border csd"). Applied with the configure that follows.
+  static void DecorationConfigure(void* Data, zxdg_toplevel_decoration_v1*, uint32_t Mode) {
+    static_cast<TWaylandWindow*>(Data)->FFramedByCompositor = Mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  }
   // The compositor has applied the subsurface's latest place: the pointer's coordinates are
   // relative to it from here on.
   static void PositionApplied(void* Data, wl_callback* Callback, uint32_t) {
@@ -82,6 +87,7 @@ struct TWaylandWindowEvents {
   static const xdg_popup_listener PopupListener;
   static const wl_callback_listener FrameListener;
   static const wl_callback_listener PositionListener;
+  static const zxdg_toplevel_decoration_v1_listener DecorationListener;
 };
 
 const xdg_surface_listener TWaylandWindowEvents::SurfaceListener = {SurfaceConfigure};
@@ -90,6 +96,7 @@ const xdg_toplevel_listener TWaylandWindowEvents::ToplevelListener = {ToplevelCo
 const xdg_popup_listener TWaylandWindowEvents::PopupListener = {PopupConfigure, PopupDone, PopupRepositioned};
 const wl_callback_listener TWaylandWindowEvents::FrameListener = {FrameDone};
 const wl_callback_listener TWaylandWindowEvents::PositionListener = {PositionApplied};
+const zxdg_toplevel_decoration_v1_listener TWaylandWindowEvents::DecorationListener = {DecorationConfigure};
 
 TWaylandWindow::TWaylandWindow(TWaylandConnection& Connection, std::deque<TInputEvent>& Queue, const TNativeWindow& Form)
     : FConnection(Connection), FQueue(Queue), FForm(Form), FRole(RoleOf(Form)) {}
@@ -224,27 +231,23 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
     xdg_toplevel_set_title(FToplevel, FForm.Caption.c_str());
     xdg_toplevel_set_app_id(FToplevel, FConnection.AppId().c_str());
     if (Parent && Parent->FToplevel) xdg_toplevel_set_parent(FToplevel, Parent->FToplevel);
+    if (zxdg_decoration_manager_v1* M = FConnection.DecorationManager()) {
+      // Asked for; until the compositor says otherwise, it draws the frames.
+      FFramedByCompositor = true;
+      FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(M, FToplevel);
+      zxdg_toplevel_decoration_v1_add_listener(FDecoration, &TWaylandWindowEvents::DecorationListener, this);
+      zxdg_toplevel_decoration_v1_set_mode(FDecoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    } else {
+      FFramedByCompositor = false;
+    }
     if (WantsOwnFrame()) {
       FOwnFrame = std::make_unique<TWaylandFrame>();
       FOwnFrame->Update(FForm);
       FOwnFrame->SetActive(FActive);
       FFrameDirty = true;
     }
-    // The sizes the compositor deals in are the window's whole: our frame's included.
-    const int ExtraW = FullWidth() - FForm.ClientOnSurface.Width();
-    const int ExtraH = FullHeight() - FForm.ClientOnSurface.Height();
-    if (FForm.Sizeable) {
-      xdg_toplevel_set_min_size(FToplevel, std::max(1, FForm.MinClientWidth + ExtraW),
-                                std::max(1, FForm.MinClientHeight + ExtraH));
-    } else {
-      xdg_toplevel_set_min_size(FToplevel, FullWidth(), FullHeight());
-      xdg_toplevel_set_max_size(FToplevel, FullWidth(), FullHeight());
-    }
+    SendSizeLimits();
     if (FForm.Maximized) xdg_toplevel_set_maximized(FToplevel);
-    if (zxdg_decoration_manager_v1* M = FConnection.DecorationManager()) {
-      FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(M, FToplevel);
-      zxdg_toplevel_decoration_v1_set_mode(FDecoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    }
   } else {
     // Placed where the model has it: the anchor is the model's own top-left, relative to the
     // parent's surface, kept within the parent as the protocol wants. The compositor slides the
@@ -267,6 +270,42 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
   }
   // The first commit carries no buffer: the compositor answers with the first configure.
   wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::SendSizeLimits() {
+  if (!FToplevel) return;
+  // The sizes the compositor deals in are the window's whole: our frame's included.
+  const int ExtraW = FullWidth() - FForm.ClientOnSurface.Width();
+  const int ExtraH = FullHeight() - FForm.ClientOnSurface.Height();
+  if (FForm.Sizeable) {
+    xdg_toplevel_set_min_size(FToplevel, std::max(1, FForm.MinClientWidth + ExtraW), std::max(1, FForm.MinClientHeight + ExtraH));
+  } else {
+    xdg_toplevel_set_min_size(FToplevel, FullWidth(), FullHeight());
+    xdg_toplevel_set_max_size(FToplevel, FullWidth(), FullHeight());
+  }
+}
+
+void TWaylandWindow::ApplyFrameMode() {
+  const bool Want = WantsOwnFrame();
+  if (Want == (FOwnFrame != nullptr)) return;
+  if (Want) {
+    FOwnFrame = std::make_unique<TWaylandFrame>();
+    FOwnFrame->Update(FForm);
+    FOwnFrame->SetActive(FActive);
+  } else {
+    FOwnFrame.reset();
+  }
+  FPressedPart = 0;
+  // The surface is another size now: painted whole anew, frame and content.
+  SendSizeLimits();
+  DropBuffers();
+  if (FConfigured) {
+    TInputEvent E;
+    E.Kind = ikExpose;
+    E.Window = FForm.Handle;
+    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
+    FQueue.push_back(E);
+  }
 }
 
 void TWaylandWindow::Hide() {
@@ -303,6 +342,7 @@ void TWaylandWindow::Configure(uint32_t Serial) {
   const bool First = !FConfigured;
   FConfigured = true;
   if (FToplevel) {
+    ApplyFrameMode();
     // The compositor sizes the whole window; the model, what lies within our frame.
     const int FrameW = FullWidth() - SurfaceWidth(), FrameH = FullHeight() - SurfaceHeight();
     const int ProposedW = FProposedWidth - FrameW, ProposedH = FProposedHeight - FrameH;
@@ -433,7 +473,7 @@ bool TWaylandWindow::WantsOwnFrame() const {
   if (FSubsurface) return true;
   // The main window fills the output maximised, framed by the compositor where it frames
   // windows; the others have a frame on X11, and get ours where the compositor draws none.
-  return FToplevel && !FConnection.DecorationManager() && FForm.TransientFor != 0;
+  return FToplevel && !FFramedByCompositor && FForm.TransientFor != 0;
 }
 
 void TWaylandWindow::FrameChanged() {
@@ -522,7 +562,11 @@ bool TWaylandWindow::FramePointer(TInputKind Kind, double X, double Y, int Butto
     // The window follows the pointer, which the surface holds while the button is down; the
     // model hears of the new place, not of the pointer, as on X11 while the window manager moves
     // a window.
-    if (Kind == ikMouseMove) DragTo({FAppliedPosition.X + P.X, FAppliedPosition.Y + P.Y});
+    // Where the compositor reports the pointer's motion as such, the drag follows that (FrameDragBy):
+    // what a surface moving under a held button is told of the pointer's place differs (sway
+    // keeps it relative to where the surface was at the press). Elsewhere the place is read
+    // against where the compositor has the surface now.
+    if (Kind == ikMouseMove && !FConnection.RelativePointers()) DragTo({FAppliedPosition.X + P.X, FAppliedPosition.Y + P.Y});
     if (Kind == ikButtonUp && Button == 1) FDragPart = 0;
     return true;
   }
@@ -551,6 +595,7 @@ bool TWaylandWindow::FramePointer(TInputKind Kind, double X, double Y, int Butto
         FPressedPart = 0;
         FDragFrom = {FAppliedPosition.X + P.X, FAppliedPosition.Y + P.Y};
         FDragBounds = Bounds(FAppliedPosition.X, FAppliedPosition.Y, FullWidth(), FullHeight());
+        FDraggedX = FDraggedY = 0;
         // A press on a window's frame activates it, as the window manager does on X11.
         Push(ikActivate);
       }
@@ -573,6 +618,13 @@ bool TWaylandWindow::FramePointer(TInputKind Kind, double X, double Y, int Butto
     }
     default: return Part != TWaylandFrame::fpNone;
   }
+}
+
+void TWaylandWindow::FrameDragBy(double DX, double DY) {
+  if (!FDragPart || !FConnection.RelativePointers()) return;
+  FDraggedX += DX;
+  FDraggedY += DY;
+  DragTo({FDragFrom.X + int(std::lround(FDraggedX)), FDragFrom.Y + int(std::lround(FDraggedY))});
 }
 
 void TWaylandWindow::FramePointerLeft() {

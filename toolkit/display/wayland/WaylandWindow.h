@@ -86,6 +86,9 @@ class TWaylandWindow {
   bool FramePointer(TInputKind Kind, double X, double Y, int Button, uint32_t Serial);
   // The pointer left the surface.
   void FramePointerLeft();
+  // The pointer moved by DX, DY (surface pixels) as such, whatever lies under it: a subsurface
+  // our frame drags follows.
+  void FrameDragBy(double DX, double DY);
   // The model activated this window, or another one: our frame's caption shows it.
   void SetActive(bool Active);
   // The window a subsurface lies on, null for any other.
@@ -100,6 +103,9 @@ class TWaylandWindow {
   void Commit();
   // Whether this window gets our frame, on the role it has now.
   bool WantsOwnFrame() const;
+  // Makes or drops our frame as the compositor's say on frames changed.
+  void ApplyFrameMode();
+  void SendSizeLimits();
   // Paints our frame into the buffer being drawn, when it changed.
   void PaintFrame();
   void FrameChanged();
@@ -133,11 +139,13 @@ class TWaylandWindow {
   wl_callback* FPositionSync = nullptr;
   bool FPlacePending = false;  // the model moved it while a place was in flight
   bool FActive = false;        // the model's active window
+  bool FFramedByCompositor = false;  // xdg-decoration's mode: server-side
   // A drag of a subsurface by its frame: the part held (a caption or an edge, fpNone: none),
   // where the press was and the window's outer rectangle then, in parent surface pixels.
   int FDragPart = 0;
   TPoint FDragFrom;
   TRect FDragBounds;
+  double FDraggedX = 0, FDraggedY = 0;  // the pointer's motion since the press
   int FPressedPart = 0;  // the part of our frame the held button went down on
   wl_callback* FFrame = nullptr;  // a frame asked for and not yet due
   TPoint FParentOrigin;           // the parent surface's origin in the model when shown

@@ -251,8 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TPopupCase{"DraggingTheCaptionMovesIt", gCaption, 60, 100, 60, 100, 0, 0, false},
                       TPopupCase{"DraggingTheBottomRightCornerSizesIt", gBottomRight, 40, 30, 0, 0, 40, 30, false},
                       TPopupCase{"DraggingTheLeftEdgeSizesItLeftwards", gLeftEdge, -40, 0, -40, 0, 40, 0, false},
-                      // Never smaller than it was built.
-                      TPopupCase{"ItIsNotSizedBelowItsBuiltSize", gBottomRight, -60, -50, 0, 0, 0, 0, false},
+                      // Never smaller than it was built: the left edge stays where that size
+                      // puts it, and the window where it was.
+                      TPopupCase{"ItIsNotSizedBelowItsBuiltSize", gLeftEdge, 60, 0, 0, 0, 0, 0, false},
+                      TPopupCase{"ItIsNotSizedBelowItsBuiltSizeByItsCorner", gBottomRight, -60, -50, 0, 0, 0, 0, false},
                       TPopupCase{"TheCloseBoxClosesIt", gCloseBox, 0, 0, 0, 0, 0, 0, true},
                       TPopupCase{"DoneClosesIt", gDone, 0, 0, 0, 0, 0, 0, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });

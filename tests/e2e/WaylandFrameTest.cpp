@@ -178,6 +178,25 @@ class SwayPopupFrameTest : public ::testing::TestWithParam<TPopupCase> {
   TTestCompositor Compositor;
 };
 
+// The first USB Downstream ring's popup, pinned by a click: it comes up right of the board, in
+// our frame, found as Frame. The pointer is left in the main window's empty corner.
+void PinPopup(TTestCompositor& Compositor, TWaylandPointer& Pointer, TFoundFrame& Frame) {
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\""));
+  std::this_thread::sleep_for(500ms);
+  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
+  Pointer.MoveTo(Board.X(576), Board.Y(109));
+  std::this_thread::sleep_for(300ms);
+  Pointer.Click();
+  Pointer.MoveTo(8, 792);
+  std::vector<TFoundFrame> Frames;
+  WaitForScreen(Compositor, [&](const TPicture& S) { return !(Frames = FramesOn(S, 1)).empty(); });
+  ASSERT_EQ(Frames.size(), 1u) << "the pinned popup is not on the screen in our frame";
+  Frame = Frames[0];
+  EXPECT_GE(Frame.Left, Board.X(560)) << "the popup is not beside its ring";
+}
+
 // Where the pointer takes hold of the frame F for Grip.
 std::pair<int, int> GripPoint(const TFoundFrame& F, TGrip Grip) {
   switch (Grip) {
@@ -196,21 +215,9 @@ TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
   const TPopupCase& Case = GetParam();
   TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
   ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
-  Pointer.MoveTo(8, 792);
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\""));
-  std::this_thread::sleep_for(500ms);
-  // The first USB Downstream ring: a click pins its popup, which comes up right of the board.
-  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
-  Pointer.MoveTo(Board.X(576), Board.Y(109));
-  std::this_thread::sleep_for(300ms);
-  Pointer.Click();
-  Pointer.MoveTo(8, 792);
+  TFoundFrame Before;
+  ASSERT_NO_FATAL_FAILURE(PinPopup(Compositor, Pointer, Before));
   std::vector<TFoundFrame> Frames;
-  WaitForScreen(Compositor, [&](const TPicture& S) { return !(Frames = FramesOn(S, 1)).empty(); });
-  ASSERT_EQ(Frames.size(), 1u) << "the pinned popup is not on the screen in our frame";
-  const TFoundFrame Before = Frames[0];
-  EXPECT_GE(Before.Left, Board.X(560)) << "the popup is not beside its ring";
 
   const auto [X, Y] = GripPoint(Before, Case.Grip);
   if (Case.DX || Case.DY) Pointer.Drag(X, Y, X + Case.DX, Y + Case.DY);
@@ -258,6 +265,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TPopupCase{"TheCloseBoxClosesIt", gCloseBox, 0, 0, 0, 0, 0, 0, true},
                       TPopupCase{"DoneClosesIt", gDone, 0, 0, 0, 0, 0, 0, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Over a sizing corner of our frame the pointer shows the theme's sizing arrow, which (unlike
+// the arrow, whose tip is the pointer's place) reaches up and left of the place; over the
+// content it is the arrow again. Sway draws the cursor into its screenshots.
+TEST_F(SwayPopupFrameTest, TheCursorOverASizingCornerIsTheSizingArrow) {
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  TFoundFrame F;
+  ASSERT_NO_FATAL_FAILURE(PinPopup(Compositor, Pointer, F));
+  const TPicture Clear = Compositor.Screenshot();
+  // Up and left of a place: what a cursor drawn there covers beyond an arrow's tip.
+  auto UpLeft = [&](const TPicture& S, int X, int Y) {
+    int N = 0;
+    for (int DY = 3; DY < 10; ++DY)
+      for (int DX = 3; DX < 10; ++DX) N += S.At(X - DX, Y - DY) != Clear.At(X - DX, Y - DY);
+    return N;
+  };
+  auto Shown = [&](int X, int Y) {
+    Pointer.MoveTo(X - 1, Y - 1);
+    Pointer.MoveTo(X, Y);
+    std::this_thread::sleep_for(300ms);
+    return UpLeft(Compositor.Screenshot(), X, Y);
+  };
+  const int Corner = Shown(F.Right - 2, F.Bottom - 2);
+  const int Content = Shown(F.Left + 40, F.Top + 60);
+  EXPECT_GT(Corner, 4) << "no sizing arrow over the corner";
+  EXPECT_EQ(Content, 0) << "not the arrow over the content";
+}
 
 // --- sway: a top-level in our frame, and activation ---
 

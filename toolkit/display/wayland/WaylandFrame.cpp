@@ -124,6 +124,20 @@ int TWaylandFrame::PartAt(TPoint P) const {
   return P.Y < FInsets.Top ? fpCaption : fpNone;
 }
 
+const char* TWaylandFrame::CursorFor(int Part) {
+  switch (Part) {
+    case fpTop: return "top_side";
+    case fpBottom: return "bottom_side";
+    case fpLeft: return "left_side";
+    case fpRight: return "right_side";
+    case fpTopLeft: return "top_left_corner";
+    case fpTopRight: return "top_right_corner";
+    case fpBottomLeft: return "bottom_left_corner";
+    case fpBottomRight: return "bottom_right_corner";
+    default: return nullptr;
+  }
+}
+
 bool TWaylandFrame::SetHot(int Part) {
   if (Part != fpClose && Part != fpMaximize) Part = fpNone;
   if (Part == FHot) return false;

@@ -51,6 +51,9 @@ class TWaylandFrame {
   // on a sizeable window only; the caption's corners belong to the edges there.
   int PartAt(TPoint P) const;
   static bool IsEdge(int Part) { return Part > fpNone && Part < fpCaption; }
+  // The cursor's name in the theme over Part: the sizing arrows over the edges, null for the
+  // arrow itself.
+  static const char* CursorFor(int Part);
   // The box of a caption button in surface pixels, empty when the window has none.
   TRect BoxOf(int Part) const;
 

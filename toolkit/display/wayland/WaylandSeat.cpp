@@ -32,8 +32,10 @@ struct TWaylandSeatEvents {
   static void PointerEnter(void* Data, wl_pointer*, uint32_t Serial, wl_surface* Surface, wl_fixed_t X, wl_fixed_t Y) {
     TWaylandSeat* S = Of(Data);
     S->FPointerWindow = S->FWindowOf(Surface);
-    S->ShowCursor(Serial);
+    S->FEnterSerial = Serial;
+    S->FCursorShown = nullptr;
     if (S->FPointerWindow) S->FPointerWindow->FramePointer(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y), 0, Serial);
+    S->ShowCursor(Serial);
     S->PointerAt(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y));
   }
   static void PointerLeave(void* Data, wl_pointer*, uint32_t, wl_surface*) {
@@ -58,8 +60,10 @@ struct TWaylandSeatEvents {
   static void PointerMotion(void* Data, wl_pointer*, uint32_t, wl_fixed_t X, wl_fixed_t Y) {
     TWaylandSeat* S = Of(Data);
     // Our frame may be dragging the window: the model then hears of its place, not the pointer.
-    if (S->FPointerWindow && S->FPointerWindow->FramePointer(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y), 0, 0))
-      return;
+    const bool Dragged =
+        S->FPointerWindow && S->FPointerWindow->FramePointer(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y), 0, 0);
+    S->ShowCursor(S->FEnterSerial);
+    if (Dragged) return;
     S->PointerAt(ikMouseMove, wl_fixed_to_double(X), wl_fixed_to_double(Y));
   }
   static void PointerButton(void* Data, wl_pointer*, uint32_t Serial, uint32_t, uint32_t Button, uint32_t State) {
@@ -273,6 +277,9 @@ void TWaylandSeat::TakeRepeats(int64_t Now) {
 void TWaylandSeat::ShowCursor(uint32_t Serial) {
   if (!FPointer) return;
   if (!FCursorTheme) {
+    // Looked for once: a motion asks for the cursor again, and a theme missing stays missing.
+    if (FCursorThemeTried) return;
+    FCursorThemeTried = true;
     const char* Size = std::getenv("XCURSOR_SIZE");
     int Pixels = Size ? std::atoi(Size) : 0;
     if (Pixels <= 0 || Pixels > 256) Pixels = 24;
@@ -280,7 +287,11 @@ void TWaylandSeat::ShowCursor(uint32_t Serial) {
     if (!FCursorTheme) return;
     FCursorSurface = wl_compositor_create_surface(FConnection.Compositor());
   }
-  wl_cursor* Arrow = wl_cursor_theme_get_cursor(FCursorTheme, "left_ptr");
+  const char* Wanted = FPointerWindow && FPointerWindow->CursorName() ? FPointerWindow->CursorName() : "left_ptr";
+  if (Wanted == FCursorShown) return;
+  FCursorShown = Wanted;
+  wl_cursor* Arrow = wl_cursor_theme_get_cursor(FCursorTheme, Wanted);
+  if (!Arrow) Arrow = wl_cursor_theme_get_cursor(FCursorTheme, "left_ptr");
   if (!Arrow) Arrow = wl_cursor_theme_get_cursor(FCursorTheme, "default");
   if (!Arrow || Arrow->image_count == 0) return;
   wl_cursor_image* Image = Arrow->images[0];

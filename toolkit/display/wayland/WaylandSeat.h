@@ -56,6 +56,7 @@ class TWaylandSeat {
   void Capabilities(uint32_t Caps);
   void PointerAt(TInputKind Kind, double X, double Y, int Button = 0, int Delta = 0);
   void Key(uint32_t Code, bool Down);
+  // The cursor the window under the pointer wants there (CursorName), once it changed.
   void ShowCursor(uint32_t Serial);
   void NotePress(uint32_t Serial, TWaylandWindow* Window);
 
@@ -78,6 +79,9 @@ class TWaylandSeat {
 
   wl_cursor_theme* FCursorTheme = nullptr;
   wl_surface* FCursorSurface = nullptr;
+  bool FCursorThemeTried = false;
+  const char* FCursorShown = nullptr;  // the theme's name of the cursor shown, null: none yet
+  uint32_t FEnterSerial = 0;           // the pointer's entering our surface, to set the cursor by
 
   xkb_context* FXkb = nullptr;
   xkb_keymap* FKeymap = nullptr;

@@ -86,6 +86,9 @@ class TWaylandWindow {
   bool FramePointer(TInputKind Kind, double X, double Y, int Button, uint32_t Serial);
   // The pointer left the surface.
   void FramePointerLeft();
+  // The cursor the pointer shows here, by its name in the theme (null: the arrow): the sizing
+  // arrows over our frame's edges, and while they are dragged.
+  const char* CursorName() const;
   // The pointer moved by DX, DY (surface pixels) as such, whatever lies under it: a subsurface
   // our frame drags follows.
   void FrameDragBy(double DX, double DY);
@@ -96,6 +99,7 @@ class TWaylandWindow {
 
  private:
   friend struct TWaylandWindowEvents;
+  friend struct TWaylandSubsurfaceEvents;
   void Push(TInputKind Kind);
   void Configure(uint32_t Serial);
   void DropBuffers();
@@ -147,6 +151,7 @@ class TWaylandWindow {
   TRect FDragBounds;
   double FDraggedX = 0, FDraggedY = 0;  // the pointer's motion since the press
   int FPressedPart = 0;  // the part of our frame the held button went down on
+  int FPointerPart = 0;  // the part of our frame under the pointer
   wl_callback* FFrame = nullptr;  // a frame asked for and not yet due
   TPoint FParentOrigin;           // the parent surface's origin in the model when shown
   TPoint FPlacedOrigin;           // where the compositor put a popup, in the model

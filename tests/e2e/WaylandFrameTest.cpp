@@ -7,6 +7,7 @@
 // window shown on the user's keys takes the keyboard through xdg-activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -230,9 +231,11 @@ TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
     return;
   }
   TFoundFrame Expected = Before;
-  Expected.Left += Case.MoveX, Expected.Top += Case.MoveY;
-  Expected.Right = Expected.Left + Before.Width() + Case.GrowX;
-  Expected.Bottom = Expected.Top + Before.Height() + Case.GrowY;
+  // It stays on the main window, which fills the output.
+  Expected.Left = std::min(Before.Left + Case.MoveX, 1280 - Before.Width());
+  Expected.Top = std::min(Before.Top + Case.MoveY, 800 - Before.Height());
+  Expected.Right = std::min(Expected.Left + Before.Width() + Case.GrowX, 1280);
+  Expected.Bottom = std::min(Expected.Top + Before.Height() + Case.GrowY, 800);
   auto There = [&](const TFoundFrame& F) {
     return F.Left == Expected.Left && F.Top == Expected.Top && F.Right == Expected.Right && F.Bottom == Expected.Bottom;
   };
@@ -256,7 +259,9 @@ TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Grips, SwayPopupFrameTest,
     ::testing::Values(TPopupCase{"DraggingTheCaptionMovesIt", gCaption, 60, 100, 60, 100, 0, 0, false},
+                      TPopupCase{"DraggingTheCaptionPastTheWindowsEdgeStopsThere", gCaption, 400, 0, 400, 0, 0, 0, false},
                       TPopupCase{"DraggingTheBottomRightCornerSizesIt", gBottomRight, 40, 30, 0, 0, 40, 30, false},
+                      TPopupCase{"DraggingTheCornerPastTheWindowsEdgeStopsThere", gBottomRight, 400, 0, 0, 0, 400, 0, false},
                       TPopupCase{"DraggingTheLeftEdgeSizesItLeftwards", gLeftEdge, -40, 0, -40, 0, 40, 0, false},
                       // Never smaller than it was built: the left edge stays where that size
                       // puts it, and the window where it was.

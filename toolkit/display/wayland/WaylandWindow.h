@@ -120,6 +120,8 @@ class TWaylandWindow {
   // A subsurface dragged by its frame to Pointer (parent surface pixels): the model hears of
   // the new place and size.
   void DragTo(TPoint Pointer);
+  // P, a subsurface's top-left on its parent's surface, moved as little as keeps it there.
+  TPoint KeptOnParent(TPoint P) const;
   TPoint ParentSurfaceOrigin() const;
 
   TWaylandConnection& FConnection;

@@ -114,7 +114,19 @@ void TWaylandWindow::PlaceSubsurface() {
   // The model's outer top-left, on the parent's surface.
   const TPoint Origin = ParentSurfaceOrigin();
   const TRect I = FOwnFrame ? FOwnFrame->Insets() : TRect{};
-  const TPoint P{FForm.SurfaceOrigin.X - I.Left - Origin.X, FForm.SurfaceOrigin.Y - I.Top - Origin.Y};
+  TPoint P{FForm.SurfaceOrigin.X - I.Left - Origin.X, FForm.SurfaceOrigin.Y - I.Top - Origin.Y};
+  // Kept on the parent's surface, which is where the compositor shows it: the model keeps a
+  // popup on its screen, but the main window may be smaller (below weston's panel), as the
+  // compositor slid an xdg_popup back onto the output. The model hears where it really is.
+  const TPoint Kept = KeptOnParent(P);
+  if (Kept != P) {
+    P = Kept;
+    TInputEvent E;
+    E.Kind = ikResize;
+    E.Window = FForm.Handle;
+    E.Bounds = Bounds(Origin.X + P.X + I.Left, Origin.Y + P.Y + I.Top, SurfaceWidth(), SurfaceHeight());
+    FQueue.push_back(E);
+  }
   if (FPositionSync) {
     FPlacePending = P != FAppliedNext;
     return;
@@ -130,11 +142,19 @@ void TWaylandWindow::PlaceSubsurface() {
   wl_callback_add_listener(FPositionSync, &TWaylandSubsurfaceEvents::PositionListener, this);
 }
 
+TPoint TWaylandWindow::KeptOnParent(TPoint P) const {
+  if (!FParent) return P;
+  const int Right = FParent->FullWidth() - FullWidth(), Bottom = FParent->FullHeight() - FullHeight();
+  // Where it is larger than its parent, its top-left stays in view.
+  return {std::max(0, std::min(P.X, Right)), std::max(0, std::min(P.Y, Bottom))};
+}
+
 void TWaylandWindow::DragTo(TPoint Pointer) {
   const int DX = Pointer.X - FDragFrom.X, DY = Pointer.Y - FDragFrom.Y;
   const TRect I = FOwnFrame->Insets();
   TRect R = FDragBounds;
   if (FDragPart == TWaylandFrame::fpCaption) {
+    // Kept on the parent's surface where it is put (PlaceSubsurface).
     R = R.Offset(DX, DY);
   } else {
     // Never smaller than the model's least size, as the window manager holds it on X11.
@@ -145,6 +165,13 @@ void TWaylandWindow::DragTo(TPoint Pointer) {
     if (FDragPart & TWaylandFrame::fpRight) R.Right = std::max(R.Right + DX, R.Left + MinW);
     if (FDragPart & TWaylandFrame::fpTop) R.Top = std::min(R.Top + DY, R.Bottom - MinH);
     if (FDragPart & TWaylandFrame::fpBottom) R.Bottom = std::max(R.Bottom + DY, R.Top + MinH);
+    // Not beyond the parent's surface, where nothing of it would show.
+    if (FParent) {
+      R.Left = std::max(R.Left, std::min(0, FDragBounds.Left));
+      R.Top = std::max(R.Top, std::min(0, FDragBounds.Top));
+      R.Right = std::min(R.Right, std::max(FParent->FullWidth(), FDragBounds.Right));
+      R.Bottom = std::min(R.Bottom, std::max(FParent->FullHeight(), FDragBounds.Bottom));
+    }
   }
   const TPoint O = ParentSurfaceOrigin();
   TInputEvent E;

@@ -312,11 +312,31 @@ class SwayToplevelTest : public ::testing::Test {
   TTestCompositor Compositor;
 };
 
-// Sway leaves the help window's frame to us: a drag on our caption moves it (the compositor
-// moves a window on a press's serial only), and our close box closes it.
-TEST_F(SwayToplevelTest, OurCaptionMovesATopLevelAndOurCloseBoxClosesIt) {
-  Start({"for_window [title=\"^" + Help + "$\"] border csd"});
-  if (IsSkipped()) return;
+// Sway leaves the help window's frame to us ("border csd"): a drag on our caption moves it and
+// one on our corner sizes it (the compositor does either on a press's serial only), the content
+// following the size, and our close box closes it.
+enum TToplevelGrip { tgCaption, tgCorner, tgCloseBox };
+struct TToplevelCase {
+  const char* Name;
+  TToplevelGrip Grip;
+  int DX, DY;  // how far the pointer moves with the button down (0, 0: a click)
+  int MoveX, MoveY, GrowX, GrowY;
+  bool Closes;
+};
+
+class SwayToplevelFrameTest : public ::testing::TestWithParam<TToplevelCase> {
+ protected:
+  void SetUp() override {
+    if (std::string M = TTestCompositor::Missing(TCompositorKind::Sway); !M.empty()) GTEST_SKIP() << M << " is not installed";
+    Compositor.AddSwayConfig("for_window [title=\"^" + Help + "$\"] border csd");
+    std::string Error;
+    ASSERT_TRUE(Compositor.Start(TCompositorKind::Sway, Error, 1280, 800)) << Error;
+  }
+  TTestCompositor Compositor;
+};
+
+TEST_P(SwayToplevelFrameTest, OurFrameMovesSizesAndClosesATopLevel) {
+  const TToplevelCase& Case = GetParam();
   TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
   ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
   Pointer.MoveTo(8, 792);
@@ -328,30 +348,46 @@ TEST_F(SwayToplevelTest, OurCaptionMovesATopLevelAndOurCloseBoxClosesIt) {
   const TFoundFrame F = Frames[0];
   const std::vector<int> Rect = RectOf(Compositor.Tree(), Help);
   // The window sway knows is our frame and what it holds.
-  EXPECT_EQ(Rect[0], F.Left);
-  EXPECT_EQ(Rect[1], F.Top);
-  EXPECT_EQ(Rect[2], F.Width());
-  EXPECT_EQ(Rect[3], F.Height());
+  ASSERT_EQ(Rect, (std::vector<int>{F.Left, F.Top, F.Width(), F.Height()})) << Compositor.Tree();
 
-  Pointer.Drag(F.Left + 60, F.Top + 12, F.Left + 60 - 150, F.Top + 12 + 70);
+  int X = 0, Y = 0;
+  switch (Case.Grip) {
+    case tgCaption: X = F.Left + 60, Y = F.Top + 12; break;
+    case tgCorner: X = F.Right - 2, Y = F.Bottom - 2; break;
+    // A normal caption's close box, 16 x 14, two pixels in from the bar's right end.
+    case tgCloseBox: X = F.Right - 4 - 2 - 8, Y = F.Top + 4 + 2 + 7; break;
+  }
+  if (Case.DX || Case.DY) Pointer.Drag(X, Y, X + Case.DX, Y + Case.DY);
+  else Pointer.MoveTo(X, Y), Pointer.Click();
   Pointer.MoveTo(8, 792);
-  std::vector<int> Moved;
+  if (Case.Closes) {
+    EXPECT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\"", false)) << "our close box did not close the window";
+    EXPECT_TRUE(Compositor.ProgramRunning());
+    return;
+  }
+  const std::vector<int> Expected{Rect[0] + Case.MoveX, Rect[1] + Case.MoveY, Rect[2] + Case.GrowX, Rect[3] + Case.GrowY};
+  std::vector<int> Now;
   for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
-    Moved = RectOf(Compositor.Tree(), Help);
-    if (Moved[0] != Rect[0]) break;
+    if ((Now = RectOf(Compositor.Tree(), Help)) == Expected) break;
     std::this_thread::sleep_for(50ms);
   }
-  EXPECT_EQ(Moved[0], Rect[0] - 150) << "a drag on our caption did not move the window";
-  EXPECT_EQ(Moved[1], Rect[1] + 70);
-
-  WaitForScreen(Compositor, [&](const TPicture& S) { return !(Frames = FramesOn(S, 1)).empty() && Frames[0].Left != F.Left; });
+  EXPECT_EQ(Now, Expected) << "the window is not where our frame took it";
+  // Our frame is drawn there, around the content of the new size.
+  auto There = [&](const TFoundFrame& G) {
+    return std::vector<int>{G.Left, G.Top, G.Width(), G.Height()} == Expected;
+  };
+  WaitForScreen(Compositor, [&](const TPicture& S) { return (Frames = FramesOn(S, 1)).size() == 1 && There(Frames[0]); });
   ASSERT_EQ(Frames.size(), 1u);
-  Pointer.MoveTo(Frames[0].Right - 4 - 2 - 8, Frames[0].Top + 4 + 2 + 7);
-  Pointer.Click();
-  Pointer.MoveTo(8, 792);
-  EXPECT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\"", false)) << "our close box did not close the window";
+  EXPECT_TRUE(There(Frames[0])) << "our frame is drawn at " << Frames[0].Left << "," << Frames[0].Top << " "
+                                << Frames[0].Width() << "x" << Frames[0].Height();
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(Grips, SwayToplevelFrameTest,
+                         ::testing::Values(TToplevelCase{"MovedByTheCaption", tgCaption, -150, 70, -150, 70, 0, 0, false},
+                                           TToplevelCase{"SizedByTheCorner", tgCorner, 40, 30, 0, 0, 40, 30, false},
+                                           TToplevelCase{"ClosedByTheCloseBox", tgCloseBox, 0, 0, 0, 0, 0, 0, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The support window, opened from the keyboard, takes the keyboard by its activation token:
 // sway is told to focus no new window of that name itself, and to focus one that asks.

@@ -2,9 +2,10 @@
 // draws no frames, the help window comes up in ours (caption, close and maximise boxes) around a
 // content of the size sway gives it, at scale 1 and 2. On sway (a virtual pointer, wtype) a
 // pinned ring's popup, a subsurface in our frame, is moved by its caption, sized by its edges
-// and closed by its close box or Done, and the model follows: Done is where the frame took it.
-// A top-level sway leaves to draw its own frame ("border csd") is moved and closed by ours, and a
-// window shown on the user's keys takes the keyboard through xdg-activation.
+// and closed by its close box or Done, and the model follows: Done is where the frame took it;
+// over a sizing corner the cursor is the sizing arrow. A top-level sway leaves to draw its own
+// frame ("border csd") is moved, sized and closed by ours, and a window shown on the user's keys
+// takes the keyboard through xdg-activation.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Our own frames on Wayland, with the real program on headless compositors. On weston, which
 // draws no frames, the help window comes up in ours (caption, close and maximise boxes) around a
-// content of the size sway gives it, at scale 1 and 2. On sway (a virtual pointer, wtype) a
+// content of the size sway gives it, and the maximised main window with our caption bar alone,
+// at scale 1 and 2. On sway (a virtual pointer, wtype) a
 // pinned ring's popup, a subsurface in our frame, is moved by its caption, sized by its edges
 // and closed by its close box or Done, and the model follows: Done is where the frame took it;
 // over a sizing corner the cursor is the sizing arrow. A top-level sway leaves to draw its own
@@ -151,6 +152,20 @@ TEST_P(WestonFrameTest, TheHelpWindowComesInOurFrameAroundTheModelsContent) {
   }
   EXPECT_GT(TitleInk, 60 * Scale * Scale) << "no title in the caption bar";
   EXPECT_GE(Cross, 10 * Scale * Scale) << "no cross in the close box";
+  // The main window, maximised, has our caption bar right above its menu bar, from the output's
+  // left edge to its right (no sides), with the close box at its right end.
+  int MenuBar = -1;
+  for (int Y = 0; Y + 1 < Shot.Height && MenuBar < 0; ++Y)
+    if (Shot.At(0, Y) == Face && Shot.At(Shot.Width - 1, Y) == Face && Shot.At(Shot.Width / 2, Y) == Face &&
+        Shot.At(0, Y + 1) == Face)
+      MenuBar = Y;
+  ASSERT_GT(MenuBar, 19 * Scale) << "no menu bar across the output";
+  const int Bar = MenuBar - 10 * Scale;
+  EXPECT_TRUE(Shot.At(0, Bar) == ActiveLeft || Shot.At(0, Bar) == InactiveLeft) << "no caption bar above the menu bar";
+  int MainCross = 0;
+  for (int Y = MenuBar - 17 * Scale; Y < MenuBar - 3 * Scale; ++Y)
+    for (int X = Shot.Width - 18 * Scale; X < Shot.Width - 2 * Scale; ++X) MainCross += Shot.At(X, Y) == 0;
+  EXPECT_GE(MainCross, 10 * Scale * Scale) << "no close box at the main window's caption's end";
   EXPECT_TRUE(Weston.ProgramRunning());
 }
 

@@ -88,6 +88,8 @@ TEST(WaylandFrameTest, TheInsetsAreTheModelsFrameAndCaption) {
   EXPECT_EQ(F.Insets(), (TRect{4, 19, 4, 4}));
   EXPECT_EQ(F.Width(), 194);
   EXPECT_EQ(F.Height(), 141);
+  // Maximised, only the caption stays: the sides lie beyond the screen's edges on X11.
+  EXPECT_EQ(TWaylandFrame::InsetsOf(Maximised), (TRect{0, 19, 0, 0}));
   // A drop-down has no frame at all.
   TNativeWindow Menu = Popup;
   Menu.Popup = true;

@@ -64,6 +64,9 @@ TRect TWaylandFrame::InsetsOf(const TNativeWindow& Form) {
   const int Bottom = Form.Bounds.Bottom - (Form.SurfaceOrigin.Y + Form.ClientOnSurface.Bottom);
   // A model that says no frame (or a nonsensical one) gets none.
   if (Left < 0 || Top < 0 || Right < 0 || Bottom < 0 || Left + Top + Right + Bottom == 0) return {};
+  // Maximised, a window keeps its caption and shows no sides, as on X11, where they lie beyond
+  // the screen's edges.
+  if (Form.Maximized) return {0, std::min(std::max(0, Top - Left), 64), 0, 0};
   return {std::min(Left, 64), std::min(Top, 64), std::min(Right, 64), std::min(Bottom, 64)};
 }
 

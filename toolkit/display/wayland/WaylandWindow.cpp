@@ -142,10 +142,14 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   const bool Moved = Form.SurfaceOrigin != Old.SurfaceOrigin && !(FConfigured && Form.SurfaceOrigin == FPlacedOrigin);
   if (FRole != wrToplevel && !FSubsurface && (Resized || Moved)) return false;
   if (!FSurface) return true;
+  const int OldFullW = FullWidth(), OldFullH = FullHeight();
   const bool FrameLooks = FOwnFrame && FOwnFrame->Update(Form);
+  // Our frame may have another size with the same content (a maximised window's has no sides).
+  const bool Reframed = FullWidth() != OldFullW || FullHeight() != OldFullH;
+  if (Reframed && !Resized) SendSizeLimits();
   if (FSubsurface) PlaceSubsurface();
   // The frame is painted with the content of the new size, once the model presents it.
-  if (FrameLooks && !Resized) FrameChanged();
+  if (FrameLooks && !Resized && !Reframed) FrameChanged();
   if (FToplevel) {
     if (Form.Caption != Old.Caption) xdg_toplevel_set_title(FToplevel, Form.Caption.c_str());
     if (Form.Maximized != Old.Maximized) {
@@ -153,7 +157,7 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
       else xdg_toplevel_unset_maximized(FToplevel);
     }
   }
-  if (Resized) {
+  if (Resized || Reframed) {
     // Buffers of the old size are of no more use; the model paints the new size whole.
     DropBuffers();
     if (FConfigured) {
@@ -293,8 +297,12 @@ void TWaylandWindow::Configure(uint32_t Serial) {
   FConfigured = true;
   if (FToplevel) {
     ApplyFrameMode();
-    // The compositor sizes the whole window; the model, what lies within our frame.
-    const int FrameW = FullWidth() - SurfaceWidth(), FrameH = FullHeight() - SurfaceHeight();
+    // The compositor sizes the whole window; the model, what lies within our frame, as the frame
+    // will be in the state proposed (a maximised window's has no sides).
+    TNativeWindow Proposed = FForm;
+    Proposed.Maximized = FProposedMaximized;
+    const TRect In = FOwnFrame ? TWaylandFrame::InsetsOf(Proposed) : TRect{};
+    const int FrameW = In.Left + In.Right, FrameH = In.Top + In.Bottom;
     const int ProposedW = FProposedWidth - FrameW, ProposedH = FProposedHeight - FrameH;
     if (FProposedWidth > 0 && FProposedHeight > 0 && ProposedW > 0 && ProposedH > 0 &&
         (ProposedW != SurfaceWidth() || ProposedH != SurfaceHeight())) {
@@ -335,7 +343,9 @@ void TWaylandWindow::Configure(uint32_t Serial) {
     E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
     FQueue.push_back(E);
   }
-  if (First && FOwnFrame) FrameChanged();
+  // Our frame goes out with the model's first picture, at the size this configure gave: a
+  // buffer of the size before it would contradict it (weston ends the connection then).
+  if (First && FOwnFrame) FFrameDirty = true;
   CommitIfDue();
 }
 

@@ -73,9 +73,8 @@ bool TWaylandWindow::WantsOwnFrame() const {
   if (I.Left + I.Top + I.Right + I.Bottom == 0) return false;
   // No compositor frames a subsurface.
   if (FSubsurface) return true;
-  // The main window fills the output maximised, framed by the compositor where it frames
-  // windows; the others have a frame on X11, and get ours where the compositor draws none.
-  return FToplevel && !FFramedByCompositor && FForm.TransientFor != 0;
+  // Every top-level with a frame on X11 gets ours where the compositor draws none.
+  return FToplevel && !FFramedByCompositor;
 }
 
 void TWaylandWindow::FrameChanged() {

@@ -176,12 +176,19 @@ TWaylandWindow* TWaylandDisplay::ParentFor(const TWaylandWindow& Window) const {
 }
 
 void TWaylandDisplay::ShowPending() {
+  std::deque<HWND> Waiting;
   while (!FShowQueue.empty()) {
     HWND H = FShowQueue.front();
     FShowQueue.pop_front();
     TWaylandWindow* W = Find(H);
     if (!W || W->Shown()) continue;
-    W->Show(ParentFor(*W), FSeat->LastPressSerial());
+    TWaylandWindow* Parent = ParentFor(*W);
+    // A ring's popup lies on its owner's surface: while the owner is hidden it waits for it.
+    if (TWaylandWindow::RoleOf(W->Form()) == TWaylandWindow::wrPopup && !Parent && Find(W->Form().TransientFor)) {
+      Waiting.push_back(H);
+      continue;
+    }
+    W->Show(Parent, FSeat->LastPressSerial());
     if (W->Role() == TWaylandWindow::wrMenu) FMenus.push_back(H);
     // A top-level shown on the user's action asks for the keyboard with that action's token.
     if (W->Role() == TWaylandWindow::wrToplevel && FSeat->LastPressSerial() && FSeat->LastPressTime() >= 0 &&
@@ -190,6 +197,7 @@ void TWaylandDisplay::ShowPending() {
       FActivation->Request(H, FSeat->LastPressSerial(), From && From != W ? From->Surface() : nullptr);
     }
   }
+  FShowQueue = std::move(Waiting);
 }
 
 void TWaylandDisplay::Present(HWND Handle, const TRect& Damage, const TBitmap& Pixels, TPoint PixelsAt) {

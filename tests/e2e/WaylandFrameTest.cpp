@@ -5,8 +5,9 @@
 // pinned ring's popup, a subsurface in our frame, is moved by its caption, sized by its edges
 // and closed by its close box or Done, and the model follows: Done is where the frame took it;
 // over a sizing corner the cursor is the sizing arrow. A top-level sway leaves to draw its own
-// frame ("border csd") is moved, sized and closed by ours, and a window shown on the user's keys
-// takes the keyboard through xdg-activation.
+// frame ("border csd") is moved, sized and closed by ours, the main window's close box of ours
+// ends the program with 0, and a window shown on the user's keys takes the keyboard through
+// xdg-activation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -404,6 +405,29 @@ INSTANTIATE_TEST_SUITE_P(Grips, SwayToplevelFrameTest,
                                            TToplevelCase{"SizedByTheCorner", tgCorner, 40, 30, 0, 0, 40, 30, false},
                                            TToplevelCase{"ClosedByTheCloseBox", tgCloseBox, 0, 0, 0, 0, 0, 0, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Sway leaves the main window's frame to us too: tiled on every side it counts as maximised, and
+// gets our caption bar alone, above its menu bar; its close box ends the program with 0, as
+// File, Exit does.
+TEST_F(SwayToplevelTest, OurCloseBoxOnTheMainWindowEndsTheProgramWithZero) {
+  Start({"for_window [title=\"^Setup$\"] border csd"});
+  if (IsSkipped()) return;
+  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
+  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  Pointer.MoveTo(8, 792);
+  ASSERT_GT(Compositor.StartProgram(), 0);
+  ASSERT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\""));
+  // The caption bar along the output's top, the menu bar right below it.
+  const TPicture Shot = WaitForScreen(Compositor, [](const TPicture& S) {
+    return (S.At(0, 9) == ActiveLeft || S.At(0, 9) == InactiveLeft) && S.At(0, 19) == Face && S.At(1279, 19) == Face;
+  });
+  ASSERT_TRUE(Shot.At(0, 9) == ActiveLeft || Shot.At(0, 9) == InactiveLeft) << "no caption bar of ours on the main window";
+  EXPECT_EQ(Shot.At(640, 19), Face) << "the menu bar is not right below the caption bar";
+  // The close box, 16 x 14, two pixels in from the bar's right end and two below its top.
+  Pointer.MoveTo(1280 - 2 - 8, 2 + 7);
+  Pointer.Click();
+  EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
+}
 
 // The support window, opened from the keyboard, takes the keyboard by its activation token:
 // sway is told to focus no new window of that name itself, and to focus one that asks.

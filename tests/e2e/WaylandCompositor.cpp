@@ -239,9 +239,28 @@ void TTestCompositor::Kill() {
   FSwaySocket.clear();
 }
 
-pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args) {
+pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args) { return StartProgram(Args, false); }
+
+pid_t TTestCompositor::StartProgramLoggingProtocol(const std::vector<std::string>& Args) { return StartProgram(Args, true); }
+
+std::string TTestCompositor::ProtocolLog() const {
+  std::ifstream In(FFolder + "/protocol-log");
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args, bool LogProtocol) {
   KillProgram();
-  FProgramPid = StartChild(SETUP_PROGRAM, Args, Environment());
+  std::vector<std::string> Env = Environment();
+  if (!LogProtocol) {
+    FProgramPid = StartChild(SETUP_PROGRAM, Args, Env);
+    return FProgramPid;
+  }
+  Env.push_back("WAYLAND_DEBUG=1");
+  // Its standard error goes to the log: a shell points it at the file and becomes the program.
+  std::vector<std::string> Shell{"-c", "log=$1; shift; exec \"$@\" 2>\"$log\"", "sh", FFolder + "/protocol-log",
+                                 SETUP_PROGRAM};
+  Shell.insert(Shell.end(), Args.begin(), Args.end());
+  FProgramPid = StartChild("/bin/sh", Shell, Env);
   return FProgramPid;
 }
 

@@ -39,6 +39,10 @@ class TTestCompositor {
   // Starts the program under test against this compositor, with DISPLAY unset (a program that
   // fell back to X would find none); what it writes goes to the test's own output.
   pid_t StartProgram(const std::vector<std::string>& Args = {});
+  // Starts it as StartProgram does with WAYLAND_DEBUG=1, what it writes going to a file whose
+  // text ProtocolLog reads: the requests it made and the events it got, one a line.
+  pid_t StartProgramLoggingProtocol(const std::vector<std::string>& Args = {});
+  std::string ProtocolLog() const;
   // Its exit code once it ended within TimeoutMs; -1 when it did not end or not normally.
   int WaitForProgramExit(int TimeoutMs = 10000);
   bool ProgramRunning();
@@ -63,6 +67,7 @@ class TTestCompositor {
   std::string Tree() const;
 
  private:
+  pid_t StartProgram(const std::vector<std::string>& Args, bool LogProtocol);
   pid_t Spawn(const std::vector<std::string>& Args, bool AsCompositorUser, std::string* Output = nullptr) const;
   std::vector<std::string> Environment() const;
 

@@ -2,10 +2,15 @@
 
 #include <wayland-client.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "primary-selection-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -29,6 +34,17 @@ struct TWaylandConnectionEvents {
       // Version 5 brings the wheel's notches (axis_discrete).
       C->FSeatVersion = std::min(Version, 5u);
       C->FSeat = static_cast<wl_seat*>(Bind(&wl_seat_interface, 5));
+    } else if (std::strcmp(Interface, wp_fractional_scale_manager_v1_interface.name) == 0 && !C->FFractionalScale) {
+      C->FFractionalScale =
+          static_cast<wp_fractional_scale_manager_v1*>(Bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (std::strcmp(Interface, wp_viewporter_interface.name) == 0 && !C->FViewporter) {
+      C->FViewporter = static_cast<wp_viewporter*>(Bind(&wp_viewporter_interface, 1));
+    } else if (std::strcmp(Interface, wl_data_device_manager_interface.name) == 0 && !C->FDataDevices) {
+      C->FDataDevices = static_cast<wl_data_device_manager*>(Bind(&wl_data_device_manager_interface, 3));
+    } else if (std::strcmp(Interface, zwp_primary_selection_device_manager_v1_interface.name) == 0 &&
+               !C->FPrimarySelections) {
+      C->FPrimarySelections = static_cast<zwp_primary_selection_device_manager_v1*>(
+          Bind(&zwp_primary_selection_device_manager_v1_interface, 1));
     } else if (std::strcmp(Interface, wl_output_interface.name) == 0) {
       auto O = std::make_unique<TWaylandConnection::TOutput>();
       O->Name = Name;
@@ -86,6 +102,10 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
     Error = std::string("cannot connect to the Wayland compositor ") + Shown;
     return nullptr;
   }
+  // The clipboard's text goes to other programs through pipes they may close before reading it
+  // all: that must end no more than the one transfer. Unless the program chose otherwise.
+  struct sigaction Current {};
+  if (sigaction(SIGPIPE, nullptr, &Current) == 0 && Current.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
   C->FRegistry = wl_display_get_registry(C->FDisplay);
   wl_registry_add_listener(C->FRegistry, &TWaylandConnectionEvents::RegistryListener, C.get());
   // The globals. What the outputs and the seat say of themselves comes with the next round trip,
@@ -104,6 +124,10 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
 
 TWaylandConnection::~TWaylandConnection() {
   for (auto& O : FOutputs) wl_output_destroy(O->Output);
+  if (FPrimarySelections) zwp_primary_selection_device_manager_v1_destroy(FPrimarySelections);
+  if (FDataDevices) wl_data_device_manager_destroy(FDataDevices);
+  if (FViewporter) wp_viewporter_destroy(FViewporter);
+  if (FFractionalScale) wp_fractional_scale_manager_v1_destroy(FFractionalScale);
   if (FSeat) wl_seat_destroy(FSeat);
   if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
   if (FWmBase) xdg_wm_base_destroy(FWmBase);
@@ -117,6 +141,12 @@ TRect TWaylandConnection::ScreenRect() const {
   for (const auto& O : FOutputs)
     if (O->Width > 0 && O->Height > 0) return {0, 0, O->Width / O->Scale, O->Height / O->Scale};
   return {0, 0, 1024, 768};
+}
+
+int TWaylandConnection::ScaleOf(wl_output* Output) const {
+  for (const auto& O : FOutputs)
+    if (O->Output == Output) return O->Scale;
+  return 0;
 }
 
 int TWaylandConnection::OutputScale() const { return FOutputs.empty() ? 1 : FOutputs.front()->Scale; }

@@ -18,6 +18,10 @@ struct wl_seat;
 struct wl_output;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
+struct wl_data_device_manager;
+struct zwp_primary_selection_device_manager_v1;
 
 class TWaylandConnection {
  public:
@@ -38,6 +42,16 @@ class TWaylandConnection {
   // Null where the compositor has no seat (a headless weston has no input at all).
   wl_seat* Seat() const { return FSeat; }
   uint32_t SeatVersion() const { return FSeatVersion; }
+
+  // Null where not offered: surfaces then paint at their outputs' integer scale (WaylandScale.h).
+  wp_fractional_scale_manager_v1* FractionalScaleManager() const { return FFractionalScale; }
+  wp_viewporter* Viewporter() const { return FViewporter; }
+  // Null where not offered: the program's text cannot be copied (WaylandClipboard.h).
+  wl_data_device_manager* DataDeviceManager() const { return FDataDevices; }
+  zwp_primary_selection_device_manager_v1* PrimarySelectionManager() const { return FPrimarySelections; }
+
+  // The integer scale of Output, 0 for an output not (or no longer) known.
+  int ScaleOf(wl_output* Output) const;
 
   // The first output's area in logical pixels at 0,0 (Wayland tells no client where outputs
   // lie); 1024x768 until an output has said its mode.
@@ -75,5 +89,9 @@ class TWaylandConnection {
   zxdg_decoration_manager_v1* FDecorations = nullptr;
   wl_seat* FSeat = nullptr;
   uint32_t FSeatVersion = 0;
+  wp_fractional_scale_manager_v1* FFractionalScale = nullptr;
+  wp_viewporter* FViewporter = nullptr;
+  wl_data_device_manager* FDataDevices = nullptr;
+  zwp_primary_selection_device_manager_v1* FPrimarySelections = nullptr;
   std::vector<std::unique_ptr<TOutput>> FOutputs;
 };

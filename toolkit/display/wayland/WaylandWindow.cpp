@@ -7,6 +7,8 @@
 
 #include "toolkit/display/wayland/WaylandBuffer.h"
 #include "toolkit/display/wayland/WaylandConnection.h"
+#include "toolkit/display/wayland/WaylandScale.h"
+#include "toolkit/graphics/DeviceScale.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -75,7 +77,11 @@ const xdg_popup_listener TWaylandWindowEvents::PopupListener = {PopupConfigure, 
 const wl_callback_listener TWaylandWindowEvents::FrameListener = {FrameDone};
 
 TWaylandWindow::TWaylandWindow(TWaylandConnection& Connection, std::deque<TInputEvent>& Queue, const TNativeWindow& Form)
-    : FConnection(Connection), FQueue(Queue), FForm(Form), FRole(RoleOf(Form)) {}
+    : FConnection(Connection),
+      FQueue(Queue),
+      FForm(Form),
+      FRole(RoleOf(Form)),
+      FScale(std::make_unique<TWaylandSurfaceScale>(Connection)) {}
 
 TWaylandWindow::~TWaylandWindow() { Hide(); }
 
@@ -132,10 +138,11 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   return true;
 }
 
-void TWaylandWindow::SetBufferScale(int Scale) {
-  Scale = std::max(1, Scale);
-  if (Scale == FBufferScale) return;
-  FBufferScale = Scale;
+double TWaylandWindow::WantedFactor(double Default) const { return FScale->Factor(Default); }
+
+void TWaylandWindow::SetFactor(double Factor) {
+  if (Factor == FFactor) return;
+  FFactor = Factor;
   // Buffers of the old scale are of no more use; the model paints every window whole on the
   // change (ikScaleChanged).
   DropBuffers();
@@ -147,6 +154,7 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
   FConfigured = false;
   FReportedMaximized = FForm.Maximized;
   FSurface = wl_compositor_create_surface(FConnection.Compositor());
+  FScale->Attach(FSurface);
   FXdgSurface = xdg_wm_base_get_xdg_surface(FConnection.WmBase(), FSurface);
   xdg_surface_add_listener(FXdgSurface, &TWaylandWindowEvents::SurfaceListener, this);
   if (FRole == wrToplevel || !Parent || !Parent->FXdgSurface) {
@@ -203,6 +211,7 @@ void TWaylandWindow::Hide() {
   if (FPopup) xdg_popup_destroy(FPopup);
   if (FToplevel) xdg_toplevel_destroy(FToplevel);
   if (FXdgSurface) xdg_surface_destroy(FXdgSurface);
+  FScale->Detach();
   if (FSurface) wl_surface_destroy(FSurface);
   FDecoration = nullptr;
   FPopup = nullptr;
@@ -272,7 +281,8 @@ void TWaylandWindow::DropBuffers() {
 
 TWaylandBuffer* TWaylandWindow::DrawingBuffer() {
   if (FDrawing) return FDrawing;
-  const int W = SurfaceWidth() * FBufferScale, H = SurfaceHeight() * FBufferScale;
+  const TDeviceScale Scale{FFactor};
+  const int W = Scale.Edge(SurfaceWidth()), H = Scale.Edge(SurfaceHeight());
   TWaylandBuffer* Free = nullptr;
   for (auto& B : FBuffers)
     if (!B->Busy() && B.get() != FNewest && B->Width() == W && B->Height() == H) Free = B.get();
@@ -314,14 +324,15 @@ void TWaylandWindow::CommitIfDue() {
 }
 
 void TWaylandWindow::Commit() {
-  wl_surface_set_buffer_scale(FSurface, FBufferScale);
+  FScale->Apply(FFactor, SurfaceWidth(), SurfaceHeight());
   wl_surface_attach(FSurface, FDrawing->Buffer(), 0, 0);
   const TRect& D = FPendingDamage;
-  if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+  if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_surface_damage_buffer(FSurface, D.Left, D.Top, D.Width(), D.Height());
-  else  // surface pixels, covering the device pixels presented
-    wl_surface_damage(FSurface, D.Left / FBufferScale, D.Top / FBufferScale, (D.Right + FBufferScale - 1) / FBufferScale - D.Left / FBufferScale,
-                      (D.Bottom + FBufferScale - 1) / FBufferScale - D.Top / FBufferScale);
+  } else {  // surface pixels, covering the device pixels presented
+    const TRect L = TDeviceScale{FFactor}.CoveringLogical(D);
+    wl_surface_damage(FSurface, L.Left, L.Top, L.Width(), L.Height());
+  }
   // The next frame waits until the compositor has shown this one.
   FFrame = wl_surface_frame(FSurface);
   wl_callback_add_listener(FFrame, &TWaylandWindowEvents::FrameListener, this);

@@ -19,6 +19,7 @@
 
 class TWaylandBuffer;
 class TWaylandConnection;
+class TWaylandSurfaceScale;
 struct wl_surface;
 struct wl_callback;
 struct xdg_surface;
@@ -60,8 +61,11 @@ class TWaylandWindow {
   // Sends what was presented when the compositor is ready for a frame.
   void CommitIfDue();
 
-  // Device pixels per surface pixel: the output's integer scale, at which the forms paint.
-  void SetBufferScale(int Scale);
+  // Device pixels per surface pixel, at which the form paints and presents (WaylandScale.h).
+  double Factor() const { return FFactor; }
+  void SetFactor(double Factor);
+  // The factor the compositor wants for the surface now; Default where it has said nothing.
+  double WantedFactor(double Default) const;
   // A position on the surface (surface pixels) in model screen coordinates.
   TPoint ToModel(double X, double Y) const;
   int SurfaceWidth() const;
@@ -96,11 +100,10 @@ class TWaylandWindow {
   TPoint FProposedPosition;
   bool FReportedMaximized = false;
 
-  // Device pixels per surface pixel: the output's integer scale (wl_output.scale, with
-  // wl_surface.set_buffer_scale), at which the forms paint and present; the buffers are
-  // SurfaceWidth() * scale wide. A fractional factor plugs in here: wp_fractional_scale_v1's
-  // preferred scale, buffers of the device size, and wp_viewporter's destination the surface's.
-  int FBufferScale = 1;
+  // Device pixels per surface pixel, at which the form paints and presents: the buffers are the
+  // device size of the surface at it (TDeviceScale::Edge). FScale says how they are shown.
+  double FFactor = 1;
+  std::unique_ptr<TWaylandSurfaceScale> FScale;
   std::vector<std::unique_ptr<TWaylandBuffer>> FBuffers;
   TWaylandBuffer* FDrawing = nullptr;  // being drawn into for the next frame
   TWaylandBuffer* FNewest = nullptr;   // attached last: holds the whole picture

@@ -1,0 +1,130 @@
+// The program's windows follow the scale of the outputs they are on: on sway (integer scales
+// through wl_output.scale and wl_surface.enter/leave) a window moved to a denser output paints
+// buffers of that density and says their scale, and moved back paints at 1 again; an output's
+// scale changed under the window does the same. What the program sent is read from its
+// protocol log (WAYLAND_DEBUG), the picture from grim.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WaylandCompositor.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One picture the program committed to a surface: the buffer's size and the scale the surface
+// declared for it.
+struct TCommitted {
+  int Surface = 0;
+  int Width = 0, Height = 0;
+  int Scale = 1;
+};
+
+// The pictures committed, in order, as the protocol log tells (object ids may be reused once
+// destroyed: a buffer's size is that of its latest creation).
+std::vector<TCommitted> Committed(const std::string& Log) {
+  static const std::regex Line(
+      R"(-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),)"
+      R"(|-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+))"
+      R"(|-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\))"
+      R"(|-> wl_surface@(\d+)\.commit\(\))");
+  std::map<int, std::pair<int, int>> BufferSize;
+  std::map<int, int> Attached, Scale;
+  std::vector<TCommitted> Out;
+  for (std::sregex_iterator It(Log.begin(), Log.end(), Line), End; It != End; ++It) {
+    const std::smatch& M = *It;
+    auto N = [&](int I) { return std::stoi(M[I]); };
+    if (M[1].matched) BufferSize[N(1)] = {N(2), N(3)};
+    else if (M[4].matched) Attached[N(4)] = N(5);
+    else if (M[6].matched) Scale[N(6)] = N(7);
+    else if (auto A = Attached.find(N(8)); A != Attached.end()) {
+      const auto Size = BufferSize[A->second];
+      Out.push_back({N(8), Size.first, Size.second, Scale.count(N(8)) ? Scale[N(8)] : 1});
+      Attached.erase(A);
+    }
+  }
+  return Out;
+}
+
+class SwayScaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string M = TTestCompositor::Missing(TCompositorKind::Sway); !M.empty()) GTEST_SKIP() << M << " is not installed";
+    std::string Error;
+    ASSERT_TRUE(Compositor.Start(TCompositorKind::Sway, Error, 1280, 800)) << Error;
+  }
+  int Sway(const std::vector<std::string>& Command) {
+    std::vector<std::string> Args{"swaymsg"};
+    Args.insert(Args.end(), Command.begin(), Command.end());
+    return Compositor.Run(Args);
+  }
+  // Waits up to 10 s for the main window (the surface of the first picture Width wide) to be
+  // committed a picture Width wide after the first Skip pictures, and returns its scale (0: none
+  // came).
+  int WaitForMainPicture(size_t Skip, int Width) {
+    for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
+      const std::vector<TCommitted> C = Committed(Compositor.ProtocolLog());
+      if (!C.empty())
+        for (size_t I = Skip; I < C.size(); ++I)
+          if (C[I].Surface == C.front().Surface && C[I].Width == Width) return C[I].Scale;
+      std::this_thread::sleep_for(100ms);
+    }
+    return 0;
+  }
+  size_t PicturesSoFar() { return Committed(Compositor.ProtocolLog()).size(); }
+  // The pictures committed so far, for a failure's message.
+  std::string Pictures() {
+    std::string S;
+    for (const TCommitted& C : Committed(Compositor.ProtocolLog()))
+      S += std::to_string(C.Surface) + ":" + std::to_string(C.Width) + "x" + std::to_string(C.Height) + "@" +
+           std::to_string(C.Scale) + " ";
+    return S;
+  }
+
+  TTestCompositor Compositor;
+};
+
+// A second output of twice the density beside the first, with the same logical size: the main
+// window, tiled on either, keeps its logical size and only its density changes.
+TEST_F(SwayScaleTest, AWindowMovedToADenserOutputPaintsAtItsScaleAndBackAtOne) {
+  ASSERT_EQ(Sway({"create_output"}), 0);
+  ASSERT_EQ(Sway({"output", "HEADLESS-2", "resolution", "2560x1600", "scale", "2", "position", "1280", "0"}), 0);
+  ASSERT_EQ(Sway({"focus", "output", "HEADLESS-1"}), 0);
+  ASSERT_GT(Compositor.StartProgramLoggingProtocol(), 0);
+  ASSERT_EQ(WaitForMainPicture(0, 1280), 1) << "the main window came up at 1 on the first output";
+
+  const size_t Before = PicturesSoFar();
+  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "move", "container", "to", "output", "HEADLESS-2"}), 0);
+  EXPECT_EQ(WaitForMainPicture(Before, 2560), 2) << Pictures();
+
+  const size_t Moved = PicturesSoFar();
+  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "move", "container", "to", "output", "HEADLESS-1"}), 0);
+  EXPECT_EQ(WaitForMainPicture(Moved, 1280), 1) << Pictures();
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// The user setting the output's scale under the window: sway 1.7 rounds 1.5 up to 2 for its
+// clients (it offers no fractional scale) and shows the logical 853 x 533 at 1.5.
+TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
+  ASSERT_GT(Compositor.StartProgramLoggingProtocol(), 0);
+  ASSERT_EQ(WaitForMainPicture(0, 1280), 1);
+  struct TCase {
+    const char* Scale;
+    int Width, Factor;  // the main window's picture: the output's logical width at Factor
+  };
+  for (const TCase& C : {TCase{"2", 1280, 2}, TCase{"1", 1280, 1}, TCase{"1.5", 1706, 2}}) {
+    SCOPED_TRACE(C.Scale);
+    const size_t Before = PicturesSoFar();
+    ASSERT_EQ(Sway({"output", "HEADLESS-1", "scale", C.Scale}), 0);
+    EXPECT_EQ(WaitForMainPicture(Before, C.Width), C.Factor) << Pictures();
+  }
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // TTestCompositor: a private headless Wayland compositor for one end-to-end test: weston (what
-// is drawn and where, through its screenshooter) or sway (keys through wtype, swaymsg for what
-// the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's).
+// is drawn and where, through its screenshooter), sway (keys through wtype, swaymsg for what
+// the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's) or
+// KWin on its virtual output (the one of them that offers a fractional scale).
 // Each gets a runtime folder (mode 0700), a HOME and XDG folders of its own and none of the
 // user's session bus, and ends with everything it started.
 #pragma once
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class TCompositorKind { Weston, Sway };
+enum class TCompositorKind { Weston, Sway, KWin };
 const char* TestName(TCompositorKind Kind);
 
 class TTestCompositor {
@@ -25,8 +26,9 @@ class TTestCompositor {
 
   // Starts the compositor with one output of Width x Height and returns once clients can
   // connect; false with the reason in Error when that is not possible.
-  // Weston's output may be Scale times denser: Width x Height are then its device pixels.
-  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, int Scale = 1);
+  // Weston's and KWin's output may be Scale times denser (weston: a whole number; KWin 1.25, 1.5,
+  // ...): Width x Height are then its device pixels.
+  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, double Scale = 1);
   // Ends the compositor (and the program, if it still runs).
   void Kill();
   // Ends the compositor alone: the program's connection breaks.
@@ -78,7 +80,8 @@ class TTestCompositor {
   std::string FSwaySocket;  // SWAYSOCK
   pid_t FCompositorPid = -1;
   pid_t FProgramPid = -1;
-  // Sway refuses to run as root: it runs as this user then (nobody), and its folders are its own.
+  // Sway and KWin refuse to run as root: they run as this user then (nobody), with folders of
+  // their own.
   uid_t FUid = 0;
   gid_t FGid = 0;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <string>
@@ -24,6 +25,7 @@ struct TCommitted {
   int Surface = 0;
   int Width = 0, Height = 0;
   int Scale = 1;
+  int DestinationWidth = 0, DestinationHeight = 0;  // its viewport's, 0 when it has none
 };
 
 // The pictures committed, in order, as the protocol log tells (object ids may be reused once
@@ -33,9 +35,11 @@ std::vector<TCommitted> Committed(const std::string& Log) {
       R"(-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),)"
       R"(|-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+))"
       R"(|-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\))"
-      R"(|-> wl_surface@(\d+)\.commit\(\))");
-  std::map<int, std::pair<int, int>> BufferSize;
-  std::map<int, int> Attached, Scale;
+      R"(|-> wl_surface@(\d+)\.commit\(\))"
+      R"(|-> wp_viewporter@\d+\.get_viewport\(new id wp_viewport@(\d+), wl_surface@(\d+)\))"
+      R"(|-> wp_viewport@(\d+)\.set_destination\((-?\d+), (-?\d+)\))");
+  std::map<int, std::pair<int, int>> BufferSize, Destination;
+  std::map<int, int> Attached, Scale, ViewportOf;
   std::vector<TCommitted> Out;
   for (std::sregex_iterator It(Log.begin(), Log.end(), Line), End; It != End; ++It) {
     const std::smatch& M = *It;
@@ -43,9 +47,12 @@ std::vector<TCommitted> Committed(const std::string& Log) {
     if (M[1].matched) BufferSize[N(1)] = {N(2), N(3)};
     else if (M[4].matched) Attached[N(4)] = N(5);
     else if (M[6].matched) Scale[N(6)] = N(7);
+    else if (M[9].matched) ViewportOf[N(9)] = N(10);
+    else if (M[11].matched) Destination[ViewportOf[N(11)]] = {N(12), N(13)};
     else if (auto A = Attached.find(N(8)); A != Attached.end()) {
       const auto Size = BufferSize[A->second];
-      Out.push_back({N(8), Size.first, Size.second, Scale.count(N(8)) ? Scale[N(8)] : 1});
+      const auto To = Destination.count(N(8)) ? Destination[N(8)] : std::pair<int, int>{0, 0};
+      Out.push_back({N(8), Size.first, Size.second, Scale.count(N(8)) ? Scale[N(8)] : 1, To.first, To.second});
       Attached.erase(A);
     }
   }
@@ -126,5 +133,40 @@ TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
   }
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
+
+// KWin offers wp_fractional_scale_v1: at 1.25, 1.5 and 2 the main window's buffers are the
+// device size of its logical one (rounded as every edge is), with buffer scale 1, and its viewport
+// shows them at the logical size, so that the compositor enlarges nothing.
+class KWinScaleTest : public ::testing::TestWithParam<double> {
+ protected:
+  void SetUp() override {
+    if (std::string M = TTestCompositor::Missing(TCompositorKind::KWin); !M.empty()) GTEST_SKIP() << M << " is not installed";
+    std::string Error;
+    ASSERT_TRUE(Compositor.Start(TCompositorKind::KWin, Error, int(1280 * GetParam()), int(800 * GetParam()), GetParam()))
+        << Error;
+  }
+  TTestCompositor Compositor;
+};
+
+TEST_P(KWinScaleTest, TheMainWindowPaintsAtThePreferredScaleShownThroughAViewport) {
+  ASSERT_GT(Compositor.StartProgramLoggingProtocol(), 0);
+  TCommitted Main;
+  for (auto Deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < Deadline;) {
+    // The main window is maximised: the first surface whose viewport is the output's width.
+    for (const TCommitted& C : Committed(Compositor.ProtocolLog()))
+      if (C.DestinationWidth == 1280) Main = C;
+    if (Main.Width == int(1280 * GetParam() + 0.5)) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_GT(Main.DestinationHeight, 0) << "no picture of the output's width shown through a viewport";
+  EXPECT_EQ(Main.Width, int(std::floor(Main.DestinationWidth * GetParam() + 0.5)));
+  EXPECT_EQ(Main.Height, int(std::floor(Main.DestinationHeight * GetParam() + 0.5)));
+  EXPECT_EQ(Main.Scale, 1);
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, KWinScaleTest, ::testing::Values(1.25, 1.5, 2.0), [](const auto& Info) {
+  return "At" + std::to_string(int(Info.param * 100));
+});
 
 }  // namespace

@@ -1,12 +1,8 @@
 #include "toolkit/display/wayland/WaylandClipboard.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "primary-selection-unstable-v1-client-protocol.h"
@@ -96,7 +92,6 @@ TWaylandClipboard::TWaylandClipboard(TWaylandConnection& Connection, std::functi
 }
 
 TWaylandClipboard::~TWaylandClipboard() {
-  for (TTransfer& T : FTransfers) close(T.Fd);
   ForgetOffers();
   if (FClipboardSource) wl_data_source_destroy(FClipboardSource);
   if (FPrimarySource) zwp_primary_selection_source_v1_destroy(FPrimarySource);
@@ -151,51 +146,6 @@ void TWaylandClipboard::SetPrimaryText(const std::string& Text) {
 }
 
 void TWaylandClipboard::Send(const std::string& Text, const char* MimeType, int Fd) {
-  if (!Offered(MimeType)) {
-    close(Fd);
-    return;
-  }
-  TTransfer T;
-  T.Fd = Fd;
-  T.Bytes = Text;
-  const int Flags = fcntl(Fd, F_GETFL);
-  if (Flags < 0 || fcntl(Fd, F_SETFL, Flags | O_NONBLOCK) < 0 || !WriteOn(T)) {
-    close(Fd);
-    return;
-  }
-  FTransfers.push_back(std::move(T));
-}
-
-bool TWaylandClipboard::WriteOn(TTransfer& T) {
-  while (T.Written < T.Bytes.size()) {
-    const ssize_t N = write(T.Fd, T.Bytes.data() + T.Written, T.Bytes.size() - T.Written);
-    if (N > 0) {
-      T.Written += size_t(N);
-    } else if (N < 0 && errno == EINTR) {
-      continue;
-    } else {
-      // A full pipe waits for the loop; a reader gone (EPIPE) ends the transfer.
-      return N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    }
-  }
-  return false;
-}
-
-void TWaylandClipboard::AddWaitDescriptors(std::vector<pollfd>& Fds) const {
-  for (const TTransfer& T : FTransfers) Fds.push_back({T.Fd, POLLOUT, 0});
-}
-
-void TWaylandClipboard::Serve(const pollfd* Fds, size_t Count) {
-  Count = std::min(Count, FTransfers.size());
-  std::vector<bool> Over(FTransfers.size(), false);
-  for (size_t I = 0; I < Count; ++I) {
-    if (Fds[I].revents & (POLLERR | POLLHUP | POLLNVAL)) Over[I] = true;
-    else if (Fds[I].revents & POLLOUT) Over[I] = !WriteOn(FTransfers[I]);
-  }
-  size_t Kept = 0;
-  for (size_t I = 0; I < FTransfers.size(); ++I) {
-    if (Over[I]) close(FTransfers[I].Fd);
-    else FTransfers[Kept++] = std::move(FTransfers[I]);
-  }
-  FTransfers.resize(Kept);
+  if (Offered(MimeType)) FTransfers.Start(Fd, Text);
+  else close(Fd);
 }

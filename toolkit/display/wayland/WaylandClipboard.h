@@ -5,9 +5,8 @@
 //
 // Each text is offered as text/plain;charset=utf-8, UTF8_STRING (what XWayland's programs ask
 // for) and text/plain, all of them UTF-8. A program that pastes asks the compositor, which hands
-// us a pipe to write the text into: it is written without blocking, what the pipe cannot take at
-// once going out as the loop finds the pipe writable, so that a slow reader never holds up the
-// program. The program itself pastes nowhere, so nobody else's offers are read.
+// us a pipe to write the text into, without blocking (TWaylandTransfers). The program itself
+// pastes nowhere, so nobody else's offers are read.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/display/wayland/WaylandTransfers.h"
+
 class TWaylandConnection;
-struct pollfd;
 struct wl_data_device;
 struct wl_data_source;
 struct wl_data_offer;
@@ -41,23 +41,13 @@ class TWaylandClipboard {
   bool OwnsClipboard() const { return FClipboardSource != nullptr; }
   bool OwnsPrimary() const { return FPrimarySource != nullptr; }
 
-  // The pipes still being written, to wait on (POLLOUT) beside the compositor's socket.
-  void AddWaitDescriptors(std::vector<pollfd>& Fds) const;
-  // Writes on into the pipes that Fds (as AddWaitDescriptors added them, after the poll) says
-  // are ready, and lets go of those done or closed by their reader.
-  void Serve(const pollfd* Fds, size_t Count);
+  // The texts still going out to programs that paste them: the loop waits on their pipes.
+  TWaylandTransfers& Transfers() { return FTransfers; }
 
  private:
   friend struct TWaylandClipboardEvents;
-  struct TTransfer {
-    int Fd = -1;
-    std::string Bytes;
-    size_t Written = 0;
-  };
   // The compositor asks for the text in a form we offered: Fd is the reader's pipe.
   void Send(const std::string& Text, const char* MimeType, int Fd);
-  // Writes what the pipe takes now; false once the transfer is over (done, or the reader gone).
-  static bool WriteOn(TTransfer& T);
   void EnsureDevices();
   // Other programs' offers: the program pastes nowhere, so each goes as soon as it comes.
   void ForgetOffers();
@@ -71,5 +61,5 @@ class TWaylandClipboard {
   std::string FClipboardText, FPrimaryText;
   std::vector<wl_data_offer*> FOffers;
   std::vector<zwp_primary_selection_offer_v1*> FPrimaryOffers;
-  std::vector<TTransfer> FTransfers;
+  TWaylandTransfers FTransfers;
 };

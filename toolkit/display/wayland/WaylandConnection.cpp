@@ -2,8 +2,6 @@
 
 #include <wayland-client.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -102,10 +100,6 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
     Error = std::string("cannot connect to the Wayland compositor ") + Shown;
     return nullptr;
   }
-  // The clipboard's text goes to other programs through pipes they may close before reading it
-  // all: that must end no more than the one transfer. Unless the program chose otherwise.
-  struct sigaction Current {};
-  if (sigaction(SIGPIPE, nullptr, &Current) == 0 && Current.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
   C->FRegistry = wl_display_get_registry(C->FDisplay);
   wl_registry_add_listener(C->FRegistry, &TWaylandConnectionEvents::RegistryListener, C.get());
   // The globals. What the outputs and the seat say of themselves comes with the next round trip,

@@ -311,7 +311,7 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
   for (const TWaitDescriptor& O : Others) Fds.push_back({O.Fd, O.Events, 0});
   // The clipboard's text still going out to programs that paste it.
   const size_t Transfers = Fds.size();
-  FClipboard->AddWaitDescriptors(Fds);
+  FClipboard->Transfers().AddWaitDescriptors(Fds);
   int64_t Wake = Deadline;
   if (int64_t Repeat = FSeat->NextRepeat(); Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
   const int Timeout = Wake < 0 ? -1 : int(std::clamp<int64_t>(Wake - Now(), 0, INT_MAX));
@@ -320,7 +320,7 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
   const int Ready = poll(Fds.data(), Fds.size(), Timeout);
   if (Ready > 0) {
     for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
-    FClipboard->Serve(Fds.data() + Transfers, Fds.size() - Transfers);
+    FClipboard->Transfers().Serve(Fds.data() + Transfers, Fds.size() - Transfers);
   }
   if (Ready > 0 && (Fds[0].revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
   else wl_display_cancel_read(D);

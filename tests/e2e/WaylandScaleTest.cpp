@@ -71,18 +71,17 @@ class SwayScaleTest : public ::testing::Test {
     Args.insert(Args.end(), Command.begin(), Command.end());
     return Compositor.Run(Args);
   }
-  // Waits up to 10 s for the main window (the surface of the first picture Width wide) to be
-  // committed a picture Width wide after the first Skip pictures, and returns its scale (0: none
-  // came).
-  int WaitForMainPicture(size_t Skip, int Width) {
+  // Waits up to 10 s for the main window (the surface of the first picture committed) to be
+  // committed a picture Width wide at Scale after the first Skip pictures (one of the old factor
+  // may come before it: a paint under way as the scale changed).
+  bool WaitForMainPicture(size_t Skip, int Width, int Scale) {
     for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline;) {
       const std::vector<TCommitted> C = Committed(Compositor.ProtocolLog());
-      if (!C.empty())
-        for (size_t I = Skip; I < C.size(); ++I)
-          if (C[I].Surface == C.front().Surface && C[I].Width == Width) return C[I].Scale;
+      for (size_t I = Skip; I < C.size(); ++I)
+        if (C[I].Surface == C.front().Surface && C[I].Width == Width && C[I].Scale == Scale) return true;
       std::this_thread::sleep_for(100ms);
     }
-    return 0;
+    return false;
   }
   size_t PicturesSoFar() { return Committed(Compositor.ProtocolLog()).size(); }
   // The pictures committed so far, for a failure's message.
@@ -104,15 +103,15 @@ TEST_F(SwayScaleTest, AWindowMovedToADenserOutputPaintsAtItsScaleAndBackAtOne) {
   ASSERT_EQ(Sway({"output", "HEADLESS-2", "resolution", "2560x1600", "scale", "2", "position", "1280", "0"}), 0);
   ASSERT_EQ(Sway({"focus", "output", "HEADLESS-1"}), 0);
   ASSERT_GT(Compositor.StartProgramLoggingProtocol(), 0);
-  ASSERT_EQ(WaitForMainPicture(0, 1280), 1) << "the main window came up at 1 on the first output";
+  ASSERT_TRUE(WaitForMainPicture(0, 1280, 1)) << "the main window came up at 1 on the first output: " << Pictures();
 
   const size_t Before = PicturesSoFar();
   ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "move", "container", "to", "output", "HEADLESS-2"}), 0);
-  EXPECT_EQ(WaitForMainPicture(Before, 2560), 2) << Pictures();
+  EXPECT_TRUE(WaitForMainPicture(Before, 2560, 2)) << Pictures();
 
   const size_t Moved = PicturesSoFar();
   ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "move", "container", "to", "output", "HEADLESS-1"}), 0);
-  EXPECT_EQ(WaitForMainPicture(Moved, 1280), 1) << Pictures();
+  EXPECT_TRUE(WaitForMainPicture(Moved, 1280, 1)) << Pictures();
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
@@ -120,7 +119,7 @@ TEST_F(SwayScaleTest, AWindowMovedToADenserOutputPaintsAtItsScaleAndBackAtOne) {
 // clients (it offers no fractional scale) and shows the logical 853 x 533 at 1.5.
 TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
   ASSERT_GT(Compositor.StartProgramLoggingProtocol(), 0);
-  ASSERT_EQ(WaitForMainPicture(0, 1280), 1);
+  ASSERT_TRUE(WaitForMainPicture(0, 1280, 1)) << Pictures();
   struct TCase {
     const char* Scale;
     int Width, Factor;  // the main window's picture: the output's logical width at Factor
@@ -129,7 +128,7 @@ TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
     SCOPED_TRACE(C.Scale);
     const size_t Before = PicturesSoFar();
     ASSERT_EQ(Sway({"output", "HEADLESS-1", "scale", C.Scale}), 0);
-    EXPECT_EQ(WaitForMainPicture(Before, C.Width), C.Factor) << Pictures();
+    EXPECT_TRUE(WaitForMainPicture(Before, C.Width, C.Factor)) << Pictures();
   }
   EXPECT_TRUE(Compositor.ProgramRunning());
 }

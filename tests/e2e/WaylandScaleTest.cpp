@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WaylandCompositor.h"
+#include "toolkit/display/wayland/WaylandDisplay.h"
 
 namespace {
 
@@ -133,6 +135,25 @@ TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
+// The model's screen is the output's logical size at every scale, as the compositor lays
+// windows out in it: at 1.5 the mode divided by the whole scale sway gives clients (2) would
+// be a third too small.
+TEST_F(SwayScaleTest, TheScreenIsTheOutputsLogicalSizeAtEveryScale) {
+  struct TCase {
+    const char* Scale;
+    TRect Screen;
+  };
+  for (const TCase& C : {TCase{"1", {0, 0, 1280, 800}}, TCase{"1.5", {0, 0, 853, 533}}, TCase{"2", {0, 0, 640, 400}}}) {
+    SCOPED_TRACE(C.Scale);
+    ASSERT_EQ(Sway({"output", "HEADLESS-1", "scale", C.Scale}), 0);
+    std::string Error;
+    std::unique_ptr<TDisplay> Display = OpenWaylandDisplay(Compositor.Socket().c_str(), "qx4410-setup", Error);
+    ASSERT_TRUE(Display) << Error;
+    EXPECT_EQ(Display->ScreenRect(), C.Screen);
+    EXPECT_EQ(Display->WorkArea(), C.Screen);
+  }
+}
+
 // KWin offers wp_fractional_scale_v1: at 1.25, 1.5 and 2 the main window's buffers are the
 // device size of its logical one (rounded as every edge is), with buffer scale 1, and its viewport
 // shows them at the logical size, so that the compositor enlarges nothing.
@@ -162,6 +183,13 @@ TEST_P(KWinScaleTest, TheMainWindowPaintsAtThePreferredScaleShownThroughAViewpor
   EXPECT_EQ(Main.Height, int(std::floor(Main.DestinationHeight * GetParam() + 0.5)));
   EXPECT_EQ(Main.Scale, 1);
   EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+TEST_P(KWinScaleTest, TheScreenIsTheOutputsLogicalSize) {
+  std::string Error;
+  std::unique_ptr<TDisplay> Display = OpenWaylandDisplay(Compositor.Socket().c_str(), "qx4410-setup", Error);
+  ASSERT_TRUE(Display) << Error;
+  EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 1280, 800));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, KWinScaleTest, ::testing::Values(1.25, 1.5, 2.0), [](const auto& Info) {

@@ -22,6 +22,8 @@ struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
 struct wl_data_device_manager;
 struct zwp_primary_selection_device_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 class TWaylandConnection {
  public:
@@ -53,8 +55,10 @@ class TWaylandConnection {
   // The integer scale of Output, 0 for an output not (or no longer) known.
   int ScaleOf(wl_output* Output) const;
 
-  // The first output's area in logical pixels at 0,0 (Wayland tells no client where outputs
-  // lie); 1024x768 until an output has said its mode.
+  // The first output's area in logical pixels at 0,0 (Wayland tells no top-level where it lies):
+  // its logical size where the compositor says it (xdg-output: at a fractional scale the only
+  // way to know it), else its mode divided by its integer scale; 1024x768 until it has said
+  // either.
   TRect ScreenRect() const;
   // The first output's integer scale (wl_output.scale), 1 before it says.
   int OutputScale() const;
@@ -74,7 +78,11 @@ class TWaylandConnection {
     uint32_t Name = 0;
     int Width = 0, Height = 0;  // current mode, device pixels
     int Scale = 1;
+    zxdg_output_v1* Xdg = nullptr;
+    int LogicalWidth = 0, LogicalHeight = 0;  // from xdg-output, 0 until said
   };
+  // Asks for Output's logical size, once both it and the xdg-output manager are known.
+  void FollowLogicalSize(TOutput& Output);
   friend struct TWaylandConnectionEvents;
   TWaylandConnection() = default;
 
@@ -93,5 +101,6 @@ class TWaylandConnection {
   wp_viewporter* FViewporter = nullptr;
   wl_data_device_manager* FDataDevices = nullptr;
   zwp_primary_selection_device_manager_v1* FPrimarySelections = nullptr;
+  zxdg_output_manager_v1* FXdgOutputs = nullptr;
   std::vector<std::unique_ptr<TOutput>> FOutputs;
 };

@@ -138,12 +138,14 @@ TEST_F(SwayScaleTest, TheOutputsScaleChangedUnderTheWindowIsFollowed) {
 // The model's screen is the output's logical size at every scale, as the compositor lays
 // windows out in it: at 1.5 the mode divided by the whole scale sway gives clients (2) would
 // be a third too small.
-TEST_F(SwayScaleTest, TheScreenIsTheOutputsLogicalSizeAtEveryScale) {
+TEST_F(SwayScaleTest, TheScreenIsTheOutputsLogicalSizeAndNewWindowsStartAtItsScale) {
   struct TCase {
     const char* Scale;
     TRect Screen;
+    double Factor;  // what a new window starts with: sway 1.7 gives clients whole scales only
   };
-  for (const TCase& C : {TCase{"1", {0, 0, 1280, 800}}, TCase{"1.5", {0, 0, 853, 533}}, TCase{"2", {0, 0, 640, 400}}}) {
+  for (const TCase& C : {TCase{"1", {0, 0, 1280, 800}, 1}, TCase{"1.5", {0, 0, 853, 533}, 2},
+                         TCase{"2", {0, 0, 640, 400}, 2}}) {
     SCOPED_TRACE(C.Scale);
     ASSERT_EQ(Sway({"output", "HEADLESS-1", "scale", C.Scale}), 0);
     std::string Error;
@@ -151,6 +153,7 @@ TEST_F(SwayScaleTest, TheScreenIsTheOutputsLogicalSizeAtEveryScale) {
     ASSERT_TRUE(Display) << Error;
     EXPECT_EQ(Display->ScreenRect(), C.Screen);
     EXPECT_EQ(Display->WorkArea(), C.Screen);
+    EXPECT_EQ(Display->ScaleFactor(), C.Factor);
   }
 }
 
@@ -185,11 +188,14 @@ TEST_P(KWinScaleTest, TheMainWindowPaintsAtThePreferredScaleShownThroughAViewpor
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
-TEST_P(KWinScaleTest, TheScreenIsTheOutputsLogicalSize) {
+TEST_P(KWinScaleTest, TheScreenIsTheOutputsLogicalSizeAndNewWindowsStartAtItsScale) {
   std::string Error;
   std::unique_ptr<TDisplay> Display = OpenWaylandDisplay(Compositor.Socket().c_str(), "qx4410-setup", Error);
   ASSERT_TRUE(Display) << Error;
   EXPECT_EQ(Display->ScreenRect(), Rect(0, 0, 1280, 800));
+  // Before any window: the output's own fraction, so that the fonts are readied at it and the
+  // first window paints at it from its first frame.
+  EXPECT_EQ(Display->ScaleFactor(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, KWinScaleTest, ::testing::Values(1.25, 1.5, 2.0), [](const auto& Info) {

@@ -176,4 +176,14 @@ int TWaylandConnection::ScaleOf(wl_output* Output) const {
 
 int TWaylandConnection::OutputScale() const { return FOutputs.empty() ? 1 : FOutputs.front()->Scale; }
 
+double TWaylandConnection::OutputFactor() const {
+  if (FOutputs.empty()) return 1;
+  const TOutput& O = *FOutputs.front();
+  if (!FFractionalScale || !FViewporter || O.LogicalWidth <= 0 || O.LogicalHeight <= 0 || O.Width <= 0 || O.Height <= 0)
+    return O.Scale;
+  // A rotated output's mode is the other way round from its logical size.
+  const bool Turned = (O.Width > O.Height) != (O.LogicalWidth > O.LogicalHeight);
+  return double(O.Width) / (Turned ? O.LogicalHeight : O.LogicalWidth);
+}
+
 bool TWaylandConnection::Gone() const { return wl_display_get_error(FDisplay) != 0; }

@@ -62,6 +62,10 @@ class TWaylandConnection {
   TRect ScreenRect() const;
   // The first output's integer scale (wl_output.scale), 1 before it says.
   int OutputScale() const;
+  // The factor a window on the first output will likely paint at, before it has a surface to be
+  // told of: where the compositor offers fractional scales, the output's mode over its logical
+  // size (1920 / 1280 at 150 %), else its integer scale. Not yet rounded.
+  double OutputFactor() const;
 
   // The connection broke or the compositor sent a protocol error.
   bool Gone() const;

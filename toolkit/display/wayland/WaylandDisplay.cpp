@@ -36,7 +36,7 @@ TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection)
   // The outputs' modes, the seat's capabilities, then the keymap of a keyboard it has.
   wl_display_roundtrip(FConnection->Display());
   wl_display_roundtrip(FConnection->Display());
-  FDefaultFactor = TDeviceScale::Quantised(FConnection->OutputScale());
+  FDefaultFactor = TDeviceScale::Quantised(FConnection->OutputFactor());
 }
 
 double TWaylandDisplay::ScaleFactor() const { return FDefaultFactor; }
@@ -240,7 +240,7 @@ void TWaylandDisplay::Dispatched() {
 }
 
 void TWaylandDisplay::FollowFactors() {
-  double Default = TDeviceScale::Quantised(FConnection->OutputScale());
+  double Default = TDeviceScale::Quantised(FConnection->OutputFactor());
   if (const TWaylandWindow* A = Find(FActive); A && A->Shown()) Default = A->WantedFactor(Default);
   FDefaultFactor = Default;
   for (auto& [H, W] : FWindows) {

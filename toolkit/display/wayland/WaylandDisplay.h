@@ -28,8 +28,9 @@ class TWaylandDisplay : public TDisplay {
 
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
-  // The factor a new window starts with: the active window's, else the first output's integer
-  // scale. Each window then paints at the factor of the outputs it is on (WaylandScale.h).
+  // The factor a new window starts with: the active window's, else the first output's
+  // (TWaylandConnection::OutputFactor). Each window then paints at the factor of the outputs it
+  // is on (WaylandScale.h).
   double ScaleFactor() const override;
   double ScaleFactorOf(HWND Handle) const override;
   int64_t Now() const override;

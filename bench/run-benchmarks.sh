@@ -10,8 +10,9 @@
 # with -noreset: exec to the first complete frame and peak memory with the help window and a
 # popup open, against feh -F showing the same photograph, the programs started alternately, with
 # bench/BareXlib.cpp (decode, one window, one XPutImage) as the limit; the same at scale 2
-# (Xft.dpi 192) on 3840 x 2160 and at 1.5 (Xft.dpi 144) on 2880 x 1620; then the system calls an
-# idle program makes in 10 s.
+# (Xft.dpi 192) on 3840 x 2160 and at 1.5 (Xft.dpi 144) on 2880 x 1620; the first frame on a
+# headless weston against weston-image and weston-simple-shm, at scale 1 and 2 (no budget: the
+# ratios); then the system calls an idle program makes in 10 s.
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-15}
@@ -23,7 +24,7 @@ for TOOL in feh strace Xvfb xrdb; do
   command -v $TOOL >/dev/null || { echo "run-benchmarks: $TOOL is missing (apt-get install feh strace xvfb x11-xserver-utils)" >&2; exit 2; }
 done
 cmake -S . -B $BUILD -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BENCH=ON -DSETUP_TESTS=OFF >/dev/null
-cmake --build $BUILD --target qx4410-setup setup_bench ring_bench frame_watch bare_xlib
+cmake --build $BUILD --target qx4410-setup setup_bench ring_bench frame_watch bare_xlib wayland_frame_watch
 PROGRAM=$PWD/$BUILD/app/qx4410-setup
 PHOTO=$PWD/app/pictures/board.jpg
 STATUS=0
@@ -90,6 +91,41 @@ HOVER15=$(echo "$HOVER" | awk -F, '{print int(1.5 * $1) + 1 "," int(1.5 * $2) + 
 $BUILD/bench/frame_watch --runs "$RUNS" --hover "setup@$HOVER15" setup="$PROGRAM" feh="feh -F $PHOTO" | tee "$OUT/frames15"
 judge "$OUT/frames15" 1.0 1.0 || STATUS=1
 stop_xvfb
+
+# On a headless weston (desktop shell, its panel above): the first frame against weston-image
+# showing the same photograph and weston-simple-shm (one shm buffer, no photograph), started
+# alternately, each timed by its own protocol log (bench/WaylandFrameWatch.cpp). No budget: the
+# ratios are printed. weston-image opens a window of its own size; no option makes it fill the
+# output. $1 is the output's logical size, $2 its scale.
+weston_figures() {
+  WESTON_DIR=$(mktemp -d)
+  XDG_RUNTIME_DIR=$WESTON_DIR weston --backend=headless-backend.so --use-pixman --socket=bench --idle-time=0 \
+    --width="${1%x*}" --height="${1#*x}" --scale="$2" >"$OUT/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 100); do [ -S "$WESTON_DIR/bench" ] && break; sleep 0.1; done
+  # The shell's background and panel, a client of weston's own, come up first.
+  sleep 1
+  XDG_RUNTIME_DIR=$WESTON_DIR WAYLAND_DISPLAY=bench $BUILD/bench/wayland_frame_watch --runs "$RUNS" \
+    setup="$PROGRAM" weston-image="weston-image $PHOTO" simple-shm=weston-simple-shm | tee "$OUT/wayland$2" || STATUS=1
+  kill $WESTON_PID 2>/dev/null || true
+  wait $WESTON_PID 2>/dev/null || true
+  rm -rf "$WESTON_DIR"
+  awk '/^median setup/ { s = $3 } /^median weston-image/ { i = $3 } /^median simple-shm/ { m = $3 }
+    /^shown setup/ { ss = $3 } /^shown weston-image/ { si = $3 }
+    END {
+      if (i > 0) printf "%-40s %7.3f  no budget    (%.1f ms against %.1f ms)\n", "weston first frame / weston-image", s / i, s, i
+      if (si > 0) printf "%-40s %7.3f  no budget    (%.1f ms against %.1f ms)\n", "  the same, as shown", ss / si, ss, si
+      if (m > 0) printf "%-40s %7.3f  no budget    (%.1f ms against %.1f ms)\n", "weston first frame / simple-shm", s / m, s, m
+    }' "$OUT/wayland$2"
+}
+if command -v weston >/dev/null && command -v weston-image >/dev/null; then
+  echo "== whole process, headless weston 1920 x 1080"
+  weston_figures 1920x1080 1
+  echo "== whole process, headless weston 3840 x 2160, scale 2"
+  weston_figures 1920x1080 2
+else
+  echo "run-benchmarks: weston is missing: no Wayland figures (scripts/install-deps.sh installs it)" >&2
+fi
 
 start_xvfb 1920x1080 96
 echo "== idle"

@@ -14,5 +14,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   libsystemd-dev \
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 metacity dbus xfce4-settings weston xwayland \
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca \
-  weston sway wtype grim util-linux adwaita-icon-theme \
+  weston sway wtype grim util-linux wl-clipboard kwin-wayland adwaita-icon-theme \
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream git

@@ -76,14 +76,17 @@ void RemoveTree(const std::string& Path) {
 
 }  // namespace
 
-const char* TestName(TCompositorKind Kind) { return Kind == TCompositorKind::Weston ? "Weston" : "Sway"; }
+const char* TestName(TCompositorKind Kind) {
+  return Kind == TCompositorKind::Weston ? "Weston" : Kind == TCompositorKind::Sway ? "Sway" : "KWin";
+}
 
 TTestCompositor::~TTestCompositor() { Kill(); }
 
 std::string TTestCompositor::Missing(TCompositorKind Kind) {
   std::vector<std::string> Needed =
       Kind == TCompositorKind::Weston ? std::vector<std::string>{"weston", "weston-screenshooter"}
-                                      : std::vector<std::string>{"sway", "swaymsg", "wtype", "grim", "setpriv"};
+      : Kind == TCompositorKind::Sway ? std::vector<std::string>{"sway", "swaymsg", "wtype", "grim", "setpriv"}
+                                      : std::vector<std::string>{"kwin_wayland", "dbus-run-session", "setpriv"};
   for (const std::string& P : Needed)
     if (!TTestXServer::Installed(P)) return P;
   return "";
@@ -148,7 +151,7 @@ pid_t TTestCompositor::Spawn(const std::vector<std::string>& Args, bool AsCompos
   return Pid;
 }
 
-bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width, int Height, int Scale) {
+bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width, int Height, double Scale) {
   Kill();
   FKind = Kind;
   if (std::string M = Missing(Kind); !M.empty()) {
@@ -165,7 +168,7 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
   FRuntimeDir = FFolder + "/runtime";
   FUid = getuid();
   FGid = getgid();
-  if (Kind == TCompositorKind::Sway && FUid == 0) FUid = FGid = NobodyId;
+  if (Kind != TCompositorKind::Weston && FUid == 0) FUid = FGid = NobodyId;
   for (const std::string& D : {FRuntimeDir, FFolder + "/home", FFolder + "/home/.config", FFolder + "/home/.local",
                                FFolder + "/home/.local/share", FFolder + "/home/.local/state", FFolder + "/home/.cache"}) {
     mkdir(D.c_str(), 0700);
@@ -178,8 +181,26 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
   if (Kind == TCompositorKind::Weston) {
     Command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-test", "--debug",
                // Weston's headless output is sized in logical pixels.
-               "--idle-time=0", "--width=" + std::to_string(Width / Scale), "--height=" + std::to_string(Height / Scale),
-               "--scale=" + std::to_string(Scale)};
+               "--idle-time=0", "--width=" + std::to_string(int(Width / Scale)),
+               "--height=" + std::to_string(int(Height / Scale)), "--scale=" + std::to_string(int(Scale))};
+  } else if (Kind == TCompositorKind::KWin) {
+    // Debian gives kwin_wayland a file capability (to raise its limits); where the tests run
+    // without it in their bounding set (a container), the kernel refuses to start the file at
+    // all. A copy of it in the compositor's folder carries no capability and runs the same.
+    const std::string Copy = FFolder + "/kwin_wayland";
+    {
+      std::ifstream In("/usr/bin/kwin_wayland", std::ios::binary);
+      std::ofstream Out(Copy, std::ios::binary);
+      Out << In.rdbuf();
+    }
+    chmod(Copy.c_str(), 0755);
+    char Size[64];
+    std::snprintf(Size, sizeof Size, "%g", Scale);
+    // Its virtual output is sized in logical pixels. No lock screen, global shortcuts or
+    // activities: nothing of a session beyond the compositor.
+    Command = {"dbus-run-session", "--", Copy, "--virtual", "--socket", "wayland-test",
+               "--width", std::to_string(int(Width / Scale + 0.5)), "--height", std::to_string(int(Height / Scale + 0.5)),
+               "--scale", Size, "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"};
   } else {
     const std::string Config = FFolder + "/home/.config/sway-config";
     std::ofstream(Config) << "output HEADLESS-1 resolution " << Width << "x" << Height << "\n"
@@ -198,7 +219,7 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     return false;
   }
   for (const int64_t Deadline = MonotonicMs() + StartTimeoutMs;;) {
-    if (Kind == TCompositorKind::Weston) {
+    if (Kind != TCompositorKind::Sway) {
       if (Listening(FRuntimeDir + "/wayland-test")) FSocket = FRuntimeDir + "/wayland-test";
     } else {
       std::string Socket = FindEntry(FRuntimeDir, "wayland-"), Ipc = FindEntry(FRuntimeDir, "sway-ipc.");
@@ -240,9 +261,28 @@ void TTestCompositor::Kill() {
   FSwaySocket.clear();
 }
 
-pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args) {
+pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args) { return StartProgram(Args, false); }
+
+pid_t TTestCompositor::StartProgramLoggingProtocol(const std::vector<std::string>& Args) { return StartProgram(Args, true); }
+
+std::string TTestCompositor::ProtocolLog() const {
+  std::ifstream In(FFolder + "/protocol-log");
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+pid_t TTestCompositor::StartProgram(const std::vector<std::string>& Args, bool LogProtocol) {
   KillProgram();
-  FProgramPid = StartChild(SETUP_PROGRAM, Args, Environment());
+  std::vector<std::string> Env = Environment();
+  if (!LogProtocol) {
+    FProgramPid = StartChild(SETUP_PROGRAM, Args, Env);
+    return FProgramPid;
+  }
+  Env.push_back("WAYLAND_DEBUG=1");
+  // Its standard error goes to the log: a shell points it at the file and becomes the program.
+  std::vector<std::string> Shell{"-c", "log=$1; shift; exec \"$@\" 2>\"$log\"", "sh", FFolder + "/protocol-log",
+                                 SETUP_PROGRAM};
+  Shell.insert(Shell.end(), Args.begin(), Args.end());
+  FProgramPid = StartChild("/bin/sh", Shell, Env);
   return FProgramPid;
 }
 
@@ -266,6 +306,8 @@ int TTestCompositor::Run(const std::vector<std::string>& Args, std::string* Outp
 
 TTestCompositor::TPicture TTestCompositor::Screenshot() const {
   TPicture P;
+  // KWin lets only its own session's programs take screenshots (through D-Bus).
+  if (FKind == TCompositorKind::KWin) return P;
   const std::string Shots = FFolder;
   // The screenshooter names its file after the time; the folder holds no other.
   for (std::string Old; !(Old = FindEntry(Shots, "wayland-screenshot")).empty();) unlink(Old.c_str());

@@ -1,6 +1,7 @@
 // TTestCompositor: a private headless Wayland compositor for one end-to-end test: weston (what
-// is drawn and where, through its screenshooter) or sway (keys through wtype, swaymsg for what
-// the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's).
+// is drawn and where, through its screenshooter), sway (keys through wtype, swaymsg for what
+// the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's) or
+// KWin on its virtual output (the one of them that offers a fractional scale).
 // Each gets a runtime folder (mode 0700), a HOME and XDG folders of its own and none of the
 // user's session bus, and ends with everything it started.
 #pragma once
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class TCompositorKind { Weston, Sway };
+enum class TCompositorKind { Weston, Sway, KWin };
 const char* TestName(TCompositorKind Kind);
 
 class TTestCompositor {
@@ -25,8 +26,9 @@ class TTestCompositor {
 
   // Starts the compositor with one output of Width x Height and returns once clients can
   // connect; false with the reason in Error when that is not possible.
-  // Weston's output may be Scale times denser: Width x Height are then its device pixels.
-  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, int Scale = 1);
+  // Weston's and KWin's output may be Scale times denser (weston: a whole number; KWin 1.25, 1.5,
+  // ...): Width x Height are then its device pixels.
+  bool Start(TCompositorKind Kind, std::string& Error, int Width = 1280, int Height = 800, double Scale = 1);
   // Sway: lines added to its configuration for the next Start (window rules, say).
   void AddSwayConfig(const std::string& Line) { FSwayConfig += Line + "\n"; }
   // Ends the compositor (and the program, if it still runs).
@@ -41,6 +43,10 @@ class TTestCompositor {
   // Starts the program under test against this compositor, with DISPLAY unset (a program that
   // fell back to X would find none); what it writes goes to the test's own output.
   pid_t StartProgram(const std::vector<std::string>& Args = {});
+  // Starts it as StartProgram does with WAYLAND_DEBUG=1, what it writes going to a file whose
+  // text ProtocolLog reads: the requests it made and the events it got, one a line.
+  pid_t StartProgramLoggingProtocol(const std::vector<std::string>& Args = {});
+  std::string ProtocolLog() const;
   // Its exit code once it ended within TimeoutMs; -1 when it did not end or not normally.
   int WaitForProgramExit(int TimeoutMs = 10000);
   bool ProgramRunning();
@@ -65,6 +71,7 @@ class TTestCompositor {
   std::string Tree() const;
 
  private:
+  pid_t StartProgram(const std::vector<std::string>& Args, bool LogProtocol);
   pid_t Spawn(const std::vector<std::string>& Args, bool AsCompositorUser, std::string* Output = nullptr) const;
   std::vector<std::string> Environment() const;
 
@@ -76,7 +83,8 @@ class TTestCompositor {
   pid_t FCompositorPid = -1;
   pid_t FProgramPid = -1;
   std::string FSwayConfig;  // the test's own lines of sway's configuration
-  // Sway refuses to run as root: it runs as this user then (nobody), and its folders are its own.
+  // Sway and KWin refuse to run as root: they run as this user then (nobody), with folders of
+  // their own.
   uid_t FUid = 0;
   gid_t FGid = 0;
 };

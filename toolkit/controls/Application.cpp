@@ -514,7 +514,9 @@ void TApplication::DispatchInput(const TInputEvent& E) {
       // Pinned popups, check marks, the tour and an open menu stay as they are: only the windows'
       // pixels are new. A form's handlers may close others on the way.
       std::vector<TWeakRef<TForm>> Forms;
-      for (int I = 0; I < FScreen->FormCount(); ++I) Forms.emplace_back(FScreen->Forms(I));
+      // A window that moved to a denser monitor alone is painted anew.
+      for (int I = 0; I < FScreen->FormCount(); ++I)
+        if (!E.Window || FScreen->Forms(I)->Handle() == E.Window) Forms.emplace_back(FScreen->Forms(I));
       for (TWeakRef<TForm>& F : Forms)
         if (TForm* Form = F.Get()) Form->ScaleChanged();
       // The screen's size in model pixels went with the factor (a higher factor, a smaller

@@ -51,7 +51,7 @@ void TForm::PaintArea(TBitmap& Target, TPoint Origin, const TRect& Area) {
 }
 
 TDeviceScale TForm::DeviceScale() const {
-  return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactor()) : 1.0};
+  return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactorOf(Handle())) : 1.0};
 }
 
 // Area is logical; the bands hold its device pixels. Each band is whole logical rows, so that

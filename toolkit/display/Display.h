@@ -48,7 +48,8 @@ enum TInputKind {
   ikDisplayGone,   // the connection to the display broke, for a back end that outlives it (the
                    // X11 one cannot: Xlib cannot go on, and the process ends with one line)
   ikScaleChanged,  // the desktop set another scale factor (ScaleFactor): every window is laid out
-                   // and painted again; the model's bounds and state stay as they are
+                   // and painted again; the model's bounds and state stay as they are. With
+                   // Window, only that window's factor changed (ScaleFactorOf)
   ikDisplayChange, // the screen's size or its monitors changed: ScreenRect and Monitors are new
 };
 
@@ -92,6 +93,10 @@ class TDisplay {
   // paint and present device pixels at. The model works in 96-dpi pixels whatever it is;
   // ikScaleChanged says it changed.
   virtual double ScaleFactor() const { return 1.0; }
+  // The factor Handle's window paints at. Where the desktop scales each window by the monitor it
+  // is on (Wayland), it may differ from ScaleFactor, which is then the one new windows start
+  // with; ikScaleChanged with Window says that one window's changed.
+  virtual double ScaleFactorOf(HWND /*Handle*/) const { return ScaleFactor(); }
   // Monotonic milliseconds.
   virtual int64_t Now() const = 0;
   virtual TPoint CursorPos() const = 0;

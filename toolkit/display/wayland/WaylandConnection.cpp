@@ -8,7 +8,11 @@
 
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "primary-selection-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 struct TWaylandConnectionEvents {
@@ -38,11 +42,26 @@ struct TWaylandConnectionEvents {
       // Version 5 brings the wheel's notches (axis_discrete).
       C->FSeatVersion = std::min(Version, 5u);
       C->FSeat = static_cast<wl_seat*>(Bind(&wl_seat_interface, 5));
+    } else if (std::strcmp(Interface, wp_fractional_scale_manager_v1_interface.name) == 0 && !C->FFractionalScale) {
+      C->FFractionalScale =
+          static_cast<wp_fractional_scale_manager_v1*>(Bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (std::strcmp(Interface, wp_viewporter_interface.name) == 0 && !C->FViewporter) {
+      C->FViewporter = static_cast<wp_viewporter*>(Bind(&wp_viewporter_interface, 1));
+    } else if (std::strcmp(Interface, wl_data_device_manager_interface.name) == 0 && !C->FDataDevices) {
+      C->FDataDevices = static_cast<wl_data_device_manager*>(Bind(&wl_data_device_manager_interface, 3));
+    } else if (std::strcmp(Interface, zwp_primary_selection_device_manager_v1_interface.name) == 0 &&
+               !C->FPrimarySelections) {
+      C->FPrimarySelections = static_cast<zwp_primary_selection_device_manager_v1*>(
+          Bind(&zwp_primary_selection_device_manager_v1_interface, 1));
+    } else if (std::strcmp(Interface, zxdg_output_manager_v1_interface.name) == 0 && !C->FXdgOutputs) {
+      C->FXdgOutputs = static_cast<zxdg_output_manager_v1*>(Bind(&zxdg_output_manager_v1_interface, 3));
+      for (auto& O : C->FOutputs) C->FollowLogicalSize(*O);
     } else if (std::strcmp(Interface, wl_output_interface.name) == 0) {
       auto O = std::make_unique<TWaylandConnection::TOutput>();
       O->Name = Name;
       O->Output = static_cast<wl_output*>(Bind(&wl_output_interface, 2));
       wl_output_add_listener(O->Output, &OutputListener, O.get());
+      C->FollowLogicalSize(*O);
       C->FOutputs.push_back(std::move(O));
     }
   }
@@ -51,6 +70,7 @@ struct TWaylandConnectionEvents {
     auto& L = C->FOutputs;
     for (auto It = L.begin(); It != L.end(); ++It)
       if ((*It)->Name == Name) {
+        if ((*It)->Xdg) zxdg_output_v1_destroy((*It)->Xdg);
         wl_output_destroy((*It)->Output);
         L.erase(It);
         return;
@@ -72,13 +92,26 @@ struct TWaylandConnectionEvents {
     static_cast<TWaylandConnection::TOutput*>(Data)->Scale = std::max(1, int(Factor));
   }
 
+  static void LogicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+  static void LogicalSize(void* Data, zxdg_output_v1*, int32_t Width, int32_t Height) {
+    auto* O = static_cast<TWaylandConnection::TOutput*>(Data);
+    O->LogicalWidth = Width;
+    O->LogicalHeight = Height;
+  }
+  // Version 3 ends a change with wl_output.done instead; the size is taken as it comes either way.
+  static void XdgOutputDone(void*, zxdg_output_v1*) {}
+  static void XdgOutputName(void*, zxdg_output_v1*, const char*) {}
+
   static const wl_registry_listener RegistryListener;
+  static const zxdg_output_v1_listener XdgOutputListener;
   static const xdg_wm_base_listener WmBaseListener;
   static const wl_output_listener OutputListener;
 };
 
 const wl_registry_listener TWaylandConnectionEvents::RegistryListener = {Global, GlobalRemove};
 const xdg_wm_base_listener TWaylandConnectionEvents::WmBaseListener = {Ping};
+const zxdg_output_v1_listener TWaylandConnectionEvents::XdgOutputListener = {
+    LogicalPosition, LogicalSize, XdgOutputDone, XdgOutputName, XdgOutputName};
 const wl_output_listener TWaylandConnectionEvents::OutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale,
                                                                        OutputName, OutputName};
 
@@ -112,7 +145,15 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const char* Name, s
 }
 
 TWaylandConnection::~TWaylandConnection() {
-  for (auto& O : FOutputs) wl_output_destroy(O->Output);
+  for (auto& O : FOutputs) {
+    if (O->Xdg) zxdg_output_v1_destroy(O->Xdg);
+    wl_output_destroy(O->Output);
+  }
+  if (FXdgOutputs) zxdg_output_manager_v1_destroy(FXdgOutputs);
+  if (FPrimarySelections) zwp_primary_selection_device_manager_v1_destroy(FPrimarySelections);
+  if (FDataDevices) wl_data_device_manager_destroy(FDataDevices);
+  if (FViewporter) wp_viewporter_destroy(FViewporter);
+  if (FFractionalScale) wp_fractional_scale_manager_v1_destroy(FFractionalScale);
   if (FSeat) wl_seat_destroy(FSeat);
   if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
   if (FActivation) xdg_activation_v1_destroy(FActivation);
@@ -125,12 +166,36 @@ TWaylandConnection::~TWaylandConnection() {
   if (FDisplay) wl_display_disconnect(FDisplay);
 }
 
+void TWaylandConnection::FollowLogicalSize(TOutput& Output) {
+  if (!FXdgOutputs || Output.Xdg) return;
+  Output.Xdg = zxdg_output_manager_v1_get_xdg_output(FXdgOutputs, Output.Output);
+  zxdg_output_v1_add_listener(Output.Xdg, &TWaylandConnectionEvents::XdgOutputListener, &Output);
+}
+
 TRect TWaylandConnection::ScreenRect() const {
-  for (const auto& O : FOutputs)
+  for (const auto& O : FOutputs) {
+    if (O->LogicalWidth > 0 && O->LogicalHeight > 0) return {0, 0, O->LogicalWidth, O->LogicalHeight};
     if (O->Width > 0 && O->Height > 0) return {0, 0, O->Width / O->Scale, O->Height / O->Scale};
+  }
   return {0, 0, 1024, 768};
 }
 
+int TWaylandConnection::ScaleOf(wl_output* Output) const {
+  for (const auto& O : FOutputs)
+    if (O->Output == Output) return O->Scale;
+  return 0;
+}
+
 int TWaylandConnection::OutputScale() const { return FOutputs.empty() ? 1 : FOutputs.front()->Scale; }
+
+double TWaylandConnection::OutputFactor() const {
+  if (FOutputs.empty()) return 1;
+  const TOutput& O = *FOutputs.front();
+  if (!FFractionalScale || !FViewporter || O.LogicalWidth <= 0 || O.LogicalHeight <= 0 || O.Width <= 0 || O.Height <= 0)
+    return O.Scale;
+  // A rotated output's mode is the other way round from its logical size.
+  const bool Turned = (O.Width > O.Height) != (O.LogicalWidth > O.LogicalHeight);
+  return double(O.Width) / (Turned ? O.LogicalHeight : O.LogicalWidth);
+}
 
 bool TWaylandConnection::Gone() const { return wl_display_get_error(FDisplay) != 0; }

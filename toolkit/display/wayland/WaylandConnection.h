@@ -21,6 +21,12 @@ struct zxdg_decoration_manager_v1;
 struct wl_subcompositor;
 struct xdg_activation_v1;
 struct zwp_relative_pointer_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
+struct wl_data_device_manager;
+struct zwp_primary_selection_device_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 class TWaylandConnection {
  public:
@@ -48,11 +54,27 @@ class TWaylandConnection {
   wl_seat* Seat() const { return FSeat; }
   uint32_t SeatVersion() const { return FSeatVersion; }
 
-  // The first output's area in logical pixels at 0,0 (Wayland tells no client where outputs
-  // lie); 1024x768 until an output has said its mode.
+  // Null where not offered: surfaces then paint at their outputs' integer scale (WaylandScale.h).
+  wp_fractional_scale_manager_v1* FractionalScaleManager() const { return FFractionalScale; }
+  wp_viewporter* Viewporter() const { return FViewporter; }
+  // Null where not offered: the program's text cannot be copied (WaylandClipboard.h).
+  wl_data_device_manager* DataDeviceManager() const { return FDataDevices; }
+  zwp_primary_selection_device_manager_v1* PrimarySelectionManager() const { return FPrimarySelections; }
+
+  // The integer scale of Output, 0 for an output not (or no longer) known.
+  int ScaleOf(wl_output* Output) const;
+
+  // The first output's area in logical pixels at 0,0 (Wayland tells no top-level where it lies):
+  // its logical size where the compositor says it (xdg-output: at a fractional scale the only
+  // way to know it), else its mode divided by its integer scale; 1024x768 until it has said
+  // either.
   TRect ScreenRect() const;
   // The first output's integer scale (wl_output.scale), 1 before it says.
   int OutputScale() const;
+  // The factor a window on the first output will likely paint at, before it has a surface to be
+  // told of: where the compositor offers fractional scales, the output's mode over its logical
+  // size (1920 / 1280 at 150 %), else its integer scale. Not yet rounded.
+  double OutputFactor() const;
 
   // The connection broke or the compositor sent a protocol error.
   bool Gone() const;
@@ -69,7 +91,11 @@ class TWaylandConnection {
     uint32_t Name = 0;
     int Width = 0, Height = 0;  // current mode, device pixels
     int Scale = 1;
+    zxdg_output_v1* Xdg = nullptr;
+    int LogicalWidth = 0, LogicalHeight = 0;  // from xdg-output, 0 until said
   };
+  // Asks for Output's logical size, once both it and the xdg-output manager are known.
+  void FollowLogicalSize(TOutput& Output);
   friend struct TWaylandConnectionEvents;
   TWaylandConnection() = default;
 
@@ -87,5 +113,10 @@ class TWaylandConnection {
   zwp_relative_pointer_manager_v1* FRelativePointers = nullptr;
   wl_seat* FSeat = nullptr;
   uint32_t FSeatVersion = 0;
+  wp_fractional_scale_manager_v1* FFractionalScale = nullptr;
+  wp_viewporter* FViewporter = nullptr;
+  wl_data_device_manager* FDataDevices = nullptr;
+  zwp_primary_selection_device_manager_v1* FPrimarySelections = nullptr;
+  zxdg_output_manager_v1* FXdgOutputs = nullptr;
   std::vector<std::unique_ptr<TOutput>> FOutputs;
 };

@@ -11,9 +11,11 @@
 #include <climits>
 
 #include "toolkit/display/wayland/WaylandActivation.h"
+#include "toolkit/display/wayland/WaylandClipboard.h"
 #include "toolkit/display/wayland/WaylandConnection.h"
 #include "toolkit/display/wayland/WaylandSeat.h"
 #include "toolkit/display/wayland/WaylandWindow.h"
+#include "toolkit/graphics/DeviceScale.h"
 
 namespace {
 
@@ -39,17 +41,24 @@ TWaylandDisplay::TWaylandDisplay(std::unique_ptr<TWaylandConnection> Connection)
     TWaylandWindow* W = Find(H);
     return W && W->Mapped() ? W->Surface() : nullptr;
   });
+  FClipboard = std::make_unique<TWaylandClipboard>(*FConnection, [this] { return FSeat->LastPressSerial(); });
   // The outputs' modes, the seat's capabilities, then the keymap of a keyboard it has.
   wl_display_roundtrip(FConnection->Display());
   wl_display_roundtrip(FConnection->Display());
-  FScale = FConnection->OutputScale();
+  FDefaultFactor = TDeviceScale::Quantised(FConnection->OutputFactor());
 }
 
-double TWaylandDisplay::ScaleFactor() const { return FScale; }
+double TWaylandDisplay::ScaleFactor() const { return FDefaultFactor; }
+
+double TWaylandDisplay::ScaleFactorOf(HWND Handle) const {
+  const TWaylandWindow* W = Find(Handle);
+  return W ? W->Factor() : FDefaultFactor;
+}
 
 TWaylandDisplay::~TWaylandDisplay() {
   FWindows.clear();
   FActivation.reset();
+  FClipboard.reset();
   FSeat.reset();
   if (!Gone()) wl_display_flush(FConnection->Display());
 }
@@ -100,7 +109,7 @@ void TWaylandDisplay::WindowUpdated(const TNativeWindow& Form) {
   if (!W) {
     auto New = std::make_unique<TWaylandWindow>(*FConnection, FQueue, Form);
     W = New.get();
-    W->SetBufferScale(FScale);
+    W->SetFactor(FDefaultFactor);
     // The model may have activated it before it told of it.
     W->SetActive(Form.Handle == FActive);
     FWindows[Form.Handle] = std::move(New);
@@ -221,6 +230,14 @@ void TWaylandDisplay::Flush() {
   wl_display_flush(FConnection->Display());
 }
 
+void TWaylandDisplay::SetClipboardText(const std::string& Text) {
+  if (!Gone()) FClipboard->SetClipboardText(Text);
+}
+
+void TWaylandDisplay::SetPrimarySelectionText(const std::string& Text) {
+  if (!Gone()) FClipboard->SetPrimaryText(Text);
+}
+
 void TWaylandDisplay::ReadEvents() {
   wl_display* D = FConnection->Display();
   while (wl_display_prepare_read(D) != 0)
@@ -261,14 +278,29 @@ void TWaylandDisplay::Dispatched() {
     ShowActive(0);
   }
   FSeat->TakeRepeats(Now());
-  // The output's scale changed (another monitor, the user's setting): every window paints anew
-  // at it.
-  if (const int Scale = FConnection->OutputScale(); Scale != FScale) {
-    FScale = Scale;
-    for (auto& [H, W] : FWindows) W->SetBufferScale(Scale);
+  FollowFactors();
+}
+
+void TWaylandDisplay::FollowFactors() {
+  double Default = TDeviceScale::Quantised(FConnection->OutputFactor());
+  if (const TWaylandWindow* A = Find(FActive); A && A->Shown()) Default = A->WantedFactor(Default);
+  FDefaultFactor = Default;
+  for (auto& [H, W] : FWindows) {
+    const double Factor = W->WantedFactor(Default);
+    if (Factor == W->Factor()) continue;
+    // The window went to a denser or sparser output, or the user set another scale: it is laid
+    // out and painted anew; its buffers of the old size go.
+    W->SetFactor(Factor);
     TInputEvent E;
     E.Kind = ikScaleChanged;
-    FQueue.push_back(E);
+    E.Window = H;
+    // The compositor sizes the window for its new output in the same breath (a configure read
+    // with it): the model lays the window out at the new factor first and then takes that size,
+    // which its own idea of the output's work area would otherwise override.
+    auto SizedAfter = std::find_if(FQueue.begin(), FQueue.end(), [&](const TInputEvent& Q) {
+      return Q.Window == H && (Q.Kind == ikResize || Q.Kind == ikWindowState);
+    });
+    FQueue.insert(SizedAfter, E);
   }
 }
 
@@ -319,14 +351,19 @@ bool TWaylandDisplay::WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& O
     Fds.push_back({wl_display_get_fd(D), POLLIN, 0});
   }
   for (const TWaitDescriptor& O : Others) Fds.push_back({O.Fd, O.Events, 0});
+  // The clipboard's text still going out to programs that paste it.
+  const size_t Transfers = Fds.size();
+  FClipboard->Transfers().AddWaitDescriptors(Fds);
   int64_t Wake = Deadline;
   if (int64_t Repeat = FSeat->NextRepeat(); Repeat >= 0 && (Wake < 0 || Repeat < Wake)) Wake = Repeat;
   const int Timeout = Wake < 0 ? -1 : int(std::clamp<int64_t>(Wake - Now(), 0, INT_MAX));
   // Wakes for events, a broken connection (read next time round), another descriptor or the
   // deadline; a signal wakes it early, which the caller's loop takes as nothing having happened.
   const int Ready = poll(Fds.data(), Fds.size(), Timeout);
-  if (Ready > 0)
+  if (Ready > 0) {
     for (size_t I = 0; I < Others.size(); ++I) Others[I].Ready = Fds[I + 1].revents;
+    FClipboard->Transfers().Serve(Fds.data() + Transfers, Fds.size() - Transfers);
+  }
   if (Ready > 0 && (Fds[0].revents & (POLLIN | POLLERR | POLLHUP))) wl_display_read_events(D);
   else wl_display_cancel_read(D);
   wl_display_dispatch_pending(D);

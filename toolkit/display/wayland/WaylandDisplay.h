@@ -15,6 +15,7 @@
 #include "toolkit/display/Display.h"
 
 class TWaylandActivation;
+class TWaylandClipboard;
 class TWaylandConnection;
 class TWaylandSeat;
 class TWaylandWindow;
@@ -28,9 +29,11 @@ class TWaylandDisplay : public TDisplay {
 
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
-  // The first output's integer scale: the forms paint at it, and the compositor shows their
-  // buffers at it unenlarged.
+  // The factor a new window starts with: the active window's, else the first output's
+  // (TWaylandConnection::OutputFactor). Each window then paints at the factor of the outputs it
+  // is on (WaylandScale.h).
   double ScaleFactor() const override;
+  double ScaleFactorOf(HWND Handle) const override;
   int64_t Now() const override;
   TPoint CursorPos() const override;
 
@@ -47,6 +50,8 @@ class TWaylandDisplay : public TDisplay {
   // The compositor's socket and the others in one poll.
   bool WaitWith(int64_t Deadline, std::vector<TWaitDescriptor>& Others) override;
   void Flush() override;
+  void SetClipboardText(const std::string& Text) override;
+  void SetPrimarySelectionText(const std::string& Text) override;
 
  private:
   TWaylandWindow* Find(HWND Handle) const;
@@ -70,6 +75,7 @@ class TWaylandDisplay : public TDisplay {
   std::deque<TInputEvent> FQueue;
   std::unique_ptr<TWaylandSeat> FSeat;
   std::unique_ptr<TWaylandActivation> FActivation;
+  std::unique_ptr<TWaylandClipboard> FClipboard;
   std::unordered_map<HWND, std::unique_ptr<TWaylandWindow>> FWindows;
   std::deque<HWND> FShowQueue;  // windows to show, in the order the model showed them
   std::deque<HWND> FMenus;      // drop-downs on screen, the innermost last
@@ -79,7 +85,9 @@ class TWaylandDisplay : public TDisplay {
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
   bool FGoneReported = false;
-  int FScale = 1;  // the factor the model was last told of
+  // Follows each window's factor, telling the model of a change (ikScaleChanged with the window).
+  void FollowFactors();
+  double FDefaultFactor = 1;  // what ScaleFactor says
   std::vector<struct pollfd> FPollFds;  // kept from wait to wait: no allocation in an idle loop
 };
 

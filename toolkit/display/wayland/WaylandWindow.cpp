@@ -9,6 +9,7 @@
 #include "toolkit/display/wayland/WaylandBuffer.h"
 #include "toolkit/display/wayland/WaylandConnection.h"
 #include "toolkit/display/wayland/WaylandFrame.h"
+#include "toolkit/display/wayland/WaylandScale.h"
 #include "toolkit/graphics/DeviceScale.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -85,7 +86,11 @@ const wl_callback_listener TWaylandWindowEvents::FrameListener = {FrameDone};
 const zxdg_toplevel_decoration_v1_listener TWaylandWindowEvents::DecorationListener = {DecorationConfigure};
 
 TWaylandWindow::TWaylandWindow(TWaylandConnection& Connection, std::deque<TInputEvent>& Queue, const TNativeWindow& Form)
-    : FConnection(Connection), FQueue(Queue), FForm(Form), FRole(RoleOf(Form)) {}
+    : FConnection(Connection),
+      FQueue(Queue),
+      FForm(Form),
+      FRole(RoleOf(Form)),
+      FScale(std::make_unique<TWaylandSurfaceScale>(Connection)) {}
 
 TWaylandWindow::~TWaylandWindow() { Hide(); }
 
@@ -118,9 +123,18 @@ TPoint TWaylandWindow::ParentSurfaceOrigin() const {
   return {FParent->FForm.SurfaceOrigin.X - I.Left, FParent->FForm.SurfaceOrigin.Y - I.Top};
 }
 
+TRect TWaylandWindow::ContentArea() const {
+  const TDeviceScale S{FFactor};
+  if (!FOwnFrame) return {0, 0, S.Edge(SurfaceWidth()), S.Edge(SurfaceHeight())};
+  // Where the frame's edges round to: at a fractional factor the content's own device size may
+  // be a pixel more or less (PaintFrame fills a pixel short).
+  const TRect& I = FOwnFrame->Insets();
+  return {S.Edge(I.Left), S.Edge(I.Top), S.Edge(I.Left + SurfaceWidth()), S.Edge(I.Top + SurfaceHeight())};
+}
+
 TPoint TWaylandWindow::ContentInBuffer() const {
   if (!FOwnFrame) return {};
-  const TDeviceScale S{double(FBufferScale)};
+  const TDeviceScale S{FFactor};
   return {S.Edge(FOwnFrame->Insets().Left), S.Edge(FOwnFrame->Insets().Top)};
 }
 
@@ -171,10 +185,11 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   return true;
 }
 
-void TWaylandWindow::SetBufferScale(int Scale) {
-  Scale = std::max(1, Scale);
-  if (Scale == FBufferScale) return;
-  FBufferScale = Scale;
+double TWaylandWindow::WantedFactor(double Default) const { return FScale->Factor(Default); }
+
+void TWaylandWindow::SetFactor(double Factor) {
+  if (Factor == FFactor) return;
+  FFactor = Factor;
   // Buffers of the old scale are of no more use; the model paints every window whole on the
   // change (ikScaleChanged).
   DropBuffers();
@@ -187,6 +202,7 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
   FReportedMaximized = FForm.Maximized;
   FOwnFrame.reset();
   FSurface = wl_compositor_create_surface(FConnection.Compositor());
+  FScale->Attach(FSurface);
   if (FRole == wrPopup && Parent && Parent->FSurface && FConnection.Subcompositor()) {
     // A ring's popup: a subsurface of the window it belongs to, at exactly the model's place,
     // in a frame of ours that the user moves and sizes it by. Its own commits show at once
@@ -273,6 +289,7 @@ void TWaylandWindow::Hide() {
   if (FPopup) xdg_popup_destroy(FPopup);
   if (FToplevel) xdg_toplevel_destroy(FToplevel);
   if (FXdgSurface) xdg_surface_destroy(FXdgSurface);
+  FScale->Detach();
   if (FSurface) wl_surface_destroy(FSurface);
   FPositionSync = nullptr;
   FPlacePending = false;
@@ -360,7 +377,8 @@ void TWaylandWindow::DropBuffers() {
 
 TWaylandBuffer* TWaylandWindow::DrawingBuffer() {
   if (FDrawing) return FDrawing;
-  const int W = FullWidth() * FBufferScale, H = FullHeight() * FBufferScale;
+  const TDeviceScale Scale{FFactor};
+  const int W = Scale.Edge(FullWidth()), H = Scale.Edge(FullHeight());
   TWaylandBuffer* Free = nullptr;
   for (auto& B : FBuffers)
     if (!B->Busy() && B.get() != FNewest && B->Width() == W && B->Height() == H) Free = B.get();
@@ -391,8 +409,10 @@ void TWaylandWindow::Present(const TRect& Damage, const TBitmap& Pixels, TPoint 
   if (!B) return;
   // Damage and At are device pixels of the content, which lies within our frame, if any.
   const TPoint C = ContentInBuffer();
-  const TRect D = Damage.Intersect({0, 0, SurfaceWidth() * FBufferScale, SurfaceHeight() * FBufferScale})
+  const TDeviceScale S{FFactor};
+  const TRect D = Damage.Intersect({0, 0, S.Edge(SurfaceWidth()), S.Edge(SurfaceHeight())})
                       .Offset(C.X, C.Y)
+                      .Intersect(ContentArea())
                       .Intersect({0, 0, B->Width(), B->Height()});
   B->CopyFrom(Pixels, {At.X + C.X, At.Y + C.Y}, D);
   for (auto& Other : FBuffers)
@@ -406,16 +426,17 @@ void TWaylandWindow::CommitIfDue() {
 }
 
 void TWaylandWindow::Commit() {
-  wl_surface_set_buffer_scale(FSurface, FBufferScale);
+  FScale->Apply(FFactor, FullWidth(), FullHeight());
   // The window is the whole surface, our frame included: nothing of it is a shadow.
   if (FOwnFrame && FXdgSurface) xdg_surface_set_window_geometry(FXdgSurface, 0, 0, FullWidth(), FullHeight());
   wl_surface_attach(FSurface, FDrawing->Buffer(), 0, 0);
   const TRect& D = FPendingDamage;
-  if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+  if (wl_surface_get_version(FSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_surface_damage_buffer(FSurface, D.Left, D.Top, D.Width(), D.Height());
-  else  // surface pixels, covering the device pixels presented
-    wl_surface_damage(FSurface, D.Left / FBufferScale, D.Top / FBufferScale, (D.Right + FBufferScale - 1) / FBufferScale - D.Left / FBufferScale,
-                      (D.Bottom + FBufferScale - 1) / FBufferScale - D.Top / FBufferScale);
+  } else {  // surface pixels, covering the device pixels presented
+    const TRect L = TDeviceScale{FFactor}.CoveringLogical(D);
+    wl_surface_damage(FSurface, L.Left, L.Top, L.Width(), L.Height());
+  }
   // The next frame waits until the compositor has shown this one.
   FFrame = wl_surface_frame(FSurface);
   wl_callback_add_listener(FFrame, &TWaylandWindowEvents::FrameListener, this);

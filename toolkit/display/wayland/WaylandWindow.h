@@ -21,6 +21,7 @@
 
 class TWaylandBuffer;
 class TWaylandConnection;
+class TWaylandSurfaceScale;
 struct wl_surface;
 struct wl_callback;
 struct xdg_surface;
@@ -66,8 +67,11 @@ class TWaylandWindow {
   // Sends what was presented when the compositor is ready for a frame.
   void CommitIfDue();
 
-  // Device pixels per surface pixel: the output's integer scale, at which the forms paint.
-  void SetBufferScale(int Scale);
+  // Device pixels per surface pixel, at which the form paints and presents (WaylandScale.h).
+  double Factor() const { return FFactor; }
+  void SetFactor(double Factor);
+  // The factor the compositor wants for the surface now; Default where it has said nothing.
+  double WantedFactor(double Default) const;
   // A position on the surface (surface pixels, our frame's included) in model screen
   // coordinates.
   TPoint ToModel(double X, double Y) const;
@@ -115,6 +119,8 @@ class TWaylandWindow {
   void FrameChanged();
   // The content's top-left corner in the buffer, device pixels.
   TPoint ContentInBuffer() const;
+  // The content's area in the buffer, device pixels, within our frame's inner edges.
+  TRect ContentArea() const;
   // A subsurface: puts it at the model's place, relative to its parent's surface.
   void PlaceSubsurface();
   // A subsurface dragged by its frame to Pointer (parent surface pixels): the model hears of
@@ -165,11 +171,10 @@ class TWaylandWindow {
   TPoint FProposedPosition;
   bool FReportedMaximized = false;
 
-  // Device pixels per surface pixel: the output's integer scale (wl_output.scale, with
-  // wl_surface.set_buffer_scale), at which the forms paint and present; the buffers are
-  // SurfaceWidth() * scale wide. A fractional factor plugs in here: wp_fractional_scale_v1's
-  // preferred scale, buffers of the device size, and wp_viewporter's destination the surface's.
-  int FBufferScale = 1;
+  // Device pixels per surface pixel, at which the form paints and presents: the buffers are the
+  // device size of the surface at it (TDeviceScale::Edge). FScale says how they are shown.
+  double FFactor = 1;
+  std::unique_ptr<TWaylandSurfaceScale> FScale;
   std::vector<std::unique_ptr<TWaylandBuffer>> FBuffers;
   TWaylandBuffer* FDrawing = nullptr;  // being drawn into for the next frame
   TWaylandBuffer* FNewest = nullptr;   // attached last: holds the whole picture

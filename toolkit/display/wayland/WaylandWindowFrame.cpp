@@ -12,6 +12,7 @@
 #include "toolkit/display/wayland/WaylandFrame.h"
 #include "toolkit/display/wayland/WaylandWindow.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/DeviceScale.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -89,7 +90,7 @@ void TWaylandWindow::PaintFrame() {
   TWaylandBuffer* B = DrawingBuffer();
   if (!B) return;
   FFrameDirty = false;
-  const TDeviceScale Scale{double(FBufferScale)};
+  const TDeviceScale Scale{FFactor};
   TBitmap Strip;
   for (const TRect& R : FOwnFrame->Strips()) {
     const TRect D = Scale.Rect(R).Intersect({0, 0, B->Width(), B->Height()});
@@ -100,6 +101,19 @@ void TWaylandWindow::PaintFrame() {
     for (auto& Other : FBuffers)
       if (Other.get() != B) Other->Stale = Other->Stale.Union(D);
     FPendingDamage = FPendingDamage.Union(D);
+  }
+  // At a fractional factor the content's device size may fall a pixel short of the frame's inner
+  // edge: that pixel shows the frame's face, not an old picture.
+  const TRect Area = ContentArea();
+  const TPoint C = ContentInBuffer();
+  const int Right = C.X + Scale.Edge(SurfaceWidth()), Bottom = C.Y + Scale.Edge(SurfaceHeight());
+  for (const TRect& Gap : {TRect{Right, Area.Top, Area.Right, Area.Bottom}, TRect{Area.Left, Bottom, Area.Right, Area.Bottom}}) {
+    if (Gap.IsEmpty()) continue;
+    Strip.SetSize(Gap.Width(), Gap.Height());
+    Strip.Canvas().Brush().Color = clBtnFace;
+    Strip.Canvas().FillRect({0, 0, Gap.Width(), Gap.Height()});
+    B->CopyFrom(Strip, {Gap.Left, Gap.Top}, Gap);
+    FPendingDamage = FPendingDamage.Union(Gap);
   }
 }
 

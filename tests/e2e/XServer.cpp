@@ -384,6 +384,10 @@ void TTestXServer::CrashWindowManager() {
   if (FPeer) XSync(FPeer, False);
 }
 
+bool TTestXServer::PauseWindowManager(bool Paused) {
+  return FWindowManagerPid > 0 && kill(-FWindowManagerPid, Paused ? SIGSTOP : SIGCONT) == 0;
+}
+
 Window TTestXServer::ManagerCheckWindow() const {
   if (!FPeer) return 0;
   Atom Type;

@@ -546,7 +546,7 @@ void TX11Display::Handle(XEvent& E) {
       W->Reparented(E.xreparent.parent);
       break;
     case MapNotify:
-      W->Mapped();
+      W->Mapped(Now());
       break;
     case UnmapNotify:
       W->Unmapped();

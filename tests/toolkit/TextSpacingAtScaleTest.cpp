@@ -31,7 +31,8 @@ const TFace Faces[] = {{"MS Sans Serif", -11, false}, {"MS Sans Serif", -11, tru
 // Sentences from the program's help and popups, and letter pairs that crowd first.
 const char* const Texts[] = {"First and skim the memo", "it. This is used for the", "Power is brought in via the",
                              "terminal that optionally replaces", "QX-4410 Settings Program",
-                             "illumination wwmm iiil", "Options Settings Help Calibration"};
+                             "illumination wwmm iiil", "Options Settings Help Calibration",
+                             "USB Upstream, DC Power LED"};
 
 const int X0 = 5, Y0 = 2;
 
@@ -136,6 +137,35 @@ TEST(TextSpacingAtScale, WordsKeepTheirSpaceAndLettersNeverRunTogether) {
       const int Gap = L[K + 1].Ink.Left - L[K - 1].Ink.Right;
       EXPECT_GE(Gap, std::max(1, (Space * 3 + 3) / 4)) << Name << ": the space after '" << char(L[K - 1].Code)
                                                         << "' is " << Space << " device pixels, the ink gap " << Gap;
+    }
+  });
+}
+
+// Inside a word the letters keep the spacing the face at the scaled size gives them itself: the
+// ink gap between two letters is that face's own, widened by a little at most where the word has
+// room to spare (a word of capitals, whose 96-dpi letters are the wider, is not letter-spaced).
+// Where it is short of room the gaps narrow, never so far that letters run together (above).
+TEST(TextSpacingAtScale, LettersOfAWordStandAsTheScaledFaceSetsThem) {
+  ForEveryText([](const TPaintedText& P, const std::string& Name) {
+    TFontInstance& Device = P.Instance->Scaled(P.Scale.Factor);
+    const auto& L = P.Letters;
+    for (size_t K = 0; K + 1 < L.size(); ++K) {
+      if (L[K].Code == ' ' || L[K + 1].Code == ' ' || L[K].Ink.Empty() || L[K + 1].Ink.Empty()) continue;
+      // The pair as the scaled face sets it, on a canvas of device pixels.
+      const std::string Pair = P.Text.substr(L[K].Start, L[K + 1].End - L[K].Start);
+      TSpan Natural[2];
+      for (int I = 0; I < 2; ++I) {
+        TBitmap B;
+        B.SetSize(200, 100);
+        TCanvas C(&B);
+        C.Brush().Color = clWhite;
+        C.FillRect({0, 0, 200, 100});
+        const size_t Split = L[K].End - L[K].Start;
+        C.DrawFontTextPart(Device, 10, 5, Pair, I == 0 ? 0 : Split, I == 0 ? Split : Pair.size(), clBlack, false, false);
+        Natural[I] = DarkColumns(B, clBlack);
+      }
+      const int Own = Natural[1].Left - Natural[0].Right, Drawn = L[K + 1].Ink.Left - L[K].Ink.Right;
+      EXPECT_LE(Drawn, Own + int(P.Scale.Factor / 2) + 1) << Name << ": \"" << Pair << "\"";
     }
   });
 }

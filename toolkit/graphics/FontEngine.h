@@ -99,8 +99,10 @@ class TFontInstance {
   // letters crowd. Instead every word (a run between blanks) and every blank keeps its logical
   // place: it starts at the device edge of its logical start and ends at that of its logical
   // end, so a line takes exactly the room it has at factor 1 and a word stays where layout put
-  // it. Inside a word the letters stand at the scaled face's own advances, the difference to
-  // the word's device width shared out evenly over the gaps between its letters.
+  // it. Inside a word the letters stand at the scaled face's own advances: a word short of room
+  // has the difference taken evenly from the gaps between its letters; one with room to spare
+  // has its gaps widened by a little at most and stands in the middle of its room (the first
+  // word of the text at its start, the last at its end).
   //
   // DeviceBoundaries gives that layout: for every byte offset of Text (0 to its size) the
   // device column where the character starting there begins (a byte inside a character takes

@@ -57,13 +57,22 @@ void TFontInstance::DeviceBoundaries(const std::string& Text, int X, const TDevi
     }
     for (const TLetter& L : Word) Natural += L.DeviceAdvance;
     const int Left = Map.X(WordPen), Right = Map.X(Pen);
-    // What the word's device width differs from its letters' own: shared over the gaps between
-    // letters, so that the first letter starts at the word's start and the last ends at its end.
+    // What the word's device width differs from its letters' own. Too little room is shared
+    // over the gaps between letters (the first letter starts at the word's start, the last ends
+    // at its end). Room to spare widens each gap by a little at most, lest a word of capitals
+    // be letter-spaced; the rest goes with the spaces, on either side of the word, but for the
+    // text's first word, which keeps its start (left edges of lines and menu entries align), and
+    // its last, which keeps its end (so do right-aligned texts).
     const int Extra = (Right - Left) - Natural;
     const int Gaps = int(Word.size()) - 1;
+    const int MostWidening = Gaps * int(Map.Scale.Factor / 2);
+    const int Spread = Extra > MostWidening ? MostWidening : Extra;
+    const int Slack = Extra - Spread;
+    const bool First = Start == 0, Last = I >= Text.size();
+    const int Lead = Slack <= 0 || First ? 0 : Last ? Slack : Slack / 2;
     int Before = 0;  // device advances of the letters before
     for (size_t K = 0; K < Word.size(); ++K) {
-      const int At = Left + Before + (Gaps > 0 ? SharedOut(Extra, int(K), Gaps) : 0);
+      const int At = Left + Lead + Before + (Gaps > 0 ? SharedOut(Spread, int(K), Gaps) : 0);
       std::fill(Boundaries.begin() + Word[K].Start, Boundaries.begin() + Word[K].End, At);
       Before += Word[K].DeviceAdvance;
     }

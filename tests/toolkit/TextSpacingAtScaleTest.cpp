@@ -250,8 +250,7 @@ TEST(TextSpacingAtScale, APartIsDrawnWhereItStandsInTheWhole) {
     int Differ = 0;
     for (int Y = 0; Y < Whole.Height(); ++Y)
       for (int X = 0; X < Whole.Width(); ++X) Differ += Whole.GetPixel(X, Y) != Parts.GetPixel(X, Y);
-    // Only where two neighbours' faint edges blend over one another.
-    EXPECT_LE(Differ, 4) << F;
+    EXPECT_EQ(Differ, 0) << F;
   }
 }
 

@@ -41,11 +41,12 @@ class TickExceptionTest : public HeadlessTest, public ::testing::WithParamInterf
     Main->Show();
     Settle();
     const auto& [Thrower, Where] = GetParam();
-    Sup->SetOnBeginCalib([this, Where, Throw = Thrower.Throw](TObject*) {
+    // (init-captures: C++20 lets a lambda capture a structured binding, clang 14 does not yet)
+    Sup->SetOnBeginCalib([this, Where = Where, Throw = Thrower.Throw](TObject*) {
       ++Passes;
       if (Where == InBeginCalib) Throw();
     });
-    Sup->OnGetCalibString = [Where, Throw = Thrower.Throw](TObject*, uint8_t, bool& AllBad) {
+    Sup->OnGetCalibString = [Where = Where, Throw = Thrower.Throw](TObject*, uint8_t, bool& AllBad) {
       AllBad = false;
       if (Where == InGetCalibString) Throw();
       return std::string("ok");

@@ -65,7 +65,8 @@ TEST_P(ProgramUnderAMemoryLimit, RunsOrSaysSoOnOneLineAndNeverCrashes) {
         Running = Server.FindViewable("Instructions for Settings utility") != 0;
       if (Running) {
         Server.AskToClose(Server.FindViewable("Setup"));
-        if (!Program.WaitForEnd(10000)) Fault = "did not end when its window was closed";
+        if (!Program.WaitForEnd(10000))
+          Fault = "did not end when its window was closed; it wrote \"" + Program.Errors() + "\"";
         else if (!Program.Exited() || Program.ExitCode() != 0)
           Fault = "closed, it ended with " + Program.Ending() + ", wrote \"" + Program.Errors() + "\"";
         else if (!Program.Errors().empty()) Fault = "closed, it wrote \"" + Program.Errors() + "\"";

@@ -223,6 +223,68 @@ TEST_P(X11InputTest, ActivationFollowsTheModelAndOnlyTheUsersIsReported) {
   }
 }
 
+// A busy window manager carries out a map request after the model has hidden the window again
+// (xfwm4 does, as a quick glide over the board shows and hides a popup at once): the window the
+// model has hidden goes again, and comes back when shown. The test's connection maps it as the
+// late manager would.
+TEST_P(X11InputTest, AHiddenWindowMappedLateGoesAgain) {
+  TBitmap Surface(150, 100);
+  TNativeWindow Popup = Form(2, "Popup", Surface, {500, 50});
+  Popup.ToolWindow = true;
+  Window Id = Show(Popup, false);
+  Display->WindowHidden(2);
+  ASSERT_TRUE(Pump([&] {
+    std::vector<long> State = Longs(Id, "WM_STATE", A("WM_STATE"));
+    return MapState(Id) == IsUnmapped && (State.empty() || State[0] == WithdrawnState);
+  })) << "the window was not withdrawn";
+
+  XSelectInput(Peer, Id, StructureNotifyMask);
+  XMapWindow(Peer, Id);
+  XFlush(Peer);
+  XEvent E;
+  ASSERT_TRUE(Pump([&] { return XCheckTypedWindowEvent(Peer, Id, MapNotify, &E); })) << "the late map never took effect";
+  EXPECT_TRUE(Pump([&] { return MapState(Id) == IsUnmapped; })) << "the hidden window stayed on the screen";
+
+  Show(Popup, false);
+  EXPECT_EQ(MapState(Id), IsViewable);
+}
+
+// A busy window manager catches up late: the model asked for the popup's activation and then
+// for the main window's again, and the user typed into the main window before the manager got
+// to either. The focus passing through the popup on its way back is the manager carrying out
+// the request the model replaced, not the user's choice.
+TEST_P(X11InputTest, TheFocusPassingThroughAReplacedActivationIsNotReported) {
+  if (!WM()) GTEST_SKIP() << "without a window manager the focus moves at once";
+  TBitmap MainSurface(300, 200), PopupSurface(150, 100);
+  TNativeWindow Main = Form(1, "Main", MainSurface, {50, 50});
+  Window MainId = Show(Main);
+  ASSERT_TRUE(Focused(MainId));
+  TNativeWindow Popup = Form(2, "Popup", PopupSurface, {500, 50});
+  Popup.ToolWindow = true;
+  Popup.TransientFor = 1;
+  Window PopupId = Show(Popup, false);
+  XSelectInput(Peer, PopupId, FocusChangeMask);
+  XSync(Peer, False);
+
+  Events.clear();
+  ASSERT_TRUE(Server.PauseWindowManager(true));
+  Display->WindowActivated(2);
+  Display->WindowActivated(1);
+  X->Sync();
+  const bool Typed = Xdotool({"key", "a"}) && Pump([&] { return Seen(ikKeyDown, 1); });
+  ASSERT_TRUE(Server.PauseWindowManager(false));
+  ASSERT_TRUE(Typed) << "the key did not reach the main window: " << Trace();
+
+  XEvent E;
+  ASSERT_TRUE(Pump([&] { return XCheckTypedWindowEvent(Peer, PopupId, FocusIn, &E); }))
+      << "the window manager never carried out the popup's activation";
+  ASSERT_TRUE(Focused(MainId)) << "the window manager did not carry out the main window's activation after it";
+  X->Sync();
+  TInputEvent Ev;
+  while (Display->PollInput(Ev)) Events.push_back(Ev);
+  EXPECT_FALSE(Seen(ikActivate, 2)) << Trace();
+}
+
 TEST_P(X11InputTest, WindowManagerMovesAndResizesAreReportedAsTheSurfaceArea) {
   TBitmap Surface(300, 200);
   TNativeWindow W = Form(1, "Resize", Surface, {100, 80});

@@ -325,6 +325,16 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
     Kill();
     return false;
   }
+  // The first key a test sends through XTest moves the core keyboard over to XTest's own
+  // device, and every client that reads the keyboard with XKB hears of a new keyboard: a window
+  // manager then drops the grabs of its key bindings and takes them again, and a binding pressed
+  // right then (openbox's Alt+F4) reaches the focused window instead. A key of no consequence,
+  // pressed before anyone else is connected, has the switch over with.
+  if (Installed("xdotool") && Run({"xdotool", "key", "Shift_L"}) != 0) {
+    Error = "xdotool cannot send keys to " + FName;
+    Kill();
+    return false;
+  }
   if (Manager == TWindowManager::Bare) return true;
   if (StartWindowManager(Manager, false, Error, Deadline)) return true;
   Kill();
@@ -372,6 +382,10 @@ void TTestXServer::CrashWindowManager() {
   if (FWindowManagerPid <= 0) return;
   KillChildGroup(FWindowManagerPid);
   if (FPeer) XSync(FPeer, False);
+}
+
+bool TTestXServer::PauseWindowManager(bool Paused) {
+  return FWindowManagerPid > 0 && kill(-FWindowManagerPid, Paused ? SIGSTOP : SIGCONT) == 0;
 }
 
 Window TTestXServer::ManagerCheckWindow() const {

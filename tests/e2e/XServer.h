@@ -51,6 +51,10 @@ class TTestXServer {
   bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error);
   // Ends the window manager at once, as a crash would (SIGKILL).
   void CrashWindowManager();
+  // Stops the window manager's processes (SIGSTOP) or lets them go on (SIGCONT), as a manager
+  // too busy to read its requests for a while: what reaches it meanwhile waits, in order.
+  // False without a manager.
+  bool PauseWindowManager(bool Paused);
   // The window the running manager names on the root (_NET_SUPPORTING_WM_CHECK), 0 for none.
   Window ManagerCheckWindow() const;
 

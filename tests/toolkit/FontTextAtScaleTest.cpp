@@ -140,13 +140,14 @@ TEST(TextAtScale, UnderlineIsOneLineWidthAcrossTheDeviceTextWidth) {
     DrawMnemonicText(C, 2, 2, "&File", true);
     const std::shared_ptr<TFontInstance> Font = TFontEngine::Instance().Resolve(C.Font());
     const int Row = Scale.Edge(2 + Font->UnderlineTop());
-    const int Mark = Font->TextWidth("F");
-    // Under "F" only: from its device start to its device end, LineWidth rows thick.
+    // Under "F" only: from its device start to where the word's layout starts the "i",
+    // LineWidth rows thick.
+    const int MarkEnd = C.TextBoundaryDeviceX(*Font, 2, "File", 1);
     int Rows = 0;
     for (int Y = Row; Y < B.Height() && B.GetPixel(Scale.Edge(2) + 1, Y) == clBlack; ++Y) ++Rows;
     EXPECT_EQ(Rows, Scale.LineWidth(Font->UnderlineThickness())) << F;
-    EXPECT_EQ(B.GetPixel(Scale.Edge(2 + Mark) - 1, Row), clBlack) << F;
-    EXPECT_NE(B.GetPixel(Scale.Edge(2 + Mark) + 1, Row), clBlack) << F;
+    EXPECT_EQ(B.GetPixel(MarkEnd - 1, Row), clBlack) << F;
+    EXPECT_NE(B.GetPixel(MarkEnd + 1, Row), clBlack) << F;
   }
 }
 

@@ -24,7 +24,7 @@ class MessageBoxTest : public WidgetTest {
   // Runs Body once, Ms milliseconds of the loop's clock from now (boxes keep timers running).
   HWND During(int64_t Ms, std::function<void()> Body) {
     auto Fired = std::make_shared<bool>(false);
-    HWND H = App->AllocateHWnd([this, Fired, Body](TMessage& M) {
+    HWND H = App->AllocateHWnd([Fired, Body](TMessage& M) {
       if (M.Msg != WM_TIMER || *Fired) return;
       *Fired = true;
       Body();

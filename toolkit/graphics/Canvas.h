@@ -129,11 +129,26 @@ class TCanvas : public TObject {
   TSize TextExtent(const std::string& Text);
   // Text laid out with a font instance the caller holds (its widths are logical), in Color,
   // within the clip and within ClipTo (canvas coordinates) when given; at a factor other than 1
-  // the instance's face at the scaled size draws it. The brush plays no part.
+  // the instance's face at the scaled size draws it (see TFontInstance::DeviceBoundaries for
+  // where its letters stand). The brush plays no part.
   void DrawFontText(TFontInstance& Font, int X, int Y, const std::string& Text, TColor Color, bool Underline,
                     bool StrikeOut, const TRect* ClipTo = nullptr);
-  // The font's underline alone under [X, X + Width) of a line whose cell starts at Y.
-  void DrawFontUnderline(TFontInstance& Font, int X, int Y, int Width, TColor Color, const TRect* ClipTo = nullptr);
+  // Only the characters in [From, To) (byte offsets) of Text laid out at (X, Y), each where it
+  // stands when the whole text is drawn: a selection drawn in another colour moves no letter.
+  void DrawFontTextPart(TFontInstance& Font, int X, int Y, const std::string& Text, size_t From, size_t To,
+                        TColor Color, bool Underline, bool StrikeOut, const TRect* ClipTo = nullptr);
+  // The font's underline alone under the characters [From, To) of Text laid out at (X, Y).
+  void DrawFontUnderline(TFontInstance& Font, int X, int Y, const std::string& Text, size_t From, size_t To,
+                         TColor Color, const TRect* ClipTo = nullptr);
+  // Where the character at byte Offset of Text laid out at X begins, in target (device)
+  // columns: the one place glyphs, highlights and carets take a character boundary from.
+  int TextBoundaryDeviceX(TFontInstance& Font, int X, const std::string& Text, size_t Offset);
+  // The brush's colour behind the characters [From, To) of Text laid out at X, Height rows from
+  // Y: a selection's highlight, edge to edge with the letters drawn over it.
+  void FillTextSpan(TFontInstance& Font, int X, int Y, int Height, const std::string& Text, size_t From, size_t To);
+  // A caret in the brush's colour, a line width wide and Height high, at the boundary before
+  // byte Offset of Text laid out at X: between two letters as they are drawn.
+  void FillTextCaret(TFontInstance& Font, int X, int Y, int Height, const std::string& Text, size_t Offset);
   int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
   int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 

@@ -16,6 +16,7 @@
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/FaceFile.h"
+#include "toolkit/graphics/GlyphPixels.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/core/Utf8.h"
 
@@ -46,45 +47,12 @@ std::string LowerAscii(std::string S) {
 
 int Round26Dot6(long V) { return int((V + 32) >> 6); }  // FreeType values are 1/64 pixel
 
-uint32_t ToPixel(TColor C) {
-  C = ColorToRGB(C);
-  return uint32_t(GetBValue(C)) | (uint32_t(GetGValue(C)) << 8) | (uint32_t(GetRValue(C)) << 16);
-}
-
-// Blends a glyph's coverage in one colour into the target, inside Box only.
-void BlendGlyph(TBitmap& Target, const TRect& Box, int GX, int GY, const TGlyph& G, uint32_t Pixel) {
-  const TRect Area = Bounds(GX, GY, G.Width, G.Rows).Intersect(Box);
-  if (Area.IsEmpty()) return;
-  const uint32_t SB = Pixel & 0xFF, SG = (Pixel >> 8) & 0xFF, SR = (Pixel >> 16) & 0xFF;
-  for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
-    const uint8_t* Cov = G.Coverage.data() + size_t(Y - GY) * G.Width + (Area.Left - GX);
-    uint32_t* Out = Target.Pixels() + size_t(Y) * Target.Width() + Area.Left;
-    for (int I = 0; I < Area.Width(); ++I) {
-      const uint32_t A = Cov[I];
-      if (A == 0) continue;
-      if (A == 255) {
-        Out[I] = Pixel;
-        continue;
-      }
-      const uint32_t D = Out[I], Inv = 255 - A;
-      const uint32_t B = ((D & 0xFF) * Inv + SB * A + 127) / 255;
-      const uint32_t Gr = (((D >> 8) & 0xFF) * Inv + SG * A + 127) / 255;
-      const uint32_t R = (((D >> 16) & 0xFF) * Inv + SR * A + 127) / 255;
-      Out[I] = B | (Gr << 8) | (R << 16);
-    }
-  }
-}
-
-void FillRows(TBitmap& Target, const TRect& Box, const TRect& R, uint32_t Pixel) {
-  const TRect Area = R.Intersect(Box);
-  for (int Y = Area.Top; Y < Area.Bottom; ++Y)
-    std::fill_n(Target.Pixels() + size_t(Y) * Target.Width() + Area.Left, Area.Width(), Pixel);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TFontInstance
+
+using namespace GlyphPixels;
 
 TFontInstance::~TFontInstance() {
   if (FSize) FT_Done_Size(FSize);
@@ -146,7 +114,15 @@ TGlyph TFontInstance::Render(unsigned GlyphIndex) {
     // hinting made Tahoma 8 three pixels wider in ten letters than the platform sets it.
     Flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
   }
-  if (FT_Load_Glyph(FFace, GlyphIndex, Flags)) return G;
+  // A condensed instance narrows its outlines (and advances) as they load; the face is shared
+  // with other instances, so the transform is taken off again at once.
+  if (FCondense < 1.0) {
+    FT_Matrix Narrow{FT_Fixed(std::lround(FCondense * 0x10000)), 0, 0, 0x10000};
+    FT_Set_Transform(FFace, &Narrow, nullptr);
+  }
+  const FT_Error Loaded = FT_Load_Glyph(FFace, GlyphIndex, Flags);
+  if (FCondense < 1.0) FT_Set_Transform(FFace, nullptr, nullptr);
+  if (Loaded) return G;
   FT_GlyphSlot Slot = FFace->glyph;
   if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (FOutlineEmbolden > 0) FT_Outline_Embolden(&Slot->outline, FOutlineEmbolden);
@@ -238,53 +214,27 @@ TFontInstance& TFontInstance::Scaled(double Factor) {
   const int Scaled = -std::max(1, int(std::lround(CharHeight * Factor)));
   const bool Bitmaps = FFace && !FScalable;
   const std::string Name = !Bitmaps ? FAskedName : LowerAscii(FFamilyName) == "ms sans serif" ? "Tahoma" : "sans-serif";
-  FScaled = TFontEngine::Instance().Resolve(Name, Scaled, FBold, FItalic);
+  std::shared_ptr<TFontInstance> Plain = TFontEngine::Instance().Resolve(Name, Scaled, FBold, FItalic);
+  // The letters of the face at the scaled size are to fill the room this instance's letters
+  // take times the factor; where they are wider (Tahoma's letters are some 8 % wider than MS
+  // Sans Serif's at one height), the scaled face is condensed across by as much, so that words
+  // keep their room without their letters crowding into one another.
+  // Measured on small letters, as often as running text has them: capitals are few, and MS Sans
+  // Serif's are the wider ones.
+  const std::string Letters = "thequickbrownfoxjumpsoverthelazydogetaoinshrdlu";
+  // Measured without keeping the glyphs: an instance holds the characters text asked for only.
+  auto Width = [&Letters](TFontInstance& I) {
+    int W = 0;
+    for (char C : Letters) W += I.FFace ? I.Render(FT_Get_Char_Index(I.FFace, FT_ULong(C))).Advance : 0;
+    return W;
+  };
+  const double Wanted = Width(*this) * Factor, Natural = Width(*Plain);
+  if (Plain->FScalable && Natural > Wanted * 1.01)
+    FScaled = TFontEngine::Instance().Resolve(Name, Scaled, FBold, FItalic, Wanted / Natural);
+  else
+    FScaled = std::move(Plain);
   FScaledFactor = Factor;
   return *FScaled;
-}
-
-void TFontInstance::DrawTextAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
-                                    const std::string& Text, TColor Color, bool Underline, bool StrikeOut) {
-  const int Width = TextWidth(Text);
-  TFontInstance& Device = Scaled(Map.Scale.Factor);
-  // The glyphs of the scaled face stand at the device places of the logical pens, but their ink
-  // may reach past the logical cell (the last letter, when the face drawn at the scaled size is
-  // another than the 1x one): the box takes it in across, so that no letter loses its edge;
-  // only the clip cuts it.
-  TRect Cell = Map.Rect(Bounds(X, Y, Width, Height()));
-  int InkPen = X;
-  for (size_t I = 0; I < Text.size();) {
-    const uint32_t CodePoint = NextCodePoint(Text, I);
-    const TGlyph& G = Device.Glyph(CodePoint);
-    if (G.Width > 0) {
-      Cell.Left = std::min(Cell.Left, Map.X(InkPen) + G.Left);
-      Cell.Right = std::max(Cell.Right, Map.X(InkPen) + G.Left + G.Width);
-    }
-    InkPen += Glyph(CodePoint).Advance;
-  }
-  const TRect Box = Cell.Intersect(Clip).Intersect({0, 0, Target.Width(), Target.Height()});
-  if (Box.IsEmpty()) return;
-  const uint32_t Pixel = ToPixel(Color);
-  const int Baseline = Map.Y(Y + FAscent);
-  int Pen = X;
-  for (size_t I = 0; I < Text.size();) {
-    const uint32_t CodePoint = NextCodePoint(Text, I);
-    const TGlyph& G = Device.Glyph(CodePoint);
-    if (G.Width > 0) BlendGlyph(Target, Box, Map.X(Pen) + G.Left, Baseline - G.Top, G, Pixel);
-    Pen += Glyph(CodePoint).Advance;
-  }
-  const int Thickness = Map.Scale.LineWidth(FUnderlineThickness);
-  const int Left = Map.X(X), Right = Map.X(X + Width);
-  if (Underline) FillRows(Target, Box, {Left, Map.Y(Y + FUnderlineTop), Right, Map.Y(Y + FUnderlineTop) + Thickness}, Pixel);
-  if (StrikeOut) FillRows(Target, Box, {Left, Map.Y(Y + FStrikeOutTop), Right, Map.Y(Y + FStrikeOutTop) + Thickness}, Pixel);
-}
-
-void TFontInstance::DrawUnderlineAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
-                                         int Width, TColor Color) {
-  const TRect Box = Clip.Intersect({0, 0, Target.Width(), Target.Height()});
-  const int Top = Map.Y(Y + FUnderlineTop);
-  FillRows(Target, Box, {Map.X(X), Top, Map.X(X + Width), Top + Map.Scale.LineWidth(FUnderlineThickness)},
-           ToPixel(Color));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -456,9 +406,12 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const TFont& Font) {
   return Resolve(Font.Name(), Font.Height(), Font.Bold(), Font.Style().count(fsItalic) != 0);
 }
 
-std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic) {
+std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int Height, bool Bold, bool Italic,
+                                                    double Condense) {
   Height = NormalHeight(Height);
-  const std::string Key = InstanceKey(Name, Height, Bold, Italic);
+  Condense = std::clamp(Condense, 0.5, 1.0);
+  const std::string Key =
+      InstanceKey(Name, Height, Bold, Italic) + (Condense < 1.0 ? "|c" + std::to_string(std::lround(Condense * 4096)) : "");
   // Once the first faces are ready, their instances are this thread's while the preparing
   // thread goes on; anything else may still be that thread's: it goes first.
   auto It = FInstances.end();
@@ -472,6 +425,7 @@ std::shared_ptr<TFontInstance> TFontEngine::Resolve(const std::string& Name, int
   }
   if (It == FInstances.end()) {
     It = FInstances.emplace(Key, TKept{Create(Name, Height, Bold, Italic)}).first;
+    It->second.Instance->FCondense = It->second.Instance->FScalable ? Condense : 1.0;
     TellWhatIsMissing(*It->second.Instance, Name);
   }
   It->second.LastAsked = ++FAskCount;

@@ -92,14 +92,32 @@ class TFontInstance {
   // bitmaps only (MS Sans Serif) is drawn by its outline stand-in (Tahoma) then, since its few
   // sizes cannot be scaled without enlarging pixels. The instance keeps the last one asked for.
   TFontInstance& Scaled(double Factor);
-  // DrawText and DrawUnderline at device resolution: X, Y and the widths are logical (this
-  // instance lays the text out), Map takes them to the target's device pixels, and the glyphs
-  // come from Scaled(factor), each at the device place of its logical pen position, so that a
-  // line of text takes exactly the room it has at factor 1. Clip is in device pixels.
+  // Text at device resolution. X, Y and the widths are logical (this instance lays the text
+  // out), Map takes them to the target's device pixels, and the glyphs come from
+  // Scaled(factor). The scaled face's letters have other widths than this instance's, so the
+  // glyphs cannot each stand at the device place of their logical pen: spaces would vanish and
+  // letters crowd. Instead every word (a run between blanks) and every blank keeps its logical
+  // place: it starts at the device edge of its logical start and ends at that of its logical
+  // end, so a line takes exactly the room it has at factor 1 and a word stays where layout put
+  // it. Inside a word the letters stand at the scaled face's own advances: a word short of room
+  // has the difference taken evenly from the gaps between its letters; one with room to spare
+  // has its gaps widened by a little at most and stands in the middle of its room (the first
+  // word of the text at its start, the last at its end).
+  //
+  // DeviceBoundaries gives that layout: for every byte offset of Text (0 to its size) the
+  // device column where the character starting there begins (a byte inside a character takes
+  // its character's), Text's first character standing at logical X. Glyphs, underlines,
+  // selection highlights and carets all take a character boundary from here, so that a caret
+  // never stands inside a letter. At factor 1 it is X plus the logical advances.
+  void DeviceBoundaries(const std::string& Text, int X, const TDeviceMapping& Map, std::vector<int>& Boundaries);
+  // Draws the characters in [From, To) (byte offsets) of Text laid out at (X, Y), as
+  // DeviceBoundaries places them. Clip is in device pixels.
   void DrawTextAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
-                       const std::string& Text, TColor Color, bool Underline, bool StrikeOut);
-  void DrawUnderlineAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y, int Width,
-                            TColor Color);
+                       const std::string& Text, size_t From, size_t To, TColor Color, bool Underline,
+                       bool StrikeOut);
+  // The underline alone under the characters [From, To) of Text laid out at (X, Y).
+  void DrawUnderlineAtScale(TBitmap& Target, const TRect& Clip, const TDeviceMapping& Map, int X, int Y,
+                            const std::string& Text, size_t From, size_t To, TColor Color);
 
  private:
   friend class TFontEngine;
@@ -116,6 +134,7 @@ class TFontInstance {
   // strokes; 0 for a truly bold face.
   long FOutlineEmbolden = 0;
   bool FSlant = false;
+  double FCondense = 1.0;  // across, for an outline face (see TFontEngine::Resolve)
   bool FScalable = false;
   bool FBold = false;    // as asked for, whether simulated or not
   bool FItalic = false;
@@ -149,7 +168,10 @@ class TFontEngine {
   // KeptInstances of them besides; beyond that, those nobody holds go, the least recently
   // asked for first, so that a stream of sizes (a document, a zoom) does not grow without end.
   std::shared_ptr<TFontInstance> Resolve(const TFont& Font);
-  std::shared_ptr<TFontInstance> Resolve(const std::string& Name, int Height, bool Bold, bool Italic);
+  // Condense below 1 narrows an outline face's letters and advances by that ratio (an instance
+  // of its own): the stand-in for another face's widths at a scaled size.
+  std::shared_ptr<TFontInstance> Resolve(const std::string& Name, int Height, bool Bold, bool Italic,
+                                         double Condense = 1.0);
   static constexpr size_t KeptInstances = 64;
   // How many instances the engine holds now.
   size_t InstanceCount();

@@ -47,11 +47,10 @@ void DrawMnemonicText(TCanvas& Canvas, int X, int Y, const std::string& Caption,
   if (!ShowUnderline || M.UnderlineLength == 0 || !Canvas.Target()) return;
   const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Canvas.Font());
   TFontInstance& F = *Instance;
-  // Under the marked character only, and never past the caption's own box.
-  const int Before = F.TextWidth(M.Text.substr(0, M.UnderlineStart));
-  const int Width = F.TextWidth(M.Text.substr(M.UnderlineStart, M.UnderlineLength));
+  // Under the marked character only, where it is drawn, and never past the caption's own box.
   const TRect Box = Bounds(X, Y, F.TextWidth(M.Text), F.Height());
-  Canvas.DrawFontUnderline(F, X + Before, Y, Width, Canvas.Font().Color(), &Box);
+  Canvas.DrawFontUnderline(F, X, Y, M.Text, M.UnderlineStart, M.UnderlineStart + M.UnderlineLength,
+                           Canvas.Font().Color(), &Box);
 }
 
 TSize MnemonicTextExtent(TCanvas& Canvas, const std::string& Caption) { return MnemonicTextExtent(Canvas.Font(), Caption); }

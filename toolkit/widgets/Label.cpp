@@ -173,11 +173,11 @@ void TLabel::Paint() {
 
   auto DrawLine = [&](int X, int LineY, const TLine& L, TColor Color) {
     C.Font().SetColor(Color);
-    C.TextOut(X, LineY, Text.substr(L.Start, L.Length));
+    const std::string Shown = Text.substr(L.Start, L.Length);
+    C.TextOut(X, LineY, Shown);
     if (UL == 0 || US < L.Start || US >= L.Start + L.Length || !C.Target()) return;
-    const int Before = F.TextWidth(Text.substr(L.Start, US - L.Start));
-    const int Width = F.TextWidth(Text.substr(US, UL));
-    C.DrawFontUnderline(F, X + Before, LineY, Width, Color);
+    // Under the marked letter where the line's layout puts it.
+    C.DrawFontUnderline(F, X, LineY, Shown, US - L.Start, US - L.Start + UL, Color);
   };
   for (const TPlacedLine& P : PlaceLines(Text, F)) {
     if (Enabled()) {

@@ -221,6 +221,9 @@ void TMemo::Paint() {
   // The selection shows while the memo has the focus, as an edit control hides it otherwise.
   const bool ShowSelection = HasSelection() && Focused();
   const TMemoPos SelA = FSelection.Start(), SelB = FSelection.End();
+  const std::shared_ptr<TFontInstance> Instance = TFontEngine::Instance().Resolve(Font());
+  TFontInstance& F = *Instance;
+  const bool Underline = Font().Style().count(fsUnderline) != 0, StrikeOut = Font().Style().count(fsStrikeOut) != 0;
   const int LH = LineHeight();
   const int Last = std::min((int)FDisplay.size(), ScrollPos() + VisibleLineCount() + 1);
   for (int Index = ScrollPos(); Index < Last; ++Index) {
@@ -228,54 +231,76 @@ void TMemo::Paint() {
     const std::string& S = FLines->Strings(L.Line);
     const int Y = R.Top + (Index - ScrollPos()) * LH;
     const int X0 = R.Left + LineIndent(L);
-    std::string Run;
-    int RunX = 0, X = 0;
-    bool RunSelected = false;
-    auto Flush = [&] {
-      if (Run.empty()) return;
-      C.Brush().Style = bsClear;
-      if (RunSelected) {
+    // The selected bytes of the line.
+    size_t SelFrom = std::string::npos, SelTo = 0;
+    if (ShowSelection && !(L.Line < SelA.Line) && !(SelB.Line < L.Line)) {
+      SelFrom = SelA.Line == L.Line ? SelA.Offset : 0;
+      SelTo = SelB.Line == L.Line ? SelB.Offset : std::string::npos;
+    }
+    // The line is drawn piece by piece between its tabs, each piece laid out as one text, its
+    // selected part highlighted and recoloured in place, so that selecting moves no letter.
+    auto PaintPiece = [&](size_t Start, size_t End, int X) {
+      if (End <= Start) return;
+      const std::string Piece = S.substr(Start, End - Start);
+      const size_t A = std::clamp(SelFrom, Start, End) - Start, B = std::clamp(SelTo, Start, End) - Start;
+      if (A < B) {
         C.Brush().Style = bsSolid;
         C.Brush().Color = clHighlight;
-        C.FillRect(Bounds(X0 + RunX, Y, X - RunX, LH));
-        C.Brush().Style = bsClear;
+        C.FillTextSpan(F, X0 + X, Y, LH, Piece, A, B);
       }
-      C.Font().SetColor(RunSelected ? clHighlightText : TextColor);
-      C.TextOut(X0 + RunX, Y, Run);
-      Run.clear();
+      C.DrawFontTextPart(F, X0 + X, Y, Piece, 0, A, TextColor, Underline, StrikeOut);
+      C.DrawFontTextPart(F, X0 + X, Y, Piece, A, B, clHighlightText, Underline, StrikeOut);
+      C.DrawFontTextPart(F, X0 + X, Y, Piece, std::max(A, B), Piece.size(), TextColor, Underline, StrikeOut);
     };
+    size_t PieceStart = L.Start;
+    int PieceX = 0, X = 0;
     for (size_t I = L.Start; I < L.Start + L.Length;) {
       const size_t At = I;
       const uint32_t Code = NextCodePoint(S, I);
-      const TMemoPos Here{L.Line, At};
-      const bool Selected = ShowSelection && !(Here < SelA) && Here < SelB;
       const int A = Advance(Code, X);
-      if (Code == '\t' || Selected != RunSelected) {
-        Flush();
-        RunSelected = Selected;
-        RunX = X;
-      }
       if (Code == '\t') {
-        if (Selected) {
+        PaintPiece(PieceStart, At, PieceX);
+        if (SelFrom <= At && At < SelTo) {
           C.Brush().Style = bsSolid;
           C.Brush().Color = clHighlight;
           C.FillRect(Bounds(X0 + X, Y, A, LH));
         }
-        RunX = X + A;
-      } else {
-        Run.append(S, At, I - At);
+        PieceStart = I;
+        PieceX = X + A;
       }
       X += A;
     }
-    Flush();
+    PaintPiece(PieceStart, L.Start + L.Length, PieceX);
   }
-  // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy).
+  // The caret shows where the keyboard is, in a read-only memo too (its keys select and copy):
+  // at the boundary of the letters of its piece of the line, as they are drawn.
   if (Focused() && Enabled()) {
     const int Index = DisplayIndexOf(FSelection.Caret);
-    if (Index >= ScrollPos() && Index <= ScrollPos() + VisibleLineCount()) {
-      C.Brush().Style = bsSolid;
-      C.Brush().Color = TextColor;
-      C.FillLine(Bounds(R.Left + XOf(FSelection.Caret), R.Top + (Index - ScrollPos()) * LH, 1, LH));
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = TextColor;
+    if (FDisplay.empty()) {
+      C.FillLine(Bounds(R.Left + XOf(FSelection.Caret), R.Top, 1, LH));
+    } else if (Index >= ScrollPos() && Index <= ScrollPos() + VisibleLineCount()) {
+      const TDisplayLine& L = FDisplay[Index];
+      const std::string& S = FLines->Strings(L.Line);
+      const size_t Caret = std::clamp(FSelection.Caret.Offset, L.Start, L.Start + L.Length);
+      size_t PieceStart = L.Start, PieceEnd = L.Start + L.Length;
+      int PieceX = 0, X = 0;
+      for (size_t I = L.Start; I < L.Start + L.Length;) {
+        const size_t At = I;
+        const uint32_t Code = NextCodePoint(S, I);
+        const int A = Advance(Code, X);
+        X += A;
+        if (Code != '\t') continue;
+        if (At >= Caret) {
+          PieceEnd = At;
+          break;
+        }
+        PieceStart = I;
+        PieceX = X;
+      }
+      C.FillTextCaret(F, R.Left + LineIndent(L) + PieceX, R.Top + (Index - ScrollPos()) * LH, LH,
+                      S.substr(PieceStart, PieceEnd - PieceStart), Caret - PieceStart);
     }
   }
 }

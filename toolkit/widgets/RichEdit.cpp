@@ -339,14 +339,25 @@ void TRichEdit::Paint() {
     PaintLine(C, FLines[I], R.Left - LeftOffset(), R.Top + FLines[I].Top - ScrollPos());
   // The caret shows where the keyboard is (where the last click put the selection's end).
   if (Focused() && Enabled()) {
-    const TRect At = CaretRect();
+    // Within a fragment, at the boundary of its letters as they are drawn.
+    const TCaretPlace At = CaretPlace();
     C.Brush().Style = bsSolid;
     C.Brush().Color = clWindowText;
-    C.FillLine(At.Offset(R.Left - LeftOffset(), R.Top - ScrollPos()));
+    if (At.Fragment >= 0) {
+      const TFragment& F = FFragments[At.Fragment];
+      const TLine& L = FLines[At.Line];
+      C.FillTextCaret(*FRunFonts[L.Paragraph][F.Run], R.Left - LeftOffset() + F.X, R.Top - ScrollPos() + L.Top, L.Height,
+                      F.Text, At.Offset);
+    } else {
+      C.FillLine(At.Rect.Offset(R.Left - LeftOffset(), R.Top - ScrollPos()));
+    }
   }
 }
 
-TRect TRichEdit::CaretRect() const {
+TRect TRichEdit::CaretRect() const { return CaretPlace().Rect; }
+
+TRichEdit::TCaretPlace TRichEdit::CaretPlace() const {
+  TCaretPlace Place;
   // The line that holds the caret: a position at the end of a wrapped line belongs to the next.
   int Index = -1;
   for (int I = 0; I < LineCount(); ++I) {
@@ -355,23 +366,32 @@ TRect TRichEdit::CaretRect() const {
     Index = I;
     if (FSelection.Caret.Offset < L.End) break;
   }
-  if (Index < 0) return {};
+  if (Index < 0) return Place;
   const TLine& L = FLines[Index];
   const TParagraphText& T = FTexts[L.Paragraph];
   int X = 0;
   for (size_t I = L.FirstFragment; I < L.FirstFragment + L.FragmentCount; ++I) {
     const TFragment& F = FFragments[I];
     X = F.X;
-    if (FSelection.Caret.Offset <= F.Start) break;
+    if (FSelection.Caret.Offset <= F.Start) {
+      if (!F.Tab) Place.Fragment = int(I);
+      break;
+    }
     if (F.Tab) {
       X = F.X + F.Width;
       continue;
     }
     TFontInstance& Font = *FRunFonts[L.Paragraph][F.Run];
     for (size_t K = F.Start; K < F.Start + F.Length && K < FSelection.Caret.Offset;) X += Font.Glyph(NextCodePoint(T.Text, K)).Advance;
-    if (FSelection.Caret.Offset <= F.Start + F.Length) break;
+    if (FSelection.Caret.Offset <= F.Start + F.Length) {
+      Place.Fragment = int(I);
+      Place.Offset = FSelection.Caret.Offset - F.Start;
+      break;
+    }
   }
-  return Bounds(X, L.Top, 1, L.Height);
+  Place.Line = Index;
+  Place.Rect = Bounds(X, L.Top, 1, L.Height);
+  return Place;
 }
 
 void TRichEdit::PaintLine(TCanvas& C, const TLine& Line, int X0, int Y0) {
@@ -407,20 +427,18 @@ void TRichEdit::PaintLine(TCanvas& C, const TLine& Line, int X0, int Y0) {
     const TRichRun& Run = Para.Runs[F.Run];
     TFontInstance& Font = *FRunFonts[Line.Paragraph][F.Run];
     const int Y = Y0 + Line.Ascent - Font.Ascent();
-    auto Draw = [&](size_t A, size_t B, int At, TColor Color) {
-      if (A < B)
-        C.DrawFontText(Font, At, Y, Text.substr(A, B - A), Color, Run.Underline, false);
-    };
     const TColor Color = RunColor(Run);
     if (From == To) {
       C.DrawFontText(Font, X, Y, F.Text, Color, Run.Underline, false);
       continue;
     }
-    const int XFrom = X + Font.TextWidth(Text.substr(F.Start, From - F.Start));
-    const int XTo = XFrom + Font.TextWidth(Text.substr(From, To - From));
-    Highlight(XFrom, XTo - XFrom);
-    Draw(F.Start, From, X, Color);
-    Draw(From, To, XFrom, clHighlightText);
-    Draw(To, End, XTo, Color);
+    // The selected part highlighted and recoloured where its letters stand in the fragment.
+    const size_t A = From - F.Start, B = To - F.Start;
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = clHighlight;
+    C.FillTextSpan(Font, X, Y0, Line.Height, F.Text, A, B);
+    C.DrawFontTextPart(Font, X, Y, F.Text, 0, A, Color, Run.Underline, false);
+    C.DrawFontTextPart(Font, X, Y, F.Text, A, B, clHighlightText, Run.Underline, false);
+    C.DrawFontTextPart(Font, X, Y, F.Text, B, F.Text.size(), Color, Run.Underline, false);
   }
 }

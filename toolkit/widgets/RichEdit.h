@@ -116,6 +116,15 @@ class TRichEdit : public TScrollingTextView, public TAccessibleText {
     bool Tab;
     std::string Text;      // a copy of those bytes, so that painting allocates nothing
   };
+  // Where the caret stands: its display line, the text fragment it is in (its start or inside
+  // it; -1 when none is, as after a closing tab) with the byte offset there, and its rectangle.
+  struct TCaretPlace {
+    int Line = -1;
+    int Fragment = -1;
+    size_t Offset = 0;
+    TRect Rect;
+  };
+  TCaretPlace CaretPlace() const;
   struct TLine {
     int Paragraph;
     size_t Start, End;     // bytes of the paragraph's text; a closing line break is left out

@@ -396,6 +396,13 @@ void TX11Display::HandleRoot(XEvent& E) {
   }
 }
 
+void TX11Display::UserActedIn(const TX11Window& W) {
+  // Where the focus goes now is the user's doing. Pressing something in the very window whose
+  // focus is awaited says nothing new, though: the manager may still be catching up on requests
+  // of ours older than that one, and their focus events still to come are as stale as before.
+  if (FAwaitedFocus != W.Handle()) FAwaitedFocus = 0;
+}
+
 void TX11Display::ActivationRequested(unsigned long Target, long Source, unsigned long Stamp) {
   constexpr long FromPager = 2;
   TX11Window* W = FindNative(Target);
@@ -470,7 +477,7 @@ void TX11Display::Handle(XEvent& E) {
       Pointer(ikMouseMove, *W, E.xcrossing.x, E.xcrossing.y, E.xcrossing.state);
       break;
     case ButtonPress:
-      FAwaitedFocus = 0;  // where the focus goes now is the user's doing
+      UserActedIn(*W);
       FConnection->NoteUserTime(E.xbutton.time);
       if (E.xbutton.button >= 1 && E.xbutton.button <= 3)
         Pointer(ikButtonDown, *W, E.xbutton.x, E.xbutton.y, E.xbutton.state, int(E.xbutton.button));
@@ -484,7 +491,7 @@ void TX11Display::Handle(XEvent& E) {
       break;
     case KeyPress:
     case KeyRelease:
-      if (E.type == KeyPress) FAwaitedFocus = 0;
+      if (E.type == KeyPress) UserActedIn(*W);
       HandleKey(E, E.type == KeyPress);
       break;
     case FocusIn: {
@@ -539,7 +546,7 @@ void TX11Display::Handle(XEvent& E) {
       W->Reparented(E.xreparent.parent);
       break;
     case MapNotify:
-      W->Mapped();
+      W->Mapped(Now());
       break;
     case UnmapNotify:
       W->Unmapped();

@@ -106,9 +106,11 @@ class TX11Display : public TDisplay {
   // The window whose activation the window manager has been asked for and not yet carried out,
   // and since when (Now()). The manager may carry out an earlier request of ours after that one
   // was sent (xfwm4 does, activating the main window as a popup comes up): its focus events are
-  // stale until the awaited window has the focus, the user presses something, or a second went.
+  // stale until the awaited window has the focus, the user presses something in another window,
+  // or a second went.
   HWND FAwaitedFocus = 0;
   int64_t FAwaitedSince = 0;
+  void UserActedIn(const TX11Window& W);
   // Someone asked the window manager to activate a window (a copy of the request reaches us):
   // when it is one of ours and the user's doing, the model hears of it in turn with the input,
   // and the wait for our own request ends.

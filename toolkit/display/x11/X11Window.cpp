@@ -526,8 +526,20 @@ void TX11Window::Reparented(Window Parent) {
   }
 }
 
-void TX11Window::Mapped() {
+void TX11Window::Mapped(int64_t Now) {
   FViewable = true;
+  if (!FShown) {
+    // Mapped after the model hid it: a busy window manager carried out a map request of ours
+    // that our withdrawal had overtaken (xfwm4 does, as a quick glide shows and hides a popup at
+    // once). Unless an unmap is already on its way, it is withdrawn again.
+    XWindowAttributes A;
+    if (XGetWindowAttributes(Dpy(), FId, &A) && A.map_state != IsUnmapped) {
+      FWithdrawing = FConnection.HasWindowManager();
+      FWithdrawnAt = Now;
+      XWithdrawWindow(Dpy(), FId, DefaultScreen(Dpy()));
+    }
+    return;
+  }
   if (FActivateWhenViewable) {
     FActivateWhenViewable = false;
     Activate();

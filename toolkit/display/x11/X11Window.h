@@ -88,7 +88,8 @@ class TX11Window {
   // Server events about the window.
   void Configured(const XConfigureEvent& Event);
   void Reparented(Window Parent);
-  void Mapped();
+  // Now: the display's clock, for a window that has to be withdrawn again.
+  void Mapped(int64_t Now);
   void Unmapped();
   void FrameExtentsChanged();
   // The window manager changed the window's _NET_WM_STATE.

@@ -83,6 +83,8 @@ TEST_P(ProgramUnderAMemoryLimit, RunsOrSaysSoOnOneLineAndNeverCrashes) {
       else if (Running) {
         ++Ran;
         if (!FirstRun || MB < FirstRun) FirstRun = MB;
+      } else if (MB >= C.PlentyMB) {
+        Faults.push_back(At + "refused to start under plenty, wrote \"" + Program.Errors() + "\"");
       } else {
         ++Refused;
       }
@@ -92,14 +94,14 @@ TEST_P(ProgramUnderAMemoryLimit, RunsOrSaysSoOnOneLineAndNeverCrashes) {
   for (int I = 0; I < Lanes; ++I) Threads.emplace_back(Lane);
   for (std::thread& T : Threads) T.join();
   for (const std::string& F : Faults) ADD_FAILURE() << F;
-  // Plenty is plenty.
+  // Plenty is plenty: from there on every start runs (checked above), and it is reached.
   EXPECT_GT(Ran, 0);
   EXPECT_LE(FirstRun, C.PlentyMB);
   std::printf("ran under %d limits (from %d MB), refused to start under %d\n", Ran, FirstRun, Refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ProgramUnderAMemoryLimit,
-                         ::testing::Values(TLimitCase{"AddressSpace", RLIMIT_AS, 20, 120, 5, 100},
+                         ::testing::Values(TLimitCase{"AddressSpace", RLIMIT_AS, 20, 120, 5, 85},
                                            TLimitCase{"DataSize", RLIMIT_DATA, 4, 48, 2, 40}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 

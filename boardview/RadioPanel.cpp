@@ -1,5 +1,7 @@
 #include "boardview/RadioPanel.h"
 
+#include "toolkit/widgets/Memo.h"
+
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   SetAnchors({akLeft, akTop});
   // The panel never shows its name: naming it does not set its caption.
@@ -27,4 +29,26 @@ void TRadioPanel::MoveIntoPopup(TWinControl& Popup) {
 void TRadioPanel::AnchorInPopup() {
   SetAnchors(FFinalAnchors);
   FInPopup = true;
+}
+
+void TRadioPanel::SetStatusMemo(TMemo* Memo) {
+  FStatusMemo = Memo;
+  NotifyAccessible(this, aeNameChanged);
+  NotifyAccessible(this, aeDescriptionChanged);
+}
+
+std::string TRadioPanel::AccessibleName() const {
+  return FStatusMemo && Parent() ? Parent()->AccessibleName() : std::string();
+}
+
+std::string TRadioPanel::AccessibleDescription() const {
+  if (!FStatusMemo) return {};
+  // The memo's lines as one text, as the memo wraps them into one flow.
+  std::string Text;
+  for (const std::string& Line : FStatusMemo->Lines().Lines()) {
+    if (Line.empty()) continue;
+    if (!Text.empty()) Text += ' ';
+    Text += Line;
+  }
+  return Text;
 }

@@ -44,7 +44,13 @@ class TRadioPanel : public TCustomPanel {
   void MoveIntoPopup(TWinControl& Popup);
   void AnchorInPopup();
   // The memo of the popup that shows the panel's Lines: not owned, the popup owns it.
-  void SetStatusMemo(TMemo* Memo) { FStatusMemo = Memo; }
+  void SetStatusMemo(TMemo* Memo);
+
+  // In its popup, where it takes the focus, the panel is named by the popup's caption and
+  // described by what the memo shows, so that a screen reader reads the explanation as the
+  // popup opens; hidden on the main window it has neither.
+  std::string AccessibleName() const override;
+  std::string AccessibleDescription() const override;
 
  private:
   bool FRadioEnabled = false;

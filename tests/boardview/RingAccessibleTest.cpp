@@ -71,4 +71,34 @@ TEST_F(RingAccessibleTest, LitArmedPinnedCheckedAndTheListenerHearsEachChange) {
   App->SetAccessibilityListener(nullptr);
 }
 
+// The popup gives its panel the focus: the panel is named by the popup's caption and described by
+// what the memo shows, so that a screen reader reads the explanation as the popup opens. Before
+// it is in a popup (hidden on the main window) it has neither; the listener hears of both.
+TEST_F(RingAccessibleTest, APanelInItsPopupIsNamedByTheCaptionAndDescribedByTheMemo) {
+  struct TLog : TAccessibilityListener {
+    void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) override {
+      if (&Source == Panel && (Event == aeNameChanged || Event == aeDescriptionChanged)) Events.push_back(Event);
+    }
+    void AccessibleGone(TAccessible&) override {}
+    const TAccessible* Panel = nullptr;
+    std::vector<TAccessibleEvent> Events;
+  } Log;
+  Log.Panel = PanelAB;
+  EXPECT_EQ(PanelAB->AccessibleName(), "");
+  EXPECT_EQ(PanelAB->AccessibleDescription(), "");
+  App->SetAccessibilityListener(&Log);
+  ASSERT_TRUE(A->DoAccessibleAction(0));
+  Settle();
+  App->SetAccessibilityListener(nullptr);
+  ASSERT_TRUE(GroupPopup() && GroupPopup()->Visible());
+  EXPECT_TRUE(PanelAB->Focused());
+  EXPECT_EQ(PanelAB->AccessibleRole(), arPanel);
+  EXPECT_EQ(PanelAB->AccessibleName(), "USB Downstream");
+  EXPECT_EQ(PanelAB->AccessibleDescription(), "Each downstream port has a socket.");
+  EXPECT_EQ(Log.Events, (std::vector<TAccessibleEvent>{aeNameChanged, aeDescriptionChanged}));
+  // What the memo shows, not the panel's lines: those may change afterwards, the memo does not.
+  PanelAB->Lines().SetText("Changed.");
+  EXPECT_EQ(PanelAB->AccessibleDescription(), "Each downstream port has a socket.");
+}
+
 }  // namespace

@@ -297,9 +297,11 @@ void TRichEdit::SetSelection(TRichPos Anchor, TRichPos Caret) {
   Clamp(Anchor);
   Clamp(Caret);
   if (Anchor == FSelection.Anchor && Caret == FSelection.Caret) return;
+  const bool CaretMoved = Caret != FSelection.Caret;
   FSelection.Anchor = Anchor;
   FSelection.Caret = Caret;
   Invalidate();
+  if (CaretMoved) NotifyAccessible(this, aeCaretMoved);
 }
 
 void TRichEdit::SelectAll() {

@@ -55,6 +55,8 @@ class TRichEdit : public TScrollingTextView, public TAccessibleText {
   TAccessibleStates AccessibleStates() const override;
   TAccessibleText* AccessibleText() override { return this; }
   std::string AccessibleTextContents() const override;
+  // Where the caret is drawn: the selection's end.
+  int AccessibleCaretOffset() const override;
   bool AccessibleSelection(int& Start, int& End) const override;
   bool SetAccessibleSelection(int Start, int End) override;
   TTextAttributes AccessibleAttributesAt(int Offset, int& Start, int& End) const override;

@@ -43,6 +43,8 @@ TRichPos PosOf(const TTexts& Texts, int Offset) {
 
 }  // namespace
 
+int TRichEdit::AccessibleCaretOffset() const { return CharOffset(FTexts, FSelection.Caret); }
+
 bool TRichEdit::AccessibleSelection(int& Start, int& End) const {
   if (FSelection.Empty()) return false;
   Start = CharOffset(FTexts, FSelection.Start());

@@ -1,14 +1,14 @@
-"""Orca, the desktop's screen reader, reading the running program.
+"""Orca, the desktop's screen reader, reading the running program as a user walks it by keyboard.
 
 Run by Debian's /usr/bin/python3 inside the session that run-session.sh makes (scenario "orca"),
-with the program started and DISPLAY set. Orca runs with its debug log and no speech server:
-what it would say is in the log's "SPEECH OUTPUT" lines, written out when it ends. The main
-window takes the keyboard, Alt+O opens Options, Down walks to the next entry and Enter opens
-that ring's popup; Orca must have said each, in that order. Then File, Exit ends the program
-through its action.
+with the program started and DISPLAY set. Orca runs through orca_for_test.py, which writes what it
+would say to a file as it says it. The walk is a table of steps: the keys pressed, then the
+phrases Orca must say, in order, among what it says after them; each step waits for them (with a
+time limit) before the next key goes. Then File, Exit ends the program through its action.
 
 Exits 0 when every check held, 77 when Orca is not installed; prints each failure and exits 1.
 """
+import json
 import os
 import re
 import shutil
@@ -61,11 +61,26 @@ def wait_for(predicate, seconds=20.0):
 
 def spoken(log):
     """What Orca said so far, in order."""
+    said = []
     try:
-        with open(log, encoding="utf-8", errors="replace") as f:
-            return re.findall(r"SPEECH OUTPUT: '([^']*)'", f.read())
+        with open(log, encoding="utf-8") as f:
+            for line in f:
+                try:
+                    message = json.loads(line)
+                except ValueError:  # the line being written
+                    break
+                found = re.match(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?$", message, re.S)
+                if found:
+                    said.append(found.group(1))
     except OSError:
-        return []
+        pass
+    return said
+
+
+def in_order(phrases, said):
+    """Whether each phrase begins one of the utterances, in the phrases' order."""
+    rest = iter(said)
+    return all(any(s.startswith(p) for s in rest) for p in phrases)
 
 
 def xdotool(*args):
@@ -84,6 +99,48 @@ def find(root, predicate):
     return None
 
 
+# The walk: what is pressed, and what Orca must say after it. Keys go one step at a time, so that
+# each step's phrases are known to follow its keys.
+STEPS = [
+    ("the help window has the focus", [], ["Start push button."]),
+    ("Tab: the help text", ["Tab"], ["document text."]),
+    ("Shift+Tab: back to Start", ["shift+Tab"], ["Start push button."]),
+    ("Start opens the first ring's popup and its explanation takes the focus", ["Return"],
+     ["DC Power frame.", "DC Power panel.", "Power is brought in via the power jack"]),
+    ("Tab: Previous", ["Tab"], ["Previous push button."]),
+    ("Tab: Next", ["Tab"], ["Next push button."]),
+    ("Tab: Done", ["Tab"], ["Done push button."]),
+    ("Tab: the memo and its text", ["Tab"], ["read only text.", "Power is brought in via the power jack"]),
+    ("Shift+Tab: Done", ["shift+Tab"], ["Done push button."]),
+    ("Shift+Tab: Next", ["shift+Tab"], ["Next push button."]),
+    ("Next opens the group's next popup, read as the first", ["Return"],
+     ["Power LED frame.", "Power LED panel.", "This is an overall power LED."]),
+    ("Tab: Previous", ["Tab"], ["Previous push button."]),
+    ("Tab: Next", ["Tab"], ["Next push button."]),
+    ("Tab: Done", ["Tab"], ["Done push button."]),
+    ("Done closes the popup: the main window again", ["Return"], ["Setup frame."]),
+    ("Alt+O opens Options on its first entry", ["alt+o"], ["Options menu", "USB Upstream."]),
+    ("Down: the second entry", ["Down"], ["DC Power."]),
+    # Shown again, the popup gives the focus back to the button that closed it (Next, above).
+    ("Enter opens its popup again", ["Return"], ["DC Power frame.", "Next push button."]),
+    ("the main window takes the keyboard", ["click"], []),
+    ("Alt+O again", ["alt+o"], ["Options menu", "USB Upstream."]),
+    ("Down: the open popup's entry is checked", ["Down"], ["DC Power checked."]),
+    ("Down: the next is not", ["Down"], ["Power LED."]),
+    ("Escape closes the menu", ["Escape"], ["Options menu."]),
+    ("Escape again: the main window", ["Escape"], ["Setup frame."]),
+    ("Alt+H opens Help", ["alt+h"], ["Help menu", "How to use this program."]),
+    ("Down: Technical Support", ["Down"], ["Technical Support."]),
+    ("Enter opens the support window on Close", ["Return"], ["Technical Support frame.", "Close push button."]),
+    ("Tab: the support text", ["Tab"], ["read only text.", "There are several ways to get technical support."]),
+    ("Tab: Close", ["Tab"], ["Close push button."]),
+    ("Close: the main window", ["Return"], ["Setup frame."]),
+    # Typed at once, the menu closes before Orca tells it: it goes straight to the window.
+    ("Alt+H, Enter: the help window again", ["alt+h", "Return"],
+     ["Instructions for Settings utility frame.", "Start push button."]),
+]
+
+
 def main():
     if not shutil.which("orca"):
         print("skipped: orca is not installed")
@@ -91,49 +148,43 @@ def main():
     app = wait_for(the_program, 30)
     if not check(app is not None, "the program is on the accessibility bus"):
         sys.exit(1)
-    frame = wait_for(lambda: [w for w in app if w.name == "Setup"])
-    wait_for(lambda: [w for w in app if w.name == "Instructions for Settings utility"])
+    frame = wait_for(lambda: [w for w in app if w.name == "Setup"])[0]
+    help_window = wait_for(lambda: [w for w in app if w.name == "Instructions for Settings utility"])
+    wait_for(lambda: pyatspi.STATE_ACTIVE in help_window[0].getState().getStates())
     folder = tempfile.mkdtemp()
-    log = os.path.join(folder, "orca.log")
-    orca = subprocess.Popen(["orca", "--replace", "--debug-file", log], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    log = os.path.join(folder, "speech.log")
+    here = os.path.dirname(os.path.abspath(__file__))
+    orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "orca_for_test.py"), log,
+                             os.path.join(folder, "debug.log")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # Orca is ready once it is on the bus itself.
-        check(bool(wait_for(lambda: [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "orca"],
-                            30)), "Orca runs")
-        pump(2)
-        # The main window takes the keyboard from the help window: a click on its header. Each
-        # step waits for the program to have done it, then gives Orca a moment to speak.
-        label = find(frame[0], lambda o: o.getRole() == pyatspi.ROLE_LABEL)
-        e = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        xdotool("mousemove", e.x + e.width // 2, e.y + e.height // 2, "click", 1)
-        wait_for(lambda: pyatspi.STATE_ACTIVE in frame[0].getState().getStates())
-        pump(1.5)
-        xdotool("key", "alt+o")
-        options = find(frame[0], lambda o: o.getRole() == pyatspi.ROLE_MENU and o.name == "Options")
-        wait_for(lambda: pyatspi.STATE_EXPANDED in options.getState().getStates())
-        pump(1.5)
-        xdotool("key", "Down")
-        pump(1.5)
-        xdotool("key", "Return")
-        wait_for(lambda: [w for w in app if w.name == "DC Power"])
-        pump(2)
+        if not check(bool(wait_for(lambda: "Screen reader on." in spoken(log), 60)), "Orca runs"):
+            raise SystemExit(1)
+        for what, keys, phrases in STEPS:
+            # A step without keys reads what Orca said from its start.
+            before = len(spoken(log)) if keys else 0
+            for key in keys:
+                if key == "click":
+                    # A click on the main window's header; no key reaches it past the popup.
+                    label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
+                    e = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    xdotool("mousemove", e.x + e.width // 2, e.y + e.height // 2, "click", 1)
+                    wait_for(lambda: pyatspi.STATE_ACTIVE in frame.getState().getStates())
+                else:
+                    xdotool("key", key)
+            heard = wait_for(lambda: in_order(phrases, spoken(log)[before:]), 30)
+            if not check(bool(heard), "%s: %s" % (what, phrases)):
+                print("     Orca said: %s" % spoken(log)[before:])
+                break
     finally:
-        # Orca writes its log out as it ends.
         orca.terminate()
         try:
             orca.wait(10)
         except subprocess.TimeoutExpired:
             orca.kill()
-    said = spoken(log)
+    print("Orca said: %s" % spoken(log))
     shutil.rmtree(folder, ignore_errors=True)
-    print("Orca said: %s" % said)
-    expected = ["Setup frame.", "Options menu", "USB Upstream.", "DC Power.", "DC Power frame."]
-    rest = iter(said)
-    check(all(any(s == e for s in rest) for e in expected),
-          "Orca read the main window taking the focus, Options, its first and second entries and the popup, "
-          "in that order: %s" % expected)
-    exit_entry = find(frame[0], lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Exit")
+    exit_entry = find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Exit")
     if check(exit_entry is not None, "File, Exit"):
         exit_entry.queryAction().doAction(0)
     if FAILURES:

@@ -1,6 +1,7 @@
 #include "boardview/PopupForm.h"
 
 #include "boardview/BoardHighlight.h"
+#include "boardview/RadioPanel.h"
 #include "toolkit/controls/Screen.h"
 
 void TPopupForm::KeepOnScreen() {
@@ -37,4 +38,10 @@ void TPopupForm::WndProc(TMessage& Message) {
     default:
       TForm::WndProc(Message);
   }
+}
+
+std::string TPopupForm::AccessibleDescription() const {
+  // The panel of the ring that built the popup is the one in it; without one the memo is empty.
+  const TRadioPanel* Panel = FHighlight ? FHighlight->RadioPanel() : nullptr;
+  return Panel && Panel->Parent() == this ? Panel->StatusText() : std::string();
 }

@@ -27,6 +27,11 @@ class TPopupForm : public TForm {
 
   void WndProc(TMessage& Message) override;
 
+  // Described by its explanation, what the status memo shows: a screen reader reads it as the
+  // window opens or comes back, whichever control has the focus then (shown again, the popup
+  // gives the focus back to the one that had it, a button as often as the panel).
+  std::string AccessibleDescription() const override;
+
  private:
   TBoardHighlight* FHighlight = nullptr;   // the ring that built it; not owned
   bool FCloseOnLeave = false;

@@ -34,16 +34,16 @@ void TRadioPanel::AnchorInPopup() {
 void TRadioPanel::SetStatusMemo(TMemo* Memo) {
   FStatusMemo = Memo;
   NotifyAccessible(this, aeNameChanged);
-  NotifyAccessible(this, aeDescriptionChanged);
+  // The popup it is in is described by what the memo shows.
+  NotifyAccessible(Parent(), aeDescriptionChanged);
 }
 
 std::string TRadioPanel::AccessibleName() const {
   return FStatusMemo && Parent() ? Parent()->AccessibleName() : std::string();
 }
 
-std::string TRadioPanel::AccessibleDescription() const {
+std::string TRadioPanel::StatusText() const {
   if (!FStatusMemo) return {};
-  // The memo's lines as one text, as the memo wraps them into one flow.
   std::string Text;
   for (const std::string& Line : FStatusMemo->Lines().Lines()) {
     if (Line.empty()) continue;

@@ -46,11 +46,13 @@ class TRadioPanel : public TCustomPanel {
   // The memo of the popup that shows the panel's Lines: not owned, the popup owns it.
   void SetStatusMemo(TMemo* Memo);
 
-  // In its popup, where it takes the focus, the panel is named by the popup's caption and
-  // described by what the memo shows, so that a screen reader reads the explanation as the
-  // popup opens; hidden on the main window it has neither.
+  // What the memo shows, its lines as one text (the memo wraps them into one flow); empty
+  // before the panel has a memo.
+  std::string StatusText() const;
+
+  // In its popup, where it takes the focus, the panel is named by the popup's caption (the popup
+  // itself is described by the explanation); hidden on the main window it has no name.
   std::string AccessibleName() const override;
-  std::string AccessibleDescription() const override;
 
  private:
   bool FRadioEnabled = false;

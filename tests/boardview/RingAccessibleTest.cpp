@@ -71,34 +71,46 @@ TEST_F(RingAccessibleTest, LitArmedPinnedCheckedAndTheListenerHearsEachChange) {
   App->SetAccessibilityListener(nullptr);
 }
 
-// The popup gives its panel the focus: the panel is named by the popup's caption and described by
-// what the memo shows, so that a screen reader reads the explanation as the popup opens. Before
-// it is in a popup (hidden on the main window) it has neither; the listener hears of both.
-TEST_F(RingAccessibleTest, APanelInItsPopupIsNamedByTheCaptionAndDescribedByTheMemo) {
+// The popup gives its panel the focus: the panel is named by the popup's caption, the popup is
+// described by what the memo shows, so that a screen reader reads the explanation once as the
+// popup opens, and again when it comes back with the focus on a button. Before it is in a popup
+// (hidden on the main window) the panel has no name; the listener hears of both changes.
+TEST_F(RingAccessibleTest, APanelInItsPopupIsNamedByTheCaptionThePopupDescribedByTheMemo) {
   struct TLog : TAccessibilityListener {
     void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) override {
-      if (&Source == Panel && (Event == aeNameChanged || Event == aeDescriptionChanged)) Events.push_back(Event);
+      if ((&Source == Panel && Event == aeNameChanged) || Event == aeDescriptionChanged)
+        Events.push_back({&Source, Event});
     }
     void AccessibleGone(TAccessible&) override {}
     const TAccessible* Panel = nullptr;
-    std::vector<TAccessibleEvent> Events;
+    std::vector<std::pair<const TAccessible*, TAccessibleEvent>> Events;
   } Log;
   Log.Panel = PanelAB;
   EXPECT_EQ(PanelAB->AccessibleName(), "");
-  EXPECT_EQ(PanelAB->AccessibleDescription(), "");
   App->SetAccessibilityListener(&Log);
   ASSERT_TRUE(A->DoAccessibleAction(0));
   Settle();
   App->SetAccessibilityListener(nullptr);
   ASSERT_TRUE(GroupPopup() && GroupPopup()->Visible());
   EXPECT_TRUE(PanelAB->Focused());
+  TPopupForm* Popup = GroupPopup();
   EXPECT_EQ(PanelAB->AccessibleRole(), arPanel);
   EXPECT_EQ(PanelAB->AccessibleName(), "USB Downstream");
-  EXPECT_EQ(PanelAB->AccessibleDescription(), "Each downstream port has a socket.");
-  EXPECT_EQ(Log.Events, (std::vector<TAccessibleEvent>{aeNameChanged, aeDescriptionChanged}));
+  EXPECT_EQ(PanelAB->AccessibleDescription(), "");  // not read twice
+  EXPECT_EQ(Popup->AccessibleName(), "USB Downstream");
+  EXPECT_EQ(Popup->AccessibleDescription(), "Each downstream port has a socket.");
+  const std::vector<std::pair<const TAccessible*, TAccessibleEvent>> Told{{PanelAB, aeNameChanged},
+                                                                          {Popup, aeDescriptionChanged}};
+  EXPECT_EQ(Log.Events, Told);
   // What the memo shows, not the panel's lines: those may change afterwards, the memo does not.
   PanelAB->Lines().SetText("Changed.");
-  EXPECT_EQ(PanelAB->AccessibleDescription(), "Each downstream port has a socket.");
+  EXPECT_EQ(Popup->AccessibleDescription(), "Each downstream port has a socket.");
+  // A popup of a ring without a panel has an empty memo, and no description.
+  C->SetRadioPanel(nullptr);
+  ASSERT_TRUE(C->DoAccessibleAction(0));
+  Settle();
+  ASSERT_TRUE(C->Popup() && C->Popup()->Visible());
+  EXPECT_EQ(C->Popup()->AccessibleDescription(), "");
 }
 
 }  // namespace

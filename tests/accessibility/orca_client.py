@@ -156,8 +156,8 @@ def main():
     folder = tempfile.mkdtemp()
     log = os.path.join(folder, "speech.log")
     here = os.path.dirname(os.path.abspath(__file__))
-    orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "orca_for_test.py"), log,
-                             os.path.join(folder, "debug.log")],
+    # Without its debug log, which at its level of detail slows Orca down under load.
+    orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "orca_for_test.py"), log],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         if not check(bool(wait_for(lambda: "Screen reader on." in spoken(log), 60)), "Orca runs"):

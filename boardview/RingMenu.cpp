@@ -74,6 +74,8 @@ void TBoardHighlight::AddMenuEntries() {
     // items without one, "N" and a number.
     Entry->SetName(UniqueComponentName(Owner, FTitleIdent.empty() ? std::string("N") : FTitleIdent));
     Entry->OnClick = [this](TObject* Sender) { MenuEntryClick(Sender); };
+    // Checked while the group's popup is pinned: a toggle, to a screen reader.
+    Entry->SetAccessibleCheckable(true);
     FMenuEntry = Entry;
     // Entries stand in the order of their groups' first rings on the board, which is the order
     // one paint of the whole board makes them in, even when the board is painted a band at a

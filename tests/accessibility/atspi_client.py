@@ -273,7 +273,7 @@ def scenario_ring():
     check(bool(wait_for(lambda: events_like("object:state-changed:checked", "DC Power", 1, "toggle button"))),
           "the ring says it is checked")
     check(bool(wait_for(lambda: events_like("window:activate", "DC Power", None, "frame"))), "the popup's activation is told")
-    entry = find(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "DC Power")
+    entry = find(frame, lambda o: o.getRole() == pyatspi.ROLE_CHECK_MENU_ITEM and o.name == "DC Power")
     check(entry is not None and pyatspi.STATE_CHECKED in states(entry), "the menu entry carries the check mark")
     if not popup:
         return

@@ -113,4 +113,22 @@ TEST_F(RingAccessibleTest, APanelInItsPopupIsNamedByTheCaptionThePopupDescribedB
   EXPECT_EQ(C->Popup()->AccessibleDescription(), "");
 }
 
+// A ring's menu entry carries a check mark while its popup is pinned: to a screen reader it is a
+// check menu item, checkable and not checked until then, checked while pinned; the menu's other
+// items stay plain menu items.
+TEST_F(RingAccessibleTest, ARingsMenuEntryIsACheckMenuItem) {
+  TMenuItem* Entry = A->FindMenuEntry();
+  ASSERT_NE(Entry, nullptr);
+  EXPECT_EQ(Entry->AccessibleRole(), arCheckMenuItem);
+  EXPECT_TRUE(Entry->AccessibleStates() & asCheckable);
+  EXPECT_FALSE(Entry->AccessibleStates() & asChecked);
+  ASSERT_TRUE(A->DoAccessibleAction(0));
+  Settle();
+  EXPECT_TRUE(Entry->AccessibleStates() & asChecked);
+  TMenuItem* File = Menu->Items()->Items(0);  // the fixture's, without entries
+  EXPECT_EQ(File->Caption(), "&File");
+  EXPECT_EQ(File->AccessibleRole(), arMenuItem);
+  EXPECT_FALSE(File->AccessibleStates() & asCheckable);
+}
+
 }  // namespace

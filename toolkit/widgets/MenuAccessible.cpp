@@ -26,7 +26,7 @@ TDropDownMenu* OpenDropDownOf(const TMenuItem* Heading) {
 TAccessibleRole TMenuItem::AccessibleRole() const {
   if (IsLine()) return arSeparator;
   if (TDropDownMenu::HasVisibleChildren(this)) return arMenu;
-  return arMenuItem;
+  return FChecked || FAccessibleCheckable ? arCheckMenuItem : arMenuItem;
 }
 
 std::string TMenuItem::AccessibleName() const { return IsLine() ? std::string() : StripMnemonic(FCaption); }
@@ -37,6 +37,7 @@ TAccessibleStates TMenuItem::AccessibleStates() const {
   if (FVisible) S |= asVisible;
   if (!AccessibleExtents().IsEmpty()) S |= asShowing;
   if (FChecked) S |= asChecked | asCheckable;
+  if (FAccessibleCheckable) S |= asCheckable;
   if (TDropDownMenu::HasVisibleChildren(this)) {
     S |= asExpandable | asHasPopup;
     if (OpenDropDownOf(this)) S |= asExpanded;

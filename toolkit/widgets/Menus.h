@@ -32,6 +32,10 @@ class TMenuItem : public TComponent, public TAccessible {
   bool IsLine() const { return FCaption == "-"; }
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value);
+  // An entry that carries a check mark at times, as a toggle does: a screen reader reads it as
+  // a check menu item, "not checked" while it has none. Changes nothing of how the menu works.
+  bool AccessibleCheckable() const { return FAccessibleCheckable; }
+  void SetAccessibleCheckable(bool Value) { FAccessibleCheckable = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   bool Visible() const { return FVisible; }
@@ -61,7 +65,7 @@ class TMenuItem : public TComponent, public TAccessible {
   TMainMenu* GetParentMenu() const;
 
   // To a screen reader (MenuAccessible.cpp): a heading is a menu in the bar, an entry a menu item
-  // (its check mark the checked state), a line a separator; each has its mnemonic as key binding,
+  // (a check menu item when checkable or checked, its check mark the checked state), a line a separator; each has its mnemonic as key binding,
   // and a command entry the action "click", which chooses it as the keyboard would.
   TAccessibleRole AccessibleRole() const override;
   std::string AccessibleName() const override;
@@ -82,6 +86,7 @@ class TMenuItem : public TComponent, public TAccessible {
 
   std::string FCaption;
   bool FChecked = false;
+  bool FAccessibleCheckable = false;
   bool FEnabled = true;
   bool FVisible = true;
   TMenuItem* FParent = nullptr;   // not owned

@@ -16,6 +16,30 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/widgets/Menus.h"
 
+namespace {
+
+// The shapes of the last two ring sizes: the rings of a group are mostly of one size, and their
+// looks are made again together whenever the group lights up or goes out. A reference is good
+// until the next call.
+const TRingProfile& ProfileOf(int MaxX, int MaxY) {
+  struct TSlot {
+    int MaxX = 0, MaxY = 0;
+    std::unique_ptr<TRingProfile> Profile;
+  };
+  static TSlot Slots[2];
+  static int Next = 0;
+  for (TSlot& S : Slots)
+    if (S.Profile && S.MaxX == MaxX && S.MaxY == MaxY) return *S.Profile;
+  TSlot& S = Slots[Next];
+  Next = (Next + 1) % 2;
+  S.Profile = std::make_unique<TRingProfile>(MaxX, MaxY);
+  S.MaxX = MaxX;
+  S.MaxY = MaxY;
+  return *S.Profile;
+}
+
+}  // namespace
+
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
   SetWidth(65);
@@ -104,7 +128,7 @@ void TBoardHighlight::RenderStateBitmaps() {
   // The three looks share one shape; working it out once saves two thirds of the work. Each is
   // made once here, for the pixels the ring owns; the one shown now is kept, into the bitmap it
   // had (a test may hold it).
-  const TRingProfile Profile(W - 1, H - 1);
+  const TRingProfile& Profile = ProfileOf(W - 1, H - 1);
   const TLookKind Shown = CurrentKind();
   const size_t Count = size_t(W) * size_t(H);
   FOwnMask.assign(Count, false);
@@ -121,6 +145,7 @@ void TBoardHighlight::RenderStateBitmaps() {
       if (Differs(L[I], Under[I])) FOwnMask[I] = true;
   }
   KeepOnly(Shown);
+  FShownKind = FShownBefore = Shown;
 }
 
 void TBoardHighlight::MakeLook(TLookKind Kind, const TRingProfile& Profile, TBitmap& Into) const {
@@ -131,10 +156,18 @@ void TBoardHighlight::MakeLook(TLookKind Kind, const TRingProfile& Profile, TBit
 const TBitmap& TBoardHighlight::Look(TLookKind Kind) const {
   if (!FLooks[Kind]) {
     auto Made = std::make_unique<TBitmap>();
-    MakeLook(Kind, TRingProfile(FBeneath->Width() - 1, FBeneath->Height() - 1), *Made);
+    MakeLook(Kind, ProfileOf(FBeneath->Width() - 1, FBeneath->Height() - 1), *Made);
     FLooks[Kind] = std::move(Made);
   }
   return *FLooks[Kind];
+}
+
+void TBoardHighlight::ShowingLook(TLookKind Kind) {
+  if (Kind == FShownKind) return;
+  FShownBefore = FShownKind;
+  FShownKind = Kind;
+  for (int K = 0; K < LookKinds; ++K)
+    if (K != FShownKind && K != FShownBefore) FLooks[K].reset();
 }
 
 void TBoardHighlight::KeepOnly(TLookKind Kind) const {
@@ -192,7 +225,7 @@ void TBoardHighlight::Paint() {
   // ring that was in front of this one when its looks were made.
   const TLookKind Kind = CurrentKind();
   const TBitmap& Shown = Look(Kind);
-  KeepOnly(Kind);
+  ShowingLook(Kind);
   MaskedCopy(Canvas(), 0, 0, Shown, FOwnMask);
 }
 

@@ -1,7 +1,7 @@
 // TBoardHighlight: the coloured ring that marks one spot of the board photograph. Before its
-// first paint it has its parent paint what lies beneath it and keeps that; of its three looks
-// (idle, hot, hot-active) over it only the one its hover and active flags choose is kept, made
-// again when the flags choose another, and painting copies it.
+// first paint it has its parent paint what lies beneath it and keeps that; its three looks
+// (idle, hot, hot-active) over it are made when its hover and active flags first choose them,
+// the one shown and the one shown before it kept, and painting copies the one chosen.
 // Rings with the same Title and kind on one board are linked: they light up, open one shared
 // popup and close it together. Each ring lists itself in the main menu under its kind.
 #pragma once
@@ -85,9 +85,9 @@ class TBoardHighlight : public TGraphicControl {
   float IdleStrength() const { return FIdleStrength; }
   float HotStrength() const { return FHotStrength; }
   float HotActiveStrength() const { return FHotActiveStrength; }
-  // The looks. Only the one shown is kept; another one asked for is made from what lay beneath
-  // the ring and kept until the ring shows another look (made again, or its pixels change: a
-  // reference is good until then).
+  // The looks. The one shown and the one shown before it are kept; another one asked for is
+  // made from what lay beneath the ring and kept until the ring shows another look or is
+  // prepared again (a reference is good until then).
   const TBitmap& IdleBitmap() const { return Look(lkIdle); }
   const TBitmap& HotBitmap() const { return Look(lkHot); }
   // Whether the ring paints the pixel P (ring coordinates): where none of its looks differs
@@ -152,13 +152,17 @@ class TBoardHighlight : public TGraphicControl {
   void MakeLook(TLookKind Kind, const TRingProfile& Profile, TBitmap& Into) const;
   // Keeps only the look of Kind.
   void KeepOnly(TLookKind Kind) const;
+  // The ring shows the look of Kind: it and the one shown before it are kept (a ring that lights
+  // up goes out again), the third goes.
+  void ShowingLook(TLookKind Kind);
 
   // What lay beneath the ring when its looks were made, at their device size.
   std::unique_ptr<TBitmap> FBeneath;
-  // The looks at hand, by kind: the one shown, and one a test asked for meanwhile. A look is
-  // a copy of what lay beneath with the ring blended in; three of them a ring, at a factor of 2,
-  // came to 3.4 MB for the board's fourteen.
+  // The looks at hand, by kind: the one shown, the one shown before it, and one a test asked
+  // for meanwhile. A look is a copy of what lay beneath with the ring blended in; three of them
+  // a ring, at a factor of 2, came to 3.4 MB for the board's fourteen.
   mutable std::unique_ptr<TBitmap> FLooks[LookKinds];
+  TLookKind FShownKind = lkIdle, FShownBefore = lkIdle;
   // The colour and strengths the looks are made with, as they were when the ring was prepared.
   TColor FLooksColor = 0;
   float FLooksStrength[LookKinds] = {};

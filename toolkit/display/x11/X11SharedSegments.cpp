@@ -14,7 +14,6 @@ constexpr int AnswerWaitMs = 1000;
 
 }  // namespace
 
-
 TX11SharedSegments::~TX11SharedSegments() { Release(); }
 
 bool TX11SharedSegments::Usable() {

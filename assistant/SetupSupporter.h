@@ -68,12 +68,17 @@ class TSetupSupporter : public TComponent {
   HWND TimerWindow() const { return FTimerWindow; }
   bool HelpPending() const { return FHelpPending; }
 
-  // The application's idle handler: removes itself, then runs the deferred set-up once.
+  // The application's idle handler: removes itself, then runs the deferred set-up once. Where no
+  // card list is asked for (OnGetCardString unset), the header's text is known at once: the
+  // header is built with it first, so that it is painted with the main window's first frame,
+  // and the hidden windows are built on the loop's next turn (a message to the timer window).
   void AppIdle(TObject* Sender, bool& Done);
   void DeferredSetup();
   // Stops timer 1 of the hidden window, then starts it again (100 ms) while a flag asks for it.
   void UpdateTimer();
   void TimerWndProc(TMessage& Message);
+  // The message AppIdle leaves for the timer window: build the hidden windows.
+  static constexpr uint32_t WM_BUILDWINDOWS = WM_USER + 1;
   void TimerTick();
 
   // The calibration cycle.
@@ -108,6 +113,8 @@ class TSetupSupporter : public TComponent {
   bool FCalibrating = false;
   HWND FTimerWindow = 0;
   TLabel* FHeaderLabel = nullptr;  // owned by the main window
+  // The help and technical-support windows, then the help window's timer.
+  void BuildWindows();
   TPCIForm* FPCIForm = nullptr;    // owned by the main window
   THelpForm* FHelpForm = nullptr;  // owned by the main window
   TTechForm* FTechForm = nullptr;  // owned by the main window

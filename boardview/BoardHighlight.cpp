@@ -16,16 +16,36 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/widgets/Menus.h"
 
+namespace {
+
+// The shapes of the last two ring sizes: the rings of a group are mostly of one size, and their
+// looks are made again together whenever the group lights up or goes out. A reference is good
+// until the next call.
+const TRingProfile& ProfileOf(int MaxX, int MaxY) {
+  struct TSlot {
+    int MaxX = 0, MaxY = 0;
+    std::unique_ptr<TRingProfile> Profile;
+  };
+  static TSlot Slots[2];
+  static int Next = 0;
+  for (TSlot& S : Slots)
+    if (S.Profile && S.MaxX == MaxX && S.MaxY == MaxY) return *S.Profile;
+  TSlot& S = Slots[Next];
+  Next = (Next + 1) % 2;
+  S.Profile = std::make_unique<TRingProfile>(MaxX, MaxY);
+  S.MaxX = MaxX;
+  S.MaxY = MaxY;
+  return *S.Profile;
+}
+
+}  // namespace
+
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   IncludeStyle(csReplicatable);
   SetWidth(65);
   SetHeight(65);
-  FIdleBitmap = std::make_unique<TBitmap>();
-  FIdleBitmap->SetPixelFormat(pf32bit);
-  FHotActiveBitmap = std::make_unique<TBitmap>();
-  FHotActiveBitmap->SetPixelFormat(pf32bit);
-  FHotBitmap = std::make_unique<TBitmap>();
-  FHotBitmap->SetPixelFormat(pf32bit);
+  FBeneath = std::make_unique<TBitmap>();
+  FBeneath->SetPixelFormat(pf32bit);
   // The field still holds htOptions (zero) here, so the writer stores the yellow values.
   SetHighlightType(htSettings);
 }
@@ -45,9 +65,8 @@ TBoardHighlight::~TBoardHighlight() {
       delete Entry;
     }
   }
-  FIdleBitmap.reset();
-  FHotActiveBitmap.reset();
-  FHotBitmap.reset();
+  for (std::unique_ptr<TBitmap>& L : FLooks) L.reset();
+  FBeneath.reset();
 }
 
 void TBoardHighlight::Notification(TComponent* Component, bool Inserting) {
@@ -96,39 +115,64 @@ void TBoardHighlight::RenderStateBitmaps() {
   FLooksAt = SurfaceOrigin();
   const TRect Device = FLooksScale.Rect(Bounds(FLooksAt.X, FLooksAt.Y, Width(), Height()));
   const int W = std::max(0, Device.Width()), H = std::max(0, Device.Height());
-  for (TBitmap* B : {FIdleBitmap.get(), FHotActiveBitmap.get(), FHotBitmap.get()}) {
-    B->SetWidth(W);
-    B->SetHeight(H);
-  }
-  // The three looks share one shape; working it out once saves two thirds of the work.
-  const TRingProfile Profile(W - 1, H - 1);
+  FBeneath->SetWidth(W);
+  FBeneath->SetHeight(H);
+  FLooksColor = FRingColor;
+  FLooksStrength[lkIdle] = FIdleStrength;
+  FLooksStrength[lkHot] = FHotStrength;
+  FLooksStrength[lkHotActive] = FHotActiveStrength;
   // What lies beneath the ring: the board's face and every ring that paints before this one, as
   // they look now. The parent paints it afresh into the ring's own bitmap, whole, whatever part of
   // the window this paint covers.
-  if (Parent()) Parent()->PaintBeneath(*this, *FIdleBitmap);
-  TBitmap Beneath;
-  Beneath.Assign(*FIdleBitmap);
-  FHotActiveBitmap->Assign(*FIdleBitmap);
-  FHotBitmap->Assign(*FIdleBitmap);
-  struct TLook {
-    TBitmap* Bitmap;
-    float Strength;
-    bool WhiteCore;
-  };
-  for (const TLook& L : {TLook{FIdleBitmap.get(), FIdleStrength, false},
-                         TLook{FHotActiveBitmap.get(), FHotActiveStrength, true},
-                         TLook{FHotBitmap.get(), FHotStrength, false}})
-    BlendRing(L.Bitmap, Profile, L.Strength, FRingColor, L.WhiteCore);
+  if (Parent()) Parent()->PaintBeneath(*this, *FBeneath);
+  // The three looks share one shape; working it out once saves two thirds of the work. Each is
+  // made once here, for the pixels the ring owns; the one shown now is kept, into the bitmap it
+  // had (a test may hold it).
+  const TRingProfile& Profile = ProfileOf(W - 1, H - 1);
+  const TLookKind Shown = CurrentKind();
   const size_t Count = size_t(W) * size_t(H);
   FOwnMask.assign(Count, false);
-  const uint32_t* Under = Beneath.Pixels();
-  const uint32_t* Idle = FIdleBitmap->Pixels();
-  const uint32_t* Hot = FHotBitmap->Pixels();
-  const uint32_t* HotActive = FHotActiveBitmap->Pixels();
+  const uint32_t* Under = FBeneath->Pixels();
   // Colours only: a pixel's top byte is no part of what it shows.
   auto Differs = [](uint32_t A, uint32_t B) { return ((A ^ B) & 0x00FFFFFF) != 0; };
-  for (size_t I = 0; I < Count; ++I)
-    FOwnMask[I] = Differs(Idle[I], Under[I]) || Differs(Hot[I], Under[I]) || Differs(HotActive[I], Under[I]);
+  TBitmap Other;
+  for (TLookKind Kind : {lkIdle, lkHotActive, lkHot}) {
+    if (Kind == Shown && !FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
+    TBitmap& Into = Kind == Shown ? *FLooks[Kind] : Other;
+    MakeLook(Kind, Profile, Into);
+    const uint32_t* L = Into.Pixels();
+    for (size_t I = 0; I < Count; ++I)
+      if (Differs(L[I], Under[I])) FOwnMask[I] = true;
+  }
+  KeepOnly(Shown);
+  FShownKind = FShownBefore = Shown;
+}
+
+void TBoardHighlight::MakeLook(TLookKind Kind, const TRingProfile& Profile, TBitmap& Into) const {
+  Into.Assign(*FBeneath);
+  BlendRing(&Into, Profile, FLooksStrength[Kind], FLooksColor, Kind == lkHotActive);
+}
+
+const TBitmap& TBoardHighlight::Look(TLookKind Kind) const {
+  if (!FLooks[Kind]) {
+    auto Made = std::make_unique<TBitmap>();
+    MakeLook(Kind, ProfileOf(FBeneath->Width() - 1, FBeneath->Height() - 1), *Made);
+    FLooks[Kind] = std::move(Made);
+  }
+  return *FLooks[Kind];
+}
+
+void TBoardHighlight::ShowingLook(TLookKind Kind) {
+  if (Kind == FShownKind) return;
+  FShownBefore = FShownKind;
+  FShownKind = Kind;
+  for (int K = 0; K < LookKinds; ++K)
+    if (K != FShownKind && K != FShownBefore) FLooks[K].reset();
+}
+
+void TBoardHighlight::KeepOnly(TLookKind Kind) const {
+  for (int K = 0; K < LookKinds; ++K)
+    if (K != Kind) FLooks[K].reset();
 }
 
 void TBoardHighlight::Prepare() {
@@ -144,7 +188,7 @@ void TBoardHighlight::Prepare() {
 
 bool TBoardHighlight::OwnsPixel(TPoint P) const {
   if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height()) return false;
-  const int W = FIdleBitmap->Width(), H = FIdleBitmap->Height();
+  const int W = FBeneath->Width(), H = FBeneath->Height();
   // The device cell of P within the looks.
   const TDeviceScale& S = FLooksScale;
   const int Left = S.Edge(FLooksAt.X + P.X) - S.Edge(FLooksAt.X), Top = S.Edge(FLooksAt.Y + P.Y) - S.Edge(FLooksAt.Y);
@@ -158,10 +202,10 @@ bool TBoardHighlight::OwnsPixel(TPoint P) const {
   return false;
 }
 
-const TBitmap& TBoardHighlight::CurrentLook() const {
-  if (FMouseIn && FActive) return *FHotActiveBitmap;
-  if (FMouseIn || FActive) return *FHotBitmap;
-  return *FIdleBitmap;
+TBoardHighlight::TLookKind TBoardHighlight::CurrentKind() const {
+  if (FMouseIn && FActive) return lkHotActive;
+  if (FMouseIn || FActive) return lkHot;
+  return lkIdle;
 }
 
 void TBoardHighlight::LayOut() {
@@ -179,7 +223,10 @@ void TBoardHighlight::LayOut() {
 void TBoardHighlight::Paint() {
   // Where a look equals what lay beneath, what lies beneath now shows through: the board, or a
   // ring that was in front of this one when its looks were made.
-  MaskedCopy(Canvas(), 0, 0, CurrentLook(), FOwnMask);
+  const TLookKind Kind = CurrentKind();
+  const TBitmap& Shown = Look(Kind);
+  ShowingLook(Kind);
+  MaskedCopy(Canvas(), 0, 0, Shown, FOwnMask);
 }
 
 TWinControl* TBoardHighlight::BoardParent() const {

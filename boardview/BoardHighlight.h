@@ -1,6 +1,7 @@
 // TBoardHighlight: the coloured ring that marks one spot of the board photograph. Before its
-// first paint it has its parent paint what lies beneath it and renders three looks (idle, hot,
-// hot-active) over that; painting then only copies the look its hover and active flags choose.
+// first paint it has its parent paint what lies beneath it and keeps that; its three looks
+// (idle, hot, hot-active) over it are made when its hover and active flags first choose them,
+// the one shown and the one shown before it kept, and painting copies the one chosen.
 // Rings with the same Title and kind on one board are linked: they light up, open one shared
 // popup and close it together. Each ring lists itself in the main menu under its kind.
 #pragma once
@@ -15,6 +16,7 @@
 #include "toolkit/graphics/Bitmap.h"
 
 class TButton;
+class TRingProfile;
 class TPopupForm;
 class TRadioPanel;
 class TMainMenu;
@@ -83,15 +85,18 @@ class TBoardHighlight : public TGraphicControl {
   float IdleStrength() const { return FIdleStrength; }
   float HotStrength() const { return FHotStrength; }
   float HotActiveStrength() const { return FHotActiveStrength; }
-  const TBitmap& IdleBitmap() const { return *FIdleBitmap; }
-  const TBitmap& HotBitmap() const { return *FHotBitmap; }
+  // The looks. The one shown and the one shown before it are kept; another one asked for is
+  // made from what lay beneath the ring and kept until the ring shows another look or is
+  // prepared again (a reference is good until then).
+  const TBitmap& IdleBitmap() const { return Look(lkIdle); }
+  const TBitmap& HotBitmap() const { return Look(lkHot); }
   // Whether the ring paints the pixel P (ring coordinates): where none of its looks differs
   // from what lay beneath it, what lies beneath shows through. On a high-density screen, whether
   // it paints a device pixel of P's cell.
   bool OwnsPixel(TPoint P) const;
-  const TBitmap& HotActiveBitmap() const { return *FHotActiveBitmap; }
+  const TBitmap& HotActiveBitmap() const { return Look(lkHotActive); }
   // The look the flags choose now.
-  const TBitmap& CurrentLook() const;
+  const TBitmap& CurrentLook() const { return Look(CurrentKind()); }
   // Renders the three looks afresh from what lies beneath the ring (done before its first paint):
   // the parent paints that into the ring's own bitmap; nothing is read back from a screen. The
   // looks hold the ring's device pixels at the window's factor (its logical size at factor 1),
@@ -139,9 +144,28 @@ class TBoardHighlight : public TGraphicControl {
   // Runs Action on every linked highlight, reading the parent's list afresh at each index.
   template <class F> void ForEachLinked(F&& Action);
 
-  std::unique_ptr<TBitmap> FIdleBitmap;
-  std::unique_ptr<TBitmap> FHotActiveBitmap;
-  std::unique_ptr<TBitmap> FHotBitmap;
+  enum TLookKind { lkIdle, lkHot, lkHotActive, LookKinds };
+  TLookKind CurrentKind() const;
+  // The look of Kind, made when it is not at hand.
+  const TBitmap& Look(TLookKind Kind) const;
+  // Makes the look of Kind into Into from what lay beneath, with the ring's shape Profile.
+  void MakeLook(TLookKind Kind, const TRingProfile& Profile, TBitmap& Into) const;
+  // Keeps only the look of Kind.
+  void KeepOnly(TLookKind Kind) const;
+  // The ring shows the look of Kind: it and the one shown before it are kept (a ring that lights
+  // up goes out again), the third goes.
+  void ShowingLook(TLookKind Kind);
+
+  // What lay beneath the ring when its looks were made, at their device size.
+  std::unique_ptr<TBitmap> FBeneath;
+  // The looks at hand, by kind: the one shown, the one shown before it, and one a test asked
+  // for meanwhile. A look is a copy of what lay beneath with the ring blended in; three of them
+  // a ring, at a factor of 2, came to 3.4 MB for the board's fourteen.
+  mutable std::unique_ptr<TBitmap> FLooks[LookKinds];
+  TLookKind FShownKind = lkIdle, FShownBefore = lkIdle;
+  // The colour and strengths the looks are made with, as they were when the ring was prepared.
+  TColor FLooksColor = 0;
+  float FLooksStrength[LookKinds] = {};
   // The ring's own pixels, a bit each, row by row: where one of its looks differs from what
   // lay beneath it. Only those are painted, so a ring brought to the front leaves the corners of
   // the rings it overlaps as they are.

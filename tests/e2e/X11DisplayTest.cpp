@@ -5,7 +5,9 @@
 #include <X11/extensions/XShm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -381,5 +383,80 @@ TEST_P(X11PlainImageTest, WithoutSharedMemoryPresentSendsThePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11PlainImageTest, ::testing::Values(false, true), ServerKind);
+
+// How presented pixels travel: through shared memory where the server takes the program's
+// segments, through the socket where it has no MIT-SHM or refuses them (a server in an IPC
+// namespace of its own cannot see them, as one on another machine cannot). Whichever way, the
+// screen shows exactly what was presented.
+enum class TPixelPath { SharedMemory, NoExtension, Refused };
+
+template <TPixelPath Path>
+class X11PixelPathTest : public TX11Fixture {
+ protected:
+  void SetUp() override {
+    if (Path == TPixelPath::Refused && std::system("unshare -r -i true >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "no IPC namespace of its own for a server here (unshare -r -i)";
+    TX11Fixture::SetUp();
+  }
+  std::vector<std::string> ServerArgs() const override {
+    if (Path == TPixelPath::NoExtension) return {"-extension", "MIT-SHM"};
+    return {};
+  }
+  std::vector<std::string> ServerLauncher() const override {
+    if (Path == TPixelPath::Refused) return {"unshare", "-r", "-i"};
+    return {};
+  }
+
+  // The band of Surface's rows Top .. Bottom, as a form paints it into its band buffer.
+  static std::unique_ptr<TBitmap> Band(const TBitmap& Surface, int Top, int Bottom) {
+    auto B = std::make_unique<TBitmap>(Surface.Width(), Bottom - Top);
+    for (int Y = Top; Y < Bottom; ++Y)
+      std::copy_n(Surface.Pixels() + size_t(Y) * Surface.Width(), Surface.Width(),
+                  B->Pixels() + size_t(Y - Top) * Surface.Width());
+    return B;
+  }
+
+  void ShowsEverythingPresented() {
+    EXPECT_EQ(X->PixelsThroughSharedMemory(), Path == TPixelPath::SharedMemory);
+    if (Path == TPixelPath::Refused) {
+      EXPECT_TRUE(XShmQueryExtension(Peer)) << "the server offers MIT-SHM, yet refuses";
+    }
+    // Several megabytes: both segments are filled and reused many times over.
+    TBitmap Surface(900, 560);
+    Pattern(Surface);
+    TNativeWindow W = Form(1, "Paths", Surface, {20, 10});
+    Window Id = Show(W);
+    EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 900, 560}));
+    // Part-rows: pieces narrower than the pixels they come from.
+    Pattern(Surface, 33);
+    for (const TRect& R : {Bounds(10, 20, 300, 200), Bounds(611, 0, 289, 560), Bounds(0, 555, 900, 5)}) Present(1, R);
+    X->Sync();
+    for (const TRect& R : {Bounds(10, 20, 300, 200), Bounds(611, 0, 289, 560), Bounds(0, 555, 900, 5)})
+      EXPECT_TRUE(ShowsSurface(Id, Surface, R)) << R.Left << "," << R.Top;
+    // Bands of eight rows, each from a buffer of its own that starts at the band's top, with a
+    // piece of one colour in each (sent as a fill between the pixels).
+    Pattern(Surface, 66);
+    for (int Y = 0; Y < 560; ++Y)
+      std::fill_n(Surface.Pixels() + size_t(Y) * 900 + 400, 100, 0x336699u);
+    for (int Top = 0; Top < 560; Top += 8) {
+      const std::unique_ptr<TBitmap> B = Band(Surface, Top, Top + 8);
+      Display->Present(1, {0, Top, 900, Top + 8}, *B, {0, Top});
+    }
+    X->Sync();
+    EXPECT_TRUE(ShowsSurface(Id, Surface, {0, 0, 900, 560}));
+  }
+};
+
+using X11SharedMemoryTest = X11PixelPathTest<TPixelPath::SharedMemory>;
+using X11WithoutSharedMemoryTest = X11PixelPathTest<TPixelPath::NoExtension>;
+using X11RefusedSharedMemoryTest = X11PixelPathTest<TPixelPath::Refused>;
+
+TEST_P(X11SharedMemoryTest, PresentedPixelsShowExactly) { ShowsEverythingPresented(); }
+TEST_P(X11WithoutSharedMemoryTest, PresentedPixelsShowExactly) { ShowsEverythingPresented(); }
+TEST_P(X11RefusedSharedMemoryTest, PresentedPixelsShowExactly) { ShowsEverythingPresented(); }
+
+INSTANTIATE_TEST_SUITE_P(, X11SharedMemoryTest, ::testing::Values(false), ServerKind);
+INSTANTIATE_TEST_SUITE_P(, X11WithoutSharedMemoryTest, ::testing::Values(false), ServerKind);
+INSTANTIATE_TEST_SUITE_P(, X11RefusedSharedMemoryTest, ::testing::Values(false), ServerKind);
 
 }  // namespace

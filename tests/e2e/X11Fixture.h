@@ -65,6 +65,7 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
     std::string Error;
     if (!TTestXServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     if (GetParam() && !TTestXServer::Installed("openbox")) GTEST_SKIP() << "openbox is not installed";
+    Server.SetServerLauncher(ServerLauncher());
     ASSERT_TRUE(Server.Start(GetParam(), Error, ServerArgs())) << Error;
     Peer = Server.Peer();
     OpenDisplay();
@@ -72,6 +73,8 @@ class TX11Fixture : public ::testing::TestWithParam<bool> {
 
   // Extra arguments for Xvfb.
   virtual std::vector<std::string> ServerArgs() const { return {}; }
+  // What Xvfb is started through (see TTestXServer::SetServerLauncher).
+  virtual std::vector<std::string> ServerLauncher() const { return {}; }
 
   void OpenDisplay() {
     std::string Error;

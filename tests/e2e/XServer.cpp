@@ -300,6 +300,7 @@ bool TTestXServer::Start(TWindowManager Manager, std::string& Error, const std::
   std::vector<std::string> Command = {"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24",
                                       "-nolisten", "tcp", "-noreset"};
   Command.insert(Command.end(), ServerArgs.begin(), ServerArgs.end());
+  Command.insert(Command.begin(), FLauncher.begin(), FLauncher.end());
   FServerPid = Spawn(Command);
   close(Pipe[1]);
   std::string Number;

@@ -44,6 +44,9 @@ class TTestXServer {
   bool Start(bool WindowManager, std::string& Error, const std::vector<std::string>& ServerArgs = {}) {
     return Start(WindowManager ? TWindowManager::Openbox : TWindowManager::Bare, Error, ServerArgs);
   }
+  // A command the next Start runs Xvfb through (its arguments before Xvfb's own), such as
+  // {"unshare", "-r", "-i"} for a server in an IPC namespace of its own; none by default.
+  void SetServerLauncher(std::vector<std::string> Launcher) { FLauncher = std::move(Launcher); }
   // Ends the server (and the window manager): the connections to it break.
   void Kill();
   // Starts Manager, replacing the one that runs (its --replace) or where none runs; true once
@@ -117,6 +120,7 @@ class TTestXServer {
   std::string FDesktop;  // the root of the test's desktop folders, empty before Start
   bool StartWindowManager(TWindowManager Manager, bool Replace, std::string& Error, int64_t Deadline);
 
+  std::vector<std::string> FLauncher;
   std::string FName;
   pid_t FServerPid = -1;
   pid_t FProgramPid = -1;

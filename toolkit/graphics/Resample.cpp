@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -106,12 +109,36 @@ void ResampleDoubled(const TFetch& Fetch, int SW, int SH, const TRect& A, uint32
     const uint64_t* FarRow = Lane.data() + size_t(Far - RowFrom) * N;
     for (size_t I = 0; I < N; ++I) Column[I] = 3 * NearRow[I] + FarRow[I];
     uint32_t* Row = Out + size_t(Y - A.Top) * OutStride + (A.Left - OutLeft);
-    for (int X = A.Left; X < A.Right; ++X) {
+    auto Pixel = [&](int X) {
       // Output column X: its nearer source column X / 2 at index X / 2 - From.
       const int Near = (X >> 1) - From, Far = X & 1 ? Near + 1 : Near - 1;
       const uint64_t S = ((3 * Column[size_t(Near)] + Column[size_t(Far)] + Half) >> 4) & Byte;
-      Row[X - A.Left] = uint32_t(S & 0xFF) | uint32_t(S >> 8 & 0xFF00) | uint32_t(S >> 16 & 0xFF0000);
+      return uint32_t(S & 0xFF) | uint32_t(S >> 8 & 0xFF00) | uint32_t(S >> 16 & 0xFF0000);
+    };
+    int X = A.Left;
+    if (X & 1 && X < A.Right) {
+      Row[0] = Pixel(X);
+      ++X;
     }
+#if defined(__SSE2__)
+    // Four output pixels at a time from the two source columns K, K + 1 they lie nearest, each
+    // column's lanes (blue, green, red and a zero) 16 bits wide as in Column: even outputs take
+    // the column to the left as their farther one, odd ones the column to the right. The same
+    // sums as Pixel's, shifted lane by lane; the zero lane stays zero, the fourth byte.
+    const __m128i Eight = _mm_set1_epi16(8);
+    for (; X + 4 <= A.Right; X += 4) {
+      const uint64_t* C = Column.data() + ((X >> 1) - From);
+      const __m128i Near = _mm_loadu_si128(reinterpret_cast<const __m128i*>(C));
+      const __m128i Left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(C - 1));
+      const __m128i Right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(C + 1));
+      const __m128i Near3 = _mm_add_epi16(Near, _mm_add_epi16(Near, Near));
+      const __m128i Even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Near3, Left), Eight), 4);
+      const __m128i Odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Near3, Right), Eight), 4);
+      const __m128i Four = _mm_packus_epi16(_mm_unpacklo_epi64(Even, Odd), _mm_unpackhi_epi64(Even, Odd));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + (X - A.Left)), Four);
+    }
+#endif
+    for (; X < A.Right; ++X) Row[X - A.Left] = Pixel(X);
   }
 }
 

@@ -93,6 +93,7 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
     return nullptr;
   }
   C->FRoot = DefaultRootWindow(C->FDpy);
+  C->FSharedSegments = std::make_unique<TX11SharedSegments>(C->FDpy);
   C->FRootWidth = DisplayWidth(C->FDpy, DefaultScreen(C->FDpy));
   C->FRootHeight = DisplayHeight(C->FDpy, DefaultScreen(C->FDpy));
   C->FWorkArea = C->RootRect();
@@ -114,6 +115,7 @@ std::unique_ptr<TX11Connection> TX11Connection::Open(const char* Name, std::stri
 
 TX11Connection::~TX11Connection() {
   if (!FDpy) return;
+  FSharedSegments.reset();  // detached while the connection is there to say so
   if (FOwnColormap) XFreeColormap(FDpy, FColormap);
   XCloseDisplay(FDpy);
 }

@@ -13,6 +13,7 @@
 #include "toolkit/display/x11/X11Atoms.h"
 #include "toolkit/display/x11/X11DesktopScale.h"
 #include "toolkit/display/x11/X11Monitors.h"
+#include "toolkit/display/x11/X11SharedSegments.h"
 #include "toolkit/display/x11/X11WindowClass.h"
 #include "toolkit/graphics/DeviceScale.h"
 
@@ -43,6 +44,8 @@ class TX11Connection {
   TDeviceScale DeviceScale() const { return {ScaleFactor()}; }
   // The server wants image pixels most significant byte first: swap our B,G,R,X words.
   bool SwapBytes() const { return FSwapBytes; }
+  // The shared memory presented pixels go through, where the server can take it.
+  TX11SharedSegments& SharedSegments() { return *FSharedSegments; }
   // The WM_CLASS of every window made on this connection.
   const TX11WindowClass& WindowClass() const { return FWindowClass; }
   void SetWindowClass(TX11WindowClass Value) { FWindowClass = std::move(Value); }
@@ -102,6 +105,7 @@ class TX11Connection {
   TX11DesktopScale FDesktopScale;
   int FScale = 1;
   bool FSwapBytes = false;
+  std::unique_ptr<TX11SharedSegments> FSharedSegments;
   TX11WindowClass FWindowClass;
   Window FWindowManager = 0;
   Window FCheckWindow = 0;

@@ -95,6 +95,8 @@ void TX11Display::Sync() {
   XSync(FConnection->Dpy(), False);
 }
 
+bool TX11Display::PixelsThroughSharedMemory() const { return FConnection->SharedSegments().Usable(); }
+
 void TX11Display::WindowUpdated(const TNativeWindow& Form) {
   if (!Form.Handle) return;
   Window TransientFor = 0;
@@ -432,6 +434,9 @@ void TX11Display::WindowManagerMayHaveChanged() {
 
 void TX11Display::Handle(XEvent& E) {
   Display* D = FConnection->Dpy();
+  // What the server says once it has read an image from shared memory: the segments go by the
+  // requests it has answered, and a completion left in the queue says nothing more.
+  if (E.type == FConnection->SharedSegments().CompletionType()) return;
   if (E.type == MappingNotify) {
     // The keyboard map changed (xdotool does so to type characters the layout lacks).
     XRefreshKeyboardMapping(&E.xmapping);

@@ -67,6 +67,9 @@ class TX11Display : public TDisplay {
   unsigned long NativeWindow(HWND Handle) const;
   // Waits until the server has carried out every request sent so far (tests compare the screen).
   void Sync();
+  // Whether presented pixels go through shared memory (the server has MIT-SHM and attached the
+  // segments) rather than the socket: for tests and diagnostics.
+  bool PixelsThroughSharedMemory() const;
   // Whether PRIMARY is ours: from SetPrimarySelectionText until another program takes it.
   bool OwnsPrimarySelection() const;
 

@@ -48,6 +48,8 @@ void TX11Image::Show(Drawable Target, GC Gc, const TRect& Damage, const TBitmap&
   if (D.IsEmpty()) return;
   for (const TAreaPiece& Piece : SplitSolidAreas(Pixels, At, D)) {
     if (Piece.Solid) Fill(Target, Gc, Piece.Area, Piece.Color);
+    else if (Piece.Area.Width() <= TX11SharedSegments::SegmentPixels && FConnection.SharedSegments().Usable())
+      PutShared(Target, Gc, Piece.Area, Pixels, At);
     else if (Direct()) PutDirect(Target, Gc, Piece.Area, Pixels, At);
     else PutConverted(Target, Gc, Piece.Area, Pixels, At);
   }
@@ -74,6 +76,27 @@ void TX11Image::PutDirect(Drawable Target, GC Gc, const TRect& A, const TBitmap&
               unsigned(N));
   }
   Release(Image);
+}
+
+// Through shared memory the pixels are copied once, into a segment, in the server's byte order.
+void TX11Image::PutShared(Drawable Target, GC Gc, const TRect& A, const TBitmap& Pixels, TPoint At) {
+  TX11SharedSegments& Segments = FConnection.SharedSegments();
+  const int Count = A.Width();
+  const int Rows = std::max(1, TX11SharedSegments::SegmentPixels / Count);
+  const bool Swap = !Direct();
+  for (int Top = A.Top; Top < A.Bottom; Top += Rows) {
+    const int N = std::min(Rows, A.Bottom - Top);
+    uint32_t* Out = Segments.Room(Count, N);
+    for (int Y = Top; Y < Top + N; ++Y, Out += Count) {
+      const uint32_t* In = reinterpret_cast<const uint32_t*>(Pixels.ScanLine(Y - At.Y)) + (A.Left - At.X);
+      if (Swap) {
+        for (int X = 0; X < Count; ++X) Out[X] = __builtin_bswap32(In[X]);
+      } else {
+        std::memcpy(Out, In, size_t(Count) * 4);
+      }
+    }
+    Segments.Put(Target, Gc, FConnection.DrawVisual(), FConnection.Depth(), A.Left, Top);
+  }
 }
 
 // A server whose byte order is not ours gets the pixels swapped, a few rows at a time.

@@ -1,6 +1,7 @@
 // TX11Image: how presented pixels reach one window. Nothing of the window's picture is kept on our
 // side: the server keeps it, and exposed parts are painted again by the model. Areas of one colour
-// go as fill requests (most of a maximised window is its own face); the rest goes as pixels,
+// go as fill requests (most of a maximised window is its own face); the rest goes as pixels:
+// through shared memory where the server takes it (TX11SharedSegments), else through the socket,
 // straight from what was painted where the server's byte order is ours, otherwise byte-swapped a
 // few rows at a time through a small buffer. What is presented is device pixels already (forms
 // paint at the screen's factor): nothing is enlarged here.
@@ -36,6 +37,7 @@ class TX11Image {
   // The surface is sent as it is, without a copy: the server's layout is ours.
   bool Direct() const;
   void Fill(Drawable Target, GC Gc, const TRect& Area, uint32_t Color);
+  void PutShared(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Pixels, TPoint At);
   void PutDirect(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Pixels, TPoint At);
   void PutConverted(Drawable Target, GC Gc, const TRect& Area, const TBitmap& Pixels, TPoint At);
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/toolkit/WidgetsFixture.h"
 #include "toolkit/accessibility/AccessibilityBridge.h"
 #include "toolkit/accessibility/AtspiTree.h"
+#include "toolkit/accessibility/KeyEventRelay.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/Memo.h"
 
@@ -90,20 +92,35 @@ class TPrivateBus {
   pid_t FPid = -1;
 };
 
+// A key as the program handed it to the registry's device event controller.
+struct TKeyCall {
+  uint32_t Type = 0;  // 0 pressed, 1 released
+  uint32_t Modifiers = 0;
+  std::string Text;
+  bool IsText = false;
+  sd_bus_message* Call = nullptr;  // while unanswered
+};
+
 // The registry, as far as the program asks it anything, on the test's own connection.
 class TStandInRegistry {
  public:
-  TStandInRegistry(const std::string& Address, std::vector<std::string> Listeners) : FListeners(std::move(Listeners)) {
+  TStandInRegistry(const std::string& Address, std::vector<std::string> Listeners, int KeystrokeListeners)
+      : FListeners(std::move(Listeners)), FKeystrokeListeners(KeystrokeListeners) {
     if (sd_bus_new(&FBus) < 0 || sd_bus_set_address(FBus, Address.c_str()) < 0 || sd_bus_set_bus_client(FBus, 1) < 0 ||
         sd_bus_start(FBus) < 0 || sd_bus_request_name(FBus, "org.a11y.atspi.Registry", 0) < 0)
       return;
     sd_bus_add_object_vtable(FBus, nullptr, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", RegistryTable, this);
     sd_bus_add_object_vtable(FBus, nullptr, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Socket", SocketTable,
                              this);
+    sd_bus_add_object_vtable(FBus, nullptr, ControllerPath, "org.a11y.atspi.DeviceEventController", ControllerTable,
+                             this);
     sd_bus_add_match(FBus, nullptr, "type='signal'", OnSignal, this);
     FReady = true;
   }
-  ~TStandInRegistry() { sd_bus_flush_close_unref(FBus); }
+  ~TStandInRegistry() {
+    for (TKeyCall& K : Keys) sd_bus_message_unref(K.Call);
+    sd_bus_flush_close_unref(FBus);
+  }
   bool Ready() const { return FReady; }
   // Handles what has come, without waiting.
   void Serve() {
@@ -111,8 +128,53 @@ class TStandInRegistry {
     }
   }
   std::vector<TSignal> Signals;
+  // Every key the program handed over, in order.
+  std::vector<TKeyCall> Keys;
+  // Whether a key's answer says the screen reader used it; an empty answer leaves the call
+  // unanswered until Answer (or for ever).
+  std::function<std::optional<bool>(const TKeyCall&)> Decide = [](const TKeyCall&) { return false; };
+  void Answer(size_t Index, bool Used) {
+    TKeyCall& K = Keys.at(Index);
+    ASSERT_TRUE(K.Call) << "key " << Index << " was answered before";
+    sd_bus_reply_method_return(K.Call, "b", int(Used));
+    K.Call = sd_bus_message_unref(K.Call);
+  }
+  // A screen reader starts and asks for the keys.
+  void AddKeystrokeListener() {
+    ++FKeystrokeListeners;
+    sd_bus_emit_signal(FBus, ControllerPath, "org.a11y.atspi.DeviceEventListener", "KeystrokeListenerRegistered",
+                       "(souua(iisi)u(bbb))", ":1.99", "/org/a11y/atspi/listeners/0", 0u, 3u, 0u, 0u, 0, 1, 0);
+  }
 
  private:
+  static constexpr const char* ControllerPath = "/org/a11y/atspi/registry/deviceeventcontroller";
+  static int GetKeystrokeListeners(sd_bus_message* M, void* Self, sd_bus_error*) {
+    sd_bus_message* R = nullptr;
+    sd_bus_message_new_method_return(M, &R);
+    sd_bus_message_open_container(R, 'a', "(souua(iisi)u(bbb))");
+    for (int I = 0; I < static_cast<TStandInRegistry*>(Self)->FKeystrokeListeners; ++I)
+      sd_bus_message_append(R, "(souua(iisi)u(bbb))", ":1.99", "/org/a11y/atspi/listeners/0", 0u, 3u, 0u, 0u, 0, 1, 0);
+    sd_bus_message_close_container(R);
+    const int E = sd_bus_send(nullptr, R, nullptr);
+    sd_bus_message_unref(R);
+    return E;
+  }
+  static int NotifyListenersSync(sd_bus_message* M, void* Self, sd_bus_error*) {
+    auto* Registry = static_cast<TStandInRegistry*>(Self);
+    TKeyCall K;
+    int32_t Id = 0, Time = 0;
+    uint32_t Code = 0;
+    const char* Text = nullptr;
+    int IsText = 0;
+    if (sd_bus_message_read(M, "(uiuuisb)", &K.Type, &Id, &Code, &K.Modifiers, &Time, &Text, &IsText) < 0) return -EINVAL;
+    K.Text = Text ? Text : "";
+    K.IsText = IsText;
+    const std::optional<bool> Used = Registry->Decide(K);
+    if (Used) sd_bus_reply_method_return(M, "b", int(*Used));
+    else K.Call = sd_bus_message_ref(M);
+    Registry->Keys.push_back(K);
+    return 1;
+  }
   static int GetRegisteredEvents(sd_bus_message* M, void* Self, sd_bus_error*) {
     sd_bus_message* R = nullptr;
     sd_bus_message_new_method_return(M, &R);
@@ -157,23 +219,30 @@ class TStandInRegistry {
       SD_BUS_VTABLE_START(0),
       SD_BUS_METHOD("GetRegisteredEvents", "", "a(ss)", GetRegisteredEvents, SD_BUS_VTABLE_UNPRIVILEGED),
       SD_BUS_VTABLE_END};
+  static constexpr sd_bus_vtable ControllerTable[] = {
+      SD_BUS_VTABLE_START(0),
+      SD_BUS_METHOD("GetKeystrokeListeners", "", "a(souua(iisi)u(bbb))", GetKeystrokeListeners,
+                    SD_BUS_VTABLE_UNPRIVILEGED),
+      SD_BUS_METHOD("NotifyListenersSync", "(uiuuisb)", "b", NotifyListenersSync, SD_BUS_VTABLE_UNPRIVILEGED),
+      SD_BUS_VTABLE_END};
   static constexpr sd_bus_vtable SocketTable[] = {
       SD_BUS_VTABLE_START(0), SD_BUS_METHOD("Embed", "(so)", "(so)", Embed, SD_BUS_VTABLE_UNPRIVILEGED),
       SD_BUS_VTABLE_END};
 
   sd_bus* FBus = nullptr;
   std::vector<std::string> FListeners;
+  int FKeystrokeListeners = 0;
   bool FReady = false;
 };
 
 class AtspiBusTest : public WidgetTest {
  protected:
   // The program's side, on the bus, with Listeners registered with the stand-in registry.
-  void Start(std::vector<std::string> Listeners) {
+  void Start(std::vector<std::string> Listeners, int KeystrokeListeners = 0) {
     if (system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "dbus-daemon is not installed";
     Bus = std::make_unique<TPrivateBus>();
     ASSERT_FALSE(Bus->Address().empty()) << "no bus";
-    Registry = std::make_unique<TStandInRegistry>(Bus->Address(), std::move(Listeners));
+    Registry = std::make_unique<TStandInRegistry>(Bus->Address(), std::move(Listeners), KeystrokeListeners);
     ASSERT_TRUE(Registry->Ready());
     Form = MakeForm(300, 200);
     Label = Put<TLabel>(Form, 10, 10, 100, 20);
@@ -322,6 +391,129 @@ TEST_F(AtspiBusTest, TheCacheHearsOfObjectsShownAndDestroyed) {
   }), "org.a11y.atspi.Cache");
   const TSignal Removed{"/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "RemoveAccessible", "", 0, 0, LabelPath};
   EXPECT_EQ(Went, std::vector<TSignal>{Removed});
+}
+
+// Keys on their way to a screen reader: the stand-in registry answers for it, and what the memo
+// (focused) shows is what the model was given.
+class AtspiKeysTest : public AtspiBusTest {
+ protected:
+  void StartTyping(int KeystrokeListeners) {
+    Start({}, KeystrokeListeners);
+    if (IsSkipped() || HasFatalFailure()) return;
+    Memo->SetText("");
+    Memo->SetFocus();
+    Settle();
+    if (KeystrokeListeners > 0) {
+      ASSERT_TRUE(PumpUntil([&] { return Bridge->Keys()->Listened(); }));
+    }
+  }
+  // Each letter pressed and released, as the display reports them; then the model's turn.
+  void Type(const std::string& Letters, uint32_t Shift = 0) {
+    for (char C : Letters) Display->Key(uint32_t(std::toupper(C)), Shift, std::string(1, C));
+    App->ProcessMessages();
+  }
+  // What the memo shows, one line.
+  std::string Typed() const {
+    std::string Text = Memo->Text();
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r')) Text.pop_back();
+    return Text;
+  }
+  // What the registry was handed: "a" for a's press, "^" for a release.
+  std::string Handed() const {
+    std::string Result;
+    for (const TKeyCall& K : Registry->Keys) Result += K.Type == 1 ? "^" : K.Text;
+    return Result;
+  }
+};
+
+TEST_F(AtspiKeysTest, AKeyTheScreenReaderUsesNeverReachesTheProgram) {
+  StartTyping(1);
+  if (IsSkipped()) return;
+  Registry->Decide = [](const TKeyCall& K) { return std::optional<bool>(K.Text == "x"); };
+  Type("axb");
+  ASSERT_TRUE(PumpUntil([&] { return Registry->Keys.size() == 6 && Bridge->Keys()->HeldCount() == 0; }));
+  EXPECT_EQ(Typed(), "ab");
+  EXPECT_EQ(Handed(), "a^x^b^");
+  // What the key is, as the screen reader matches its commands against it.
+  Type("A", ssShift);
+  ASSERT_TRUE(PumpUntil([&] { return Typed() == "abA"; }));
+  ASSERT_EQ(Registry->Keys.size(), 8u);
+  EXPECT_EQ(Registry->Keys[6].Type, 0u);
+  EXPECT_EQ(Registry->Keys[6].Modifiers, 1u);  // Shift
+  EXPECT_TRUE(Registry->Keys[6].IsText);
+  EXPECT_EQ(Registry->Keys[7].Type, 1u);
+  EXPECT_FALSE(Registry->Keys[7].IsText);
+}
+
+TEST_F(AtspiKeysTest, KeysWaitForTheAnswersBeforeThemAndComeInTheOrderTyped) {
+  StartTyping(1);
+  if (IsSkipped()) return;
+  Bridge->Keys()->SetAnswerTimeout(60000);  // only the answers move the keys on
+  Registry->Decide = [](const TKeyCall&) { return std::nullopt; };
+  // "a" held down (twice repeated), let go, then "b".
+  for (int I = 0; I < 3; ++I) Display->KeyDown('A', 0, "a");
+  Display->KeyUp('A');
+  Type("b");
+  ASSERT_TRUE(PumpUntil([&] { return Registry->Keys.size() == 6; }));
+  EXPECT_EQ(Handed(), "aaa^b^");
+  // The later answers come first: their keys wait for the first.
+  for (size_t I = 2; I < 6; ++I) Registry->Answer(I, false);
+  PumpFor(200ms);
+  EXPECT_EQ(Typed(), "");
+  Registry->Answer(0, false);
+  ASSERT_TRUE(PumpUntil([&] { return Typed() == "a"; }));
+  PumpFor(100ms);
+  EXPECT_EQ(Typed(), "a") << "a key went past one still waiting";
+  // The screen reader took the first repeat; the rest come after it, in order.
+  Registry->Answer(1, true);
+  ASSERT_TRUE(PumpUntil([&] { return Bridge->Keys()->HeldCount() == 0; }));
+  EXPECT_EQ(Typed(), "aab");
+}
+
+TEST_F(AtspiKeysTest, AKeyWithoutAnAnswerGoesOnAfterAWhile) {
+  StartTyping(1);
+  if (IsSkipped()) return;
+  Bridge->Keys()->SetAnswerTimeout(500);
+  Registry->Decide = [](const TKeyCall&) { return std::nullopt; };
+  Type("ab");
+  EXPECT_EQ(Typed(), "");
+  ASSERT_TRUE(PumpUntil([&] { return Typed() == "ab"; })) << Typed();
+  EXPECT_EQ(Handed(), "a^b^");
+}
+
+TEST_F(AtspiKeysTest, KeysWaitingWhenTheBusGoesAreTyped) {
+  StartTyping(1);
+  if (IsSkipped()) return;
+  Bridge->Keys()->SetAnswerTimeout(60000);
+  Registry->Decide = [](const TKeyCall&) { return std::nullopt; };
+  Type("ab");
+  ASSERT_TRUE(PumpUntil([&] { return Registry->Keys.size() == 4; }));
+  EXPECT_EQ(Typed(), "");
+  Registry.reset();
+  Bus.reset();
+  for (auto End = std::chrono::steady_clock::now() + 5s;
+       Bridge->ConnectedToAccessibilityBus() && std::chrono::steady_clock::now() < End;)
+    App->RunFor(5);
+  EXPECT_FALSE(Bridge->ConnectedToAccessibilityBus());
+  EXPECT_EQ(Typed(), "ab");
+  // Without the bus, keys go straight to the program.
+  Type("c");
+  EXPECT_EQ(Typed(), "abc");
+}
+
+TEST_F(AtspiKeysTest, WithNobodyListeningKeysGoStraightToTheProgramUntilAScreenReaderAsks) {
+  StartTyping(0);
+  if (IsSkipped()) return;
+  PumpFor(100ms);  // the registry has said there are no listeners
+  Type("ab");
+  EXPECT_EQ(Typed(), "ab");
+  PumpFor(200ms);
+  EXPECT_EQ(Handed(), "");
+  Registry->AddKeystrokeListener();
+  ASSERT_TRUE(PumpUntil([&] { return Bridge->Keys()->Listened(); }));
+  Type("c");
+  ASSERT_TRUE(PumpUntil([&] { return Typed() == "abc"; }));
+  EXPECT_EQ(Handed(), "c^");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "toolkit/accessibility/AtspiTree.h"
 #include "toolkit/accessibility/BusConnection.h"
+#include "toolkit/accessibility/KeyEventRelay.h"
 #include "toolkit/accessibility/SdBus.h"
 #include "toolkit/controls/Application.h"
 
@@ -60,6 +61,8 @@ void TAccessibilityBridge::Start() {
 TAccessibilityBridge::~TAccessibilityBridge() {
   if (FApp.AccessibilityListener() == this) FApp.SetAccessibilityListener(nullptr);
   DropSessionCalls();
+  // Keys still waiting for the screen reader's answer are of no use to a program that ends.
+  FKeys.reset();
   Disconnect();
   FSession.reset();
 }
@@ -164,17 +167,22 @@ void TAccessibilityBridge::Connect(const std::string& Address) {
   FAccessibility->OnBroken = [this] {
     // The accessibility bus went away; a named one is not looked for again, a found one is
     // found again when the setting next turns on.
-    FTree.reset();
-    FAccessibility.reset();
+    Disconnect();
     if (!FFixedAddress) FEnabled = false;
   };
   FTree = std::make_unique<TAtspiTree>(FApp, *FAccessibility);
+  FKeys = std::make_unique<TKeyEventRelay>(FApp, *FAccessibility);
 }
 
 void TAccessibilityBridge::Disconnect() {
   FTree.reset();
+  // The keys held for the screen reader's answer go on now, in order: no answer is coming. Taken
+  // out first, so that keys typed meanwhile (a handler's own loop) are not held again.
+  if (std::unique_ptr<TKeyEventRelay> Keys = std::move(FKeys)) Keys->ReleaseAll();
   FAccessibility.reset();
 }
+
+bool TAccessibilityBridge::HoldKey(const TInputEvent& Key) { return FKeys && FKeys->Hold(Key); }
 
 void TAccessibilityBridge::AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) {
   if (FTree) FTree->Changed(Source, Event);

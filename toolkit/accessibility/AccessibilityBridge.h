@@ -18,6 +18,7 @@
 class TApplication;
 class TAtspiTree;
 class TBusConnection;
+class TKeyEventRelay;
 typedef struct sd_bus_slot sd_bus_slot;
 
 class TAccessibilityBridge : public TAccessibilityListener {
@@ -36,6 +37,9 @@ class TAccessibilityBridge : public TAccessibilityListener {
 
   void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) override;
   void AccessibleGone(TAccessible& Source) override;
+  bool HoldKey(const TInputEvent& Key) override;
+  // The keys on their way to the screen reader, while connected.
+  TKeyEventRelay* Keys() const { return FKeys.get(); }
 
  private:
   // The bus's answers and signals (AccessibilityBridge.cpp).
@@ -53,6 +57,7 @@ class TAccessibilityBridge : public TAccessibilityListener {
   std::unique_ptr<TBusConnection> FSession;
   std::unique_ptr<TBusConnection> FAccessibility;
   std::unique_ptr<TAtspiTree> FTree;
+  std::unique_ptr<TKeyEventRelay> FKeys;
   bool FEnabled = false;
   bool FFixedAddress = false;  // AT_SPI_BUS_ADDRESS named the bus
   sd_bus_slot* FStatusCall = nullptr;

@@ -12,6 +12,8 @@
 
 #include "toolkit/core/Types.h"
 
+struct TInputEvent;
+
 enum TAccessibleRole : uint8_t {
   arUnknown,
   arApplication,
@@ -143,6 +145,10 @@ class TAccessibilityListener {
   virtual void AccessibleChanged(TAccessible& Source, TAccessibleEvent Event) = 0;
   // Source goes away: forget it.
   virtual void AccessibleGone(TAccessible& Source) = 0;
+  // A key going down or up, before the model sees it: true when the listener holds it (a screen
+  // reader is asked first whether the key is one of its own commands) and gives it back later
+  // through TApplication::DeliverHeldKey, or never when the screen reader used it.
+  virtual bool HoldKey(const TInputEvent& /*Key*/) { return false; }
 };
 
 // Tells the application's listener, if there is one, that Source changed.

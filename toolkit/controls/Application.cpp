@@ -475,8 +475,10 @@ void TApplication::DispatchInput(const TInputEvent& E) {
     case ikButtonDown: MouseButton(E, true); break;
     case ikButtonUp: MouseButton(E, false); break;
     case ikWheel: DeliverMouse({maWheel, mbNone, E.Shift, {}, E.ScreenPos, E.Delta, false}); break;
-    case ikKeyDown: KeyInput(E, true); break;
-    case ikKeyUp: KeyInput(E, false); break;
+    case ikKeyDown:
+    case ikKeyUp:
+      if (!FAccessibility || !FAccessibility->HoldKey(E)) KeyInput(E, E.Kind == ikKeyDown);
+      break;
     case ikCloseRequest:
       // Whatever window is to close, an open menu closes first.
       CancelCaptureMode();

@@ -183,6 +183,8 @@ class TApplication : public TComponent {
   // nobody listens. Not owned.
   TAccessibilityListener* AccessibilityListener() const { return FAccessibility; }
   void SetAccessibilityListener(TAccessibilityListener* Listener) { FAccessibility = Listener; }
+  // A key the accessibility listener held (HoldKey), given to the model as if it came now.
+  void DeliverHeldKey(const TInputEvent& E) { KeyInput(E, E.Kind == ikKeyDown); }
 
  private:
   struct TPosted { HWND Handle; TMessage M; };

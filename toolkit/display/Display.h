@@ -76,6 +76,12 @@ struct TInputEvent {
   uint32_t Shift = 0;
   std::string Text;
   TRect Bounds;
+  // A key as the desktop named it, for a screen reader that binds its commands to them: the
+  // keysym, the key code and the keysym's name ("KP_Insert"); 0 and empty where the back end
+  // has none.
+  uint32_t NativeSym = 0;
+  uint32_t NativeCode = 0;
+  std::string NativeName;
 };
 
 class TDisplay {

@@ -642,6 +642,9 @@ void TX11Display::HandleKey(XEvent& E, bool Down) {
   Ev.Key = VirtualKeyFromKeySym(XLookupKeysym(&K, 0));
   Ev.Shift = ShiftFromState(K.state, Ev.Key, Down);
   if (Down) Ev.Text = TextFromKeySym(Typed, Buffer, std::clamp(Length, 0, int(sizeof Buffer)));
+  Ev.NativeSym = uint32_t(Typed ? Typed : XLookupKeysym(&K, 0));
+  Ev.NativeCode = K.keycode;
+  if (const char* Name = XKeysymToString(KeySym(Ev.NativeSym))) Ev.NativeName = Name;
   Ev.ScreenPos = FCursor;
   Push(Ev);
 }

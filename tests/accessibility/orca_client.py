@@ -103,6 +103,8 @@ def find(root, predicate):
 # each step's phrases are known to follow its keys.
 STEPS = [
     ("the help window has the focus", [], ["Start push button."]),
+    # Orca's own command, which reaches Orca only through the program handing it its keys.
+    ("KP_Enter: Orca's where am I", ["KP_Enter"], ["Start push button."]),
     ("Tab: the help text", ["Tab"], ["document text."]),
     ("Shift+Tab: back to Start", ["shift+Tab"], ["Start push button."]),
     ("Start opens the first ring's popup and its explanation takes the focus", ["Return"],

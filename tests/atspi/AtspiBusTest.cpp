@@ -162,11 +162,11 @@ class TStandInRegistry {
   static int NotifyListenersSync(sd_bus_message* M, void* Self, sd_bus_error*) {
     auto* Registry = static_cast<TStandInRegistry*>(Self);
     TKeyCall K;
-    int32_t Id = 0, Time = 0;
-    uint32_t Code = 0;
+    int32_t Id = 0, Code = 0, Modifiers = 0, Time = 0;
     const char* Text = nullptr;
     int IsText = 0;
-    if (sd_bus_message_read(M, "(uiuuisb)", &K.Type, &Id, &Code, &K.Modifiers, &Time, &Text, &IsText) < 0) return -EINVAL;
+    if (sd_bus_message_read(M, "(uiiiisb)", &K.Type, &Id, &Code, &Modifiers, &Time, &Text, &IsText) < 0) return -EINVAL;
+    K.Modifiers = uint32_t(Modifiers);
     K.Text = Text ? Text : "";
     K.IsText = IsText;
     const std::optional<bool> Used = Registry->Decide(K);
@@ -223,7 +223,7 @@ class TStandInRegistry {
       SD_BUS_VTABLE_START(0),
       SD_BUS_METHOD("GetKeystrokeListeners", "", "a(souua(iisi)u(bbb))", GetKeystrokeListeners,
                     SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_METHOD("NotifyListenersSync", "(uiuuisb)", "b", NotifyListenersSync, SD_BUS_VTABLE_UNPRIVILEGED),
+      SD_BUS_METHOD("NotifyListenersSync", "(uiiiisb)", "b", NotifyListenersSync, SD_BUS_VTABLE_UNPRIVILEGED),
       SD_BUS_VTABLE_END};
   static constexpr sd_bus_vtable SocketTable[] = {
       SD_BUS_VTABLE_START(0), SD_BUS_METHOD("Embed", "(so)", "(so)", Embed, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -443,6 +443,17 @@ TEST_F(AtspiKeysTest, AKeyTheScreenReaderUsesNeverReachesTheProgram) {
   EXPECT_TRUE(Registry->Keys[6].IsText);
   EXPECT_EQ(Registry->Keys[7].Type, 1u);
   EXPECT_FALSE(Registry->Keys[7].IsText);
+  // Let go after the answer: the release of a key the program took is not handed over, the
+  // release of one the screen reader took is.
+  Registry->Keys.clear();
+  for (char C : std::string("cx")) {
+    Display->KeyDown(uint32_t(std::toupper(C)), 0, std::string(1, C));
+    ASSERT_TRUE(PumpUntil([&] { return Bridge->Keys()->HeldCount() == 0 && !Registry->Keys.empty(); }));
+    Display->KeyUp(uint32_t(std::toupper(C)));
+    PumpFor(100ms);
+  }
+  EXPECT_EQ(Handed(), "cx^");
+  EXPECT_EQ(Typed(), "abAc");
 }
 
 TEST_F(AtspiKeysTest, KeysWaitForTheAnswersBeforeThemAndComeInTheOrderTyped) {

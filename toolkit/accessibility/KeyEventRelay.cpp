@@ -95,7 +95,7 @@ bool TKeyEventRelay::Hold(const TInputEvent& Key) {
   THeldKey& Held = FHeld.emplace_back();
   Held.Key = Key;
   Held.Relay = this;
-  if (FListeners > 0 && Ask(Held)) return true;
+  if (FListeners > 0 && WantsAsking(Key) && Ask(Held)) return true;
   // Not asked: it only waits for the keys before it, if there are any.
   if (FHeld.size() == 1) {
     FHeld.pop_back();
@@ -105,17 +105,36 @@ bool TKeyEventRelay::Hold(const TInputEvent& Key) {
   return true;
 }
 
+bool TKeyEventRelay::WantsAsking(const TInputEvent& Key) {
+  if (Key.Kind == ikKeyDown) return true;
+  // A release goes to the screen reader when it used the press (its modifier coming up, the end
+  // of its command) or has not answered for it yet; the release of a key the program already
+  // took is the program's alone. Told of that one, Orca 43 looks at the program's windows while
+  // the program is still telling what the press did (a window it opened), takes the new window
+  // as known, and then says nothing of it when it is told.
+  auto Same = [&](uint32_t VirtualKey, uint32_t Code) { return VirtualKey == Key.Key && Code == Key.NativeCode; };
+  for (auto It = FUsedPresses.begin(); It != FUsedPresses.end(); ++It)
+    if (Same(It->first, It->second)) {
+      FUsedPresses.erase(It);
+      return true;
+    }
+  for (const THeldKey& Held : FHeld)
+    if (Held.State == hsAsking && Held.Key.Kind == ikKeyDown && Same(Held.Key.Key, Held.Key.NativeCode)) return true;
+  return false;
+}
+
 bool TKeyEventRelay::Ask(THeldKey& Held) {
   const TInputEvent& K = Held.Key;
   const bool Press = K.Kind == ikKeyDown;
   // A key that types names itself by its text, any other by its keysym's name, as the toolkits do.
   const std::string& Name = Press && !K.Text.empty() ? K.Text : K.NativeName;
+  // The event as the registry reads it: type, keysym, key code, modifiers, time, name, typed.
   sd_bus_message* M = nullptr;
   if (SdBus().sd_bus_message_new_method_call(FConnection.Bus(), &M, RegistryName, ControllerPath, ControllerInterface,
                                              "NotifyListenersSync") < 0)
     return false;
-  bool Sent = SdBus().sd_bus_message_append(M, "(uiuuisb)", Press ? KeyPressedEvent : KeyReleasedEvent,
-                                            int32_t(K.NativeSym), K.NativeCode, Modifiers(K.Shift),
+  bool Sent = SdBus().sd_bus_message_append(M, "(uiiiisb)", Press ? KeyPressedEvent : KeyReleasedEvent,
+                                            int32_t(K.NativeSym), int32_t(K.NativeCode), int32_t(Modifiers(K.Shift)),
                                             int32_t(FApp.Now() & 0x7fffffff), Name.c_str(),
                                             int(Press && !K.Text.empty())) >= 0 &&
               SdBus().sd_bus_call_async(FConnection.Bus(), &Held.Call, M, TKeyRelayReplies::OnAnswer, &Held,
@@ -133,6 +152,7 @@ int TKeyRelayReplies::OnAnswer(sd_bus_message* M, void* Data, sd_bus_error*) {
   int Used = 0;
   if (SdBus().sd_bus_message_is_method_error(M, nullptr) || SdBus().sd_bus_message_read(M, "b", &Used) < 0) Used = 0;
   Held->State = Used ? TKeyEventRelay::hsUsed : TKeyEventRelay::hsUnused;
+  if (Used && Held->Key.Kind == ikKeyDown) Held->Relay->FUsedPresses.push_back({Held->Key.Key, Held->Key.NativeCode});
   Held->Call = SdBus().sd_bus_slot_unref(Held->Call);
   Held->Relay->DeliverReady();
   return 0;

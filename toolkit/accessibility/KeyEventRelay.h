@@ -8,6 +8,10 @@
 // answer does not come in KeyAnswerTimeoutMs goes on as if unused, and when the bus goes every held
 // key goes on at once.
 //
+// A key's release is only sent where the screen reader used its press or has yet to answer for
+// it: the release of a key the program already acted on is no command, and Orca, told of it,
+// reads the program's windows in the middle of the change the press made.
+//
 // Keys are only sent while somebody listens for them (the registry's keystroke listeners, as it
 // lists them and tells of them coming and going); with nobody listening, each key goes straight to
 // the model as it would without a bus.
@@ -15,6 +19,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "toolkit/display/Display.h"
 
@@ -58,6 +64,9 @@ class TKeyEventRelay {
     sd_bus_slot* Call = nullptr;
     TKeyEventRelay* Relay = nullptr;  // for the answer, which only knows its key
   };
+  // Whether Key is the screen reader's to see: every press, and the releases of the presses it
+  // used or is still asked about.
+  bool WantsAsking(const TInputEvent& Key);
   // Sends Key to the registry; false when it could not even be sent.
   bool Ask(THeldKey& Held);
   // Delivers the keys at the head of the queue that have their answers.
@@ -69,6 +78,8 @@ class TKeyEventRelay {
   std::deque<THeldKey> FHeld;
   std::shared_ptr<int> FLifetime = std::make_shared<int>();  // a delivery's sign that the relay is still there
   int FListeners = 0;
+  // The keys (virtual key, key code) the screen reader took the press of, until their release.
+  std::vector<std::pair<uint32_t, uint32_t>> FUsedPresses;
   uint64_t FTimeoutMs = KeyAnswerTimeoutMs;
   sd_bus_slot* FListenersCall = nullptr;
   sd_bus_slot* FRegisteredMatch = nullptr;

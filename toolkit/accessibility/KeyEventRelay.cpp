@@ -152,10 +152,18 @@ int TKeyRelayReplies::OnAnswer(sd_bus_message* M, void* Data, sd_bus_error*) {
   int Used = 0;
   if (SdBus().sd_bus_message_is_method_error(M, nullptr) || SdBus().sd_bus_message_read(M, "b", &Used) < 0) Used = 0;
   Held->State = Used ? TKeyEventRelay::hsUsed : TKeyEventRelay::hsUnused;
-  if (Used && Held->Key.Kind == ikKeyDown) Held->Relay->FUsedPresses.push_back({Held->Key.Key, Held->Key.NativeCode});
+  if (Used && Held->Key.Kind == ikKeyDown) Held->Relay->NoteUsedPress(Held->Key);
   Held->Call = SdBus().sd_bus_slot_unref(Held->Call);
   Held->Relay->DeliverReady();
   return 0;
+}
+
+void TKeyEventRelay::NoteUsedPress(const TInputEvent& Key) {
+  // A held key repeats its press: its one release ends them all.
+  const std::pair<uint32_t, uint32_t> Pressed{Key.Key, Key.NativeCode};
+  for (const auto& P : FUsedPresses)
+    if (P == Pressed) return;
+  FUsedPresses.push_back(Pressed);
 }
 
 void TKeyEventRelay::ReleaseAll() {

@@ -67,6 +67,7 @@ class TKeyEventRelay {
   // Whether Key is the screen reader's to see: every press, and the releases of the presses it
   // used or is still asked about.
   bool WantsAsking(const TInputEvent& Key);
+  void NoteUsedPress(const TInputEvent& Key);
   // Sends Key to the registry; false when it could not even be sent.
   bool Ask(THeldKey& Held);
   // Delivers the keys at the head of the queue that have their answers.

@@ -512,6 +512,26 @@ TEST_F(AtspiKeysTest, KeysWaitingWhenTheBusGoesAreTyped) {
   EXPECT_EQ(Typed(), "abc");
 }
 
+TEST_F(AtspiKeysTest, LettingGoOfTheKeysGivesTheWaitingOnesOnAndKeepsTheUsedOnesBack) {
+  // As when accessibility is turned off while the bus is still there: no answer is coming.
+  StartTyping(1);
+  if (IsSkipped()) return;
+  Bridge->Keys()->SetAnswerTimeout(60000);
+  Registry->Decide = [](const TKeyCall& K) { return K.Text == "x" ? std::optional<bool>(true) : std::nullopt; };
+  Type("axb");
+  ASSERT_TRUE(PumpUntil([&] { return Registry->Keys.size() == 6; }));
+  PumpFor(300ms);  // x's answer comes back; the others wait behind a's
+  EXPECT_EQ(Typed(), "");
+  Bridge->Keys()->ReleaseAll();
+  EXPECT_EQ(Typed(), "ab");
+  EXPECT_EQ(Bridge->Keys()->HeldCount(), 0u);
+  // Answers that come afterwards find nothing to give again.
+  for (size_t I = 0; I < 6; ++I)
+    if (Registry->Keys[I].Call) Registry->Answer(I, false);
+  PumpFor(200ms);
+  EXPECT_EQ(Typed(), "ab");
+}
+
 TEST_F(AtspiKeysTest, WithNobodyListeningKeysGoStraightToTheProgramUntilAScreenReaderAsks) {
   StartTyping(0);
   if (IsSkipped()) return;

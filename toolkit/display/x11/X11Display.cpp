@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 
 #include "toolkit/display/x11/X11Selection.h"
@@ -644,7 +645,14 @@ void TX11Display::HandleKey(XEvent& E, bool Down) {
   if (Down) Ev.Text = TextFromKeySym(Typed, Buffer, std::clamp(Length, 0, int(sizeof Buffer)));
   Ev.NativeSym = uint32_t(Typed ? Typed : XLookupKeysym(&K, 0));
   Ev.NativeCode = K.keycode;
-  if (const char* Name = XKeysymToString(KeySym(Ev.NativeSym))) Ev.NativeName = Name;
+  // Xlib names a Unicode keysym in memory it allocates and nobody frees: that name is made here.
+  if (Ev.NativeSym >= 0x1000000) {
+    char Name[16];
+    std::snprintf(Name, sizeof Name, "U%04X", unsigned(Ev.NativeSym - 0x1000000));
+    Ev.NativeName = Name;
+  } else if (const char* Name = XKeysymToString(KeySym(Ev.NativeSym))) {
+    Ev.NativeName = Name;
+  }
   Ev.ScreenPos = FCursor;
   Push(Ev);
 }

@@ -77,16 +77,29 @@ void RemoveTree(const std::string& Path) {
 }  // namespace
 
 const char* TestName(TCompositorKind Kind) {
-  return Kind == TCompositorKind::Weston ? "Weston" : Kind == TCompositorKind::Sway ? "Sway" : "KWin";
+  switch (Kind) {
+    case TCompositorKind::Weston: return "Weston";
+    case TCompositorKind::Sway: return "Sway";
+    case TCompositorKind::KWin: return "KWin";
+    case TCompositorKind::WestonOnX11: return "WestonOnX11";
+  }
+  return "";
 }
 
+namespace {
+bool IsWeston(TCompositorKind Kind) { return Kind == TCompositorKind::Weston || Kind == TCompositorKind::WestonOnX11; }
+}  // namespace
+
+TTestCompositor::TTestCompositor() = default;
 TTestCompositor::~TTestCompositor() { Kill(); }
 
 std::string TTestCompositor::Missing(TCompositorKind Kind) {
   std::vector<std::string> Needed =
       Kind == TCompositorKind::Weston ? std::vector<std::string>{"weston", "weston-screenshooter"}
       : Kind == TCompositorKind::Sway ? std::vector<std::string>{"sway", "swaymsg", "wtype", "grim", "setpriv"}
-                                      : std::vector<std::string>{"kwin_wayland", "dbus-run-session", "setpriv"};
+      : Kind == TCompositorKind::KWin
+          ? std::vector<std::string>{"kwin_wayland", "dbus-run-session", "setpriv"}
+          : std::vector<std::string>{"weston", "weston-screenshooter", "weston-debug", "Xvfb", "xdotool"};
   for (const std::string& P : Needed)
     if (!TTestXServer::Installed(P)) return P;
   return "";
@@ -124,6 +137,8 @@ pid_t TTestCompositor::Spawn(const std::vector<std::string>& Args, bool AsCompos
   for (std::string& A : Command) Argv.push_back(A.data());
   Argv.push_back(nullptr);
   std::vector<std::string> Env = Environment();
+  // Weston's X11 back end alone sees an X server; the program never does.
+  if (FKind == TCompositorKind::WestonOnX11 && AsCompositorUser && FXServer) Env.push_back("DISPLAY=" + FXServer->Name());
   if (FKind == TCompositorKind::Sway && AsCompositorUser) {
     Env.push_back("WLR_BACKENDS=headless");
     Env.push_back("WLR_LIBINPUT_NO_DEVICES=1");
@@ -168,7 +183,7 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
   FRuntimeDir = FFolder + "/runtime";
   FUid = getuid();
   FGid = getgid();
-  if (Kind != TCompositorKind::Weston && FUid == 0) FUid = FGid = NobodyId;
+  if (!IsWeston(Kind) && FUid == 0) FUid = FGid = NobodyId;
   for (const std::string& D : {FRuntimeDir, FFolder + "/home", FFolder + "/home/.config", FFolder + "/home/.local",
                                FFolder + "/home/.local/share", FFolder + "/home/.local/state", FFolder + "/home/.cache"}) {
     mkdir(D.c_str(), 0700);
@@ -178,7 +193,16 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     }
   }
   std::vector<std::string> Command;
-  if (Kind == TCompositorKind::Weston) {
+  if (Kind == TCompositorKind::WestonOnX11) {
+    // One output at the X screen's top-left; the screen is larger, so that the X pointer can
+    // leave weston's window: weston moves its own pointer by the X pointer's motion, and sets
+    // it to where the X pointer is only as that comes into the window.
+    FXServer = std::make_unique<TTestXServer>();
+    const std::string Screen = std::to_string(Width + OffScreenMargin) + "x" + std::to_string(Height + OffScreenMargin) + "x24";
+    if (!FXServer->Start(false, Error, {"-screen", "0", Screen})) return false;
+    Command = {"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-test", "--debug",
+               "--idle-time=0", "--width=" + std::to_string(Width), "--height=" + std::to_string(Height)};
+  } else if (Kind == TCompositorKind::Weston) {
     Command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-test", "--debug",
                // Weston's headless output is sized in logical pixels.
                "--idle-time=0", "--width=" + std::to_string(int(Width / Scale)),
@@ -230,7 +254,7 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     }
     // Weston's shell draws its background and panel through a client of its own, and keeps a
     // window maximised before the panel came clear of nothing: it is ready once both are drawn.
-    if (!FSocket.empty() && Kind == TCompositorKind::Weston) {
+    if (!FSocket.empty() && IsWeston(Kind)) {
       TPicture Shot = Screenshot();
       if (Shot.Width == Width && Shot.At(Width / 2, Height / 2) != 0 && Shot.At(Width - 1, 0) != 0) break;
     } else if (!FSocket.empty()) {
@@ -246,15 +270,26 @@ bool TTestCompositor::Start(TCompositorKind Kind, std::string& Error, int Width,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // The keyboard: on a server without a window manager nobody gives weston's window the X
+  // focus, and weston takes keys only while it has it.
+  if (Kind == TCompositorKind::WestonOnX11 &&
+      RunOnX({"xdotool", "search", "--class", "^Weston Compositor$", "windowfocus"}) != 0) {
+    Error = "cannot give weston's window the X keyboard focus";
+    return false;
+  }
   return true;
 }
 
 // A compositor that does not end on its own within a few seconds is ended.
 void TTestCompositor::StopCompositor() { EndChildGroup(FCompositorPid, 5000); }
 
+int TTestCompositor::RunOnX(const std::vector<std::string>& Args) const { return FXServer ? FXServer->Run(Args) : -1; }
+
 void TTestCompositor::Kill() {
   KillProgram();
   StopCompositor();
+  if (FXServer) FXServer->Kill();
+  FXServer.reset();
   RemoveTree(FFolder);
   FFolder.clear();
   FSocket.clear();
@@ -311,7 +346,7 @@ TTestCompositor::TPicture TTestCompositor::Screenshot() const {
   const std::string Shots = FFolder;
   // The screenshooter names its file after the time; the folder holds no other.
   for (std::string Old; !(Old = FindEntry(Shots, "wayland-screenshot")).empty();) unlink(Old.c_str());
-  const std::vector<std::string> Shooter = FKind == TCompositorKind::Weston
+  const std::vector<std::string> Shooter = IsWeston(FKind)
                                                ? std::vector<std::string>{"weston-screenshooter"}
                                                : std::vector<std::string>{"grim", "wayland-screenshot.png"};
   if (Run(Shooter) != 0) return P;
@@ -335,5 +370,6 @@ TTestCompositor::TPicture TTestCompositor::Screenshot() const {
 std::string TTestCompositor::Tree() const {
   std::string Out;
   if (FKind == TCompositorKind::Sway) Run({"swaymsg", "-r", "-t", "get_tree"}, &Out);
+  else if (IsWeston(FKind)) Run({"weston-debug", "scene-graph"}, &Out);
   return Out;
 }

@@ -1,22 +1,28 @@
 // TTestCompositor: a private headless Wayland compositor for one end-to-end test: weston (what
 // is drawn and where, through its screenshooter), sway (keys through wtype, swaymsg for what
 // the compositor made of the windows, grim for screenshots; the pointer is TWaylandPointer's) or
-// KWin on its virtual output (the one of them that offers a fractional scale).
+// KWin on its virtual output (the one of them that offers a fractional scale), or weston again on
+// its X11 back end in a private Xvfb (WestonOnX11): weston's headless back end takes no input,
+// its X11 one takes what reaches its X window as the seat's pointer and keyboard, so that xdotool
+// drives the program as a user on weston would.
 // Each gets a runtime folder (mode 0700), a HOME and XDG folders of its own and none of the
 // user's session bus, and ends with everything it started.
 #pragma once
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-enum class TCompositorKind { Weston, Sway, KWin };
+enum class TCompositorKind { Weston, Sway, KWin, WestonOnX11 };
 const char* TestName(TCompositorKind Kind);
+
+class TTestXServer;
 
 class TTestCompositor {
  public:
-  TTestCompositor() = default;
+  TTestCompositor();
   ~TTestCompositor();
   TTestCompositor(const TTestCompositor&) = delete;
   TTestCompositor& operator=(const TTestCompositor&) = delete;
@@ -67,8 +73,15 @@ class TTestCompositor {
   };
   TPicture Screenshot() const;
 
-  // Sway: the compositor's tree of windows as JSON (swaymsg -t get_tree).
+  // Sway: the compositor's tree of windows as JSON (swaymsg -t get_tree). Weston: its scene
+  // graph as weston-debug prints it, each view with its role, title and position.
   std::string Tree() const;
+
+  // WestonOnX11: runs an X tool (xdotool) against the Xvfb weston shows its output in; -1
+  // for the other kinds. The output's pixel (X, Y) is the X screen's (X, Y); the X screen is
+  // OffScreenMargin larger to the right and below, a place for the X pointer outside weston.
+  int RunOnX(const std::vector<std::string>& Args) const;
+  static constexpr int OffScreenMargin = 16;
 
  private:
   pid_t StartProgram(const std::vector<std::string>& Args, bool LogProtocol);
@@ -87,4 +100,5 @@ class TTestCompositor {
   // their own.
   uid_t FUid = 0;
   gid_t FGid = 0;
+  std::unique_ptr<TTestXServer> FXServer;  // WestonOnX11's
 };

@@ -1,8 +1,9 @@
 // The real program on headless Wayland compositors: on weston (no input, screenshots) its main
 // window comes up maximised below the panel with the board drawn, at several output sizes, it
-// sleeps while nothing changes, and the compositor going away ends it with 1; on sway (keys through wtype, a virtual pointer, grim
-// for screenshots) File, Exit from the keyboard ends it with 0, and hovering a ring opens its
-// popup, which leaving the ring closes.
+// sleeps while nothing changes, and the compositor going away ends it with 1; on sway (a
+// virtual pointer, grim for screenshots, swaymsg for where its windows are) the app id is the
+// display's, the help window's Start button starts the tour and the wheel scrolls its text. The
+// scenarios that need only the seat run on sway and weston alike (WaylandDesktopTest.cpp).
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "BoardOnScreen.h"
+#include "ScreenChange.h"
 #include "WaylandCompositor.h"
 #include "WaylandPointer.h"
 #include "toolkit/controls/Application.h"
@@ -129,31 +131,6 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WestonProgramTest,
                                   (Info.param.Scale > 1 ? "At" + std::to_string(Info.param.Scale) : "");
                          });
 
-// The area (left, top, right, bottom) of the pixels that differ between two screenshots of one
-// size outside the rectangle Except, and how many they are.
-struct TChange {
-  int Count = 0;
-  int Left = 1 << 30, Top = 1 << 30, Right = 0, Bottom = 0;
-};
-TChange ChangedOutside(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
-  TChange C;
-  for (int Y = 0; Y < A.Height; ++Y)
-    for (int X = 0; X < A.Width; ++X)
-      if ((X < L || X >= R || Y < T || Y >= Bt) && A.At(X, Y) != B.At(X, Y)) {
-        ++C.Count;
-        C.Left = std::min(C.Left, X), C.Top = std::min(C.Top, Y);
-        C.Right = std::max(C.Right, X + 1), C.Bottom = std::max(C.Bottom, Y + 1);
-      }
-  return C;
-}
-// Pixels that differ between two screenshots of one size within the rectangle.
-int ChangedWithin(const TTestCompositor::TPicture& A, const TTestCompositor::TPicture& B, int L, int T, int R, int Bt) {
-  int N = 0;
-  for (int Y = T; Y < Bt; ++Y)
-    for (int X = L; X < R; ++X) N += A.At(X, Y) != B.At(X, Y);
-  return N;
-}
-
 class SwayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -175,15 +152,6 @@ class SwayProgramTest : public ::testing::Test {
     Args.insert(Args.end(), Command.begin(), Command.end());
     return Compositor.Run(Args);
   }
-  // Types Keys with one virtual keyboard. Each run of wtype makes a keyboard of its own, and the
-  // compositor hands it to the program only after its first key went down: it waits a little
-  // before that key, which would otherwise arrive as already held.
-  int Type(const std::vector<std::string>& Keys) {
-    std::vector<std::string> Args{"wtype", "-s", "200"};
-    Args.insert(Args.end(), Keys.begin(), Keys.end());
-    return Compositor.Run(Args);
-  }
-
   // The picture once the start-up is over and the main window has the focus (sway 1.7 draws the
   // popups of the focused window only), as a click on it would give it; empty when the screen
   // did not settle within 10 s.
@@ -224,27 +192,9 @@ class SwayProgramTest : public ::testing::Test {
     };
     return {Number("x"), Number("y"), Number("width"), Number("height")};
   }
-  std::pair<int, int> SizeOf(const std::string& Name) {
-    const std::vector<int> R = RectOf(Name);
-    return {R[2], R[3]};
-  }
 
   TTestCompositor Compositor;
 };
-
-TEST_F(SwayProgramTest, OpensFillingTheOutputAndFileExitFromTheKeyboardEndsIt) {
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree("\"app_id\": \"qx4410-setup\"")) << Compositor.Tree();
-  ASSERT_TRUE(WaitForTree("\"name\": \"Setup\""));
-  // The help window comes up shortly after the main window and takes the keyboard.
-  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\"")) << Compositor.Tree();
-  // The only tiled window, borderless: it has the whole output.
-  EXPECT_EQ(SizeOf("Setup"), std::make_pair(1280, 800)) << Compositor.Tree();
-  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "focus"}), 0);
-  std::this_thread::sleep_for(200ms);
-  ASSERT_EQ(Type({"-M", "alt", "f", "-m", "alt", "-s", "300", "e"}), 0);
-  EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
-}
 
 // The app id is the program's to give: a toolkit display opened with another one gives its
 // windows that one.
@@ -262,73 +212,6 @@ TEST_F(SwayProgramTest, TheWindowsCarryTheAppIdTheDisplayWasOpenedWith) {
     Found = Compositor.Tree().find("\"app_id\": \"org.example.probe\"") != std::string::npos;
   }
   EXPECT_TRUE(Found) << Compositor.Tree();
-}
-
-TEST_F(SwayProgramTest, HoveringARingOpensItsPopupAndLeavingItClosesIt) {
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
-  // Parked on the main window's empty bottom-left corner while the program starts.
-  Pointer.MoveTo(8, 792);
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
-  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
-  ASSERT_EQ(Idle.Width, 1280);
-  TTestCompositor::TPicture Shot;
-  // The first USB Downstream ring, 115 x 75 about 541,109 of the board; its right half lies clear
-  // of the help window that sway centres on the output. The main window has the whole output.
-  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
-  const int RingLeft = Board.X(484), RingTop = Board.Y(70), RingRight = Board.X(600), RingBottom = Board.Y(148);
-  Pointer.MoveTo(Board.X(576), Board.Y(109));
-  // The ring lights, and a window comes up beside the board on the right, where neither the
-  // help window nor the pointer (which sway draws into its screenshots) lies: the popup.
-  const int Beside = Board.X(600);
-  TChange Popup;
-  int Lit = 0;
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s;
-       std::chrono::steady_clock::now() < Deadline && (Popup.Count < 10000 || Lit == 0);) {
-    std::this_thread::sleep_for(100ms);
-    Shot = Compositor.Screenshot();
-    Popup = ChangedOutside(Idle, Shot, 0, 0, Beside, 800);
-    Lit = ChangedWithin(Idle, Shot, RingLeft, RingTop, RingRight, RingBottom);
-  }
-  ASSERT_GE(Popup.Count, 10000) << "hovering the ring opened no popup";
-  EXPECT_GT(Lit, 0) << "the ring did not light";
-  // Away to the empty corner: the popup closes and the ring goes back to its idle look. (Whether
-  // the help window is still the active one afterwards is not this test's concern.)
-  Pointer.MoveTo(8, 792);
-  int Left = -1;
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Left != 0;) {
-    std::this_thread::sleep_for(100ms);
-    Shot = Compositor.Screenshot();
-    Left = ChangedWithin(Idle, Shot, RingLeft, RingTop, RingRight, RingBottom) +
-           ChangedWithin(Idle, Shot, Popup.Left, Popup.Top, Popup.Right, Popup.Bottom);
-  }
-  EXPECT_EQ(Left, 0) << "leaving the ring left its popup open or the ring lit";
-  EXPECT_TRUE(Compositor.ProgramRunning());
-}
-
-// A click on the hovered ring pins its popup: it stays when the mouse leaves.
-TEST_F(SwayProgramTest, AClickOnTheRingPinsItsPopupThroughTheMouseLeaving) {
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
-  Pointer.MoveTo(8, 792);
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
-  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
-  ASSERT_EQ(Idle.Width, 1280);
-  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
-  const int Beside = Board.X(600);
-  Pointer.MoveTo(Board.X(576), Board.Y(109));
-  TChange Open = WaitForChangeOutside(Idle, 0, 0, Beside, 800, 10000);
-  ASSERT_GE(Open.Count, 10000) << "hovering the ring opened no popup";
-  Pointer.Click();
-  std::this_thread::sleep_for(300ms);
-  Pointer.MoveTo(8, 792);
-  // Give a closing popup the time it took to open, then look: it is still there.
-  std::this_thread::sleep_for(1s);
-  const TChange Pinned = ChangedOutside(Idle, Compositor.Screenshot(), 0, 0, Beside, 800);
-  EXPECT_GE(Pinned.Count, 10000) << "the clicked ring's popup closed when the mouse left";
-  EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
 // The help window's Start button starts the tour: the first ring's popup (DC Power) comes up
@@ -371,32 +254,6 @@ TEST_F(SwayProgramTest, TheHelpWindowsStartButtonStartsTheTourAndNextGoesOn) {
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 
-// File, Exit with the mouse: a press on File opens its drop-down (a grabbing popup below the
-// menu bar), a click on its one entry ends the program with 0.
-TEST_F(SwayProgramTest, FileExitWithTheMouseEndsIt) {
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
-  Pointer.MoveTo(8, 792);
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
-  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
-  ASSERT_EQ(Idle.Width, 1280);
-  // File is the menu bar's first heading, at the main window's top-left.
-  Pointer.MoveTo(14, 9);
-  Pointer.Click();
-  // The drop-down comes up just below the 19-pixel menu bar, under File (the pointer on File
-  // lies above it, in the bar): its one entry, Exit, fills it.
-  int Menu = 0;
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Menu < 200;) {
-    std::this_thread::sleep_for(100ms);
-    Menu = ChangedWithin(Idle, Compositor.Screenshot(), 0, 30, 40, 40);
-  }
-  ASSERT_GE(Menu, 200) << "a click on File opened no drop-down below it";
-  Pointer.MoveTo(20, 30);
-  Pointer.Click();
-  EXPECT_EQ(Compositor.WaitForProgramExit(), 0);
-}
-
 // The wheel over the help window's text scrolls it: the text moves, the rest of the window not.
 TEST_F(SwayProgramTest, TheWheelScrollsTheHelpText) {
   TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
@@ -422,18 +279,6 @@ TEST_F(SwayProgramTest, TheWheelScrollsTheHelpText) {
     Moved = ChangedWithin(Before, Compositor.Screenshot(), Left + 8, TextTop, Left + Content[2] - 30, TextBottom);
   }
   EXPECT_GE(Moved, 500) << "the wheel did not scroll the help text";
-  EXPECT_TRUE(Compositor.ProgramRunning());
-}
-
-// Help, Technical Support from the keyboard opens the support window, a window of its own.
-TEST_F(SwayProgramTest, HelpTechnicalSupportFromTheKeyboardOpensTheSupportWindow) {
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree("\"name\": \"Instructions for Settings utility\""));
-  ASSERT_EQ(Sway({"[title=\"^Setup$\"]", "focus"}), 0);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Compositor.Tree().find("\"name\": \"Technical Support\""), std::string::npos);
-  ASSERT_EQ(Type({"-M", "alt", "h", "-m", "alt", "-s", "300", "t"}), 0);
-  EXPECT_TRUE(WaitForTree("\"name\": \"Technical Support\"")) << Compositor.Tree();
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

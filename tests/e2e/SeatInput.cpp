@@ -1,0 +1,59 @@
+#include "SeatInput.h"
+
+#include "WaylandCompositor.h"
+#include "WaylandPointer.h"
+
+namespace {
+
+class TSwaySeat : public TSeatInput {
+ public:
+  TSwaySeat(TTestCompositor& Compositor, int Width, int Height)
+      : FCompositor(Compositor), FPointer(Compositor.Socket(), Width, Height) {}
+  bool Ok() const override { return FPointer.Ok(); }
+  void MoveTo(int X, int Y) override { FPointer.MoveTo(X, Y); }
+  void Click() override { FPointer.Click(); }
+  // Each run of wtype makes a keyboard of its own, and the compositor hands it to the program
+  // only after its first key went down: it waits a little before that key, which would
+  // otherwise arrive as already held.
+  bool Key(char Key, bool WithAlt) override {
+    const std::string K(1, Key);
+    return FCompositor.Run(WithAlt ? std::vector<std::string>{"wtype", "-s", "200", "-M", "alt", K, "-m", "alt"}
+                                   : std::vector<std::string>{"wtype", "-s", "200", K}) == 0;
+  }
+
+ private:
+  TTestCompositor& FCompositor;
+  TWaylandPointer FPointer;
+};
+
+// Weston's X11 back end moves its pointer by how far the X pointer moved, from where it last
+// saw it; only the X pointer coming into its window tells it where that is. Each move goes out
+// of the window first, so that weston's pointer lands exactly where the X pointer does.
+class TWestonOnX11Seat : public TSeatInput {
+ public:
+  TWestonOnX11Seat(TTestCompositor& Compositor, int Width, int Height)
+      : FCompositor(Compositor), FOutsideX(Width + TTestCompositor::OffScreenMargin / 2),
+        FOutsideY(Height + TTestCompositor::OffScreenMargin / 2) {}
+  bool Ok() const override { return true; }
+  void MoveTo(int X, int Y) override {
+    FCompositor.RunOnX({"xdotool", "mousemove", "--sync", std::to_string(FOutsideX), std::to_string(FOutsideY),
+                        "mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+  }
+  void Click() override { FCompositor.RunOnX({"xdotool", "click", "1"}); }
+  bool Key(char Key, bool WithAlt) override {
+    const std::string K(1, Key);
+    return FCompositor.RunOnX({"xdotool", "key", WithAlt ? "alt+" + K : K}) == 0;
+  }
+
+ private:
+  TTestCompositor& FCompositor;
+  int FOutsideX, FOutsideY;
+};
+
+}  // namespace
+
+std::unique_ptr<TSeatInput> MakeSeatInput(TTestCompositor& Compositor, int Width, int Height) {
+  if (Compositor.Kind() == TCompositorKind::Sway) return std::make_unique<TSwaySeat>(Compositor, Width, Height);
+  if (Compositor.Kind() == TCompositorKind::WestonOnX11) return std::make_unique<TWestonOnX11Seat>(Compositor, Width, Height);
+  return nullptr;
+}

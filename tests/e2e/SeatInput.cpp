@@ -27,8 +27,9 @@ class TSwaySeat : public TSeatInput {
 };
 
 // Weston's X11 back end moves its pointer by how far the X pointer moved, from where it last
-// saw it; only the X pointer coming into its window tells it where that is. Each move goes out
-// of the window first, so that weston's pointer lands exactly where the X pointer does.
+// saw it; only the X pointer coming into its window tells it where that is. The first move comes
+// in from outside the window, so that weston's pointer lands exactly where the X pointer does;
+// every later one moves within the window, as a mouse would, and reaches the program as motion.
 class TWestonOnX11Seat : public TSeatInput {
  public:
   TWestonOnX11Seat(TTestCompositor& Compositor, int Width, int Height)
@@ -36,8 +37,11 @@ class TWestonOnX11Seat : public TSeatInput {
         FOutsideY(Height + TTestCompositor::OffScreenMargin / 2) {}
   bool Ok() const override { return true; }
   void MoveTo(int X, int Y) override {
-    FCompositor.RunOnX({"xdotool", "mousemove", "--sync", std::to_string(FOutsideX), std::to_string(FOutsideY),
-                        "mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+    std::vector<std::string> Args{"xdotool"};
+    if (!FEntered)
+      Args.insert(Args.end(), {"mousemove", "--sync", std::to_string(FOutsideX), std::to_string(FOutsideY)});
+    Args.insert(Args.end(), {"mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+    FEntered = FCompositor.RunOnX(Args) == 0;
   }
   void Click() override { FCompositor.RunOnX({"xdotool", "click", "1"}); }
   bool Key(char Key, bool WithAlt) override {
@@ -48,6 +52,7 @@ class TWestonOnX11Seat : public TSeatInput {
  private:
   TTestCompositor& FCompositor;
   int FOutsideX, FOutsideY;
+  bool FEntered = false;
 };
 
 }  // namespace

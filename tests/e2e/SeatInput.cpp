@@ -1,5 +1,7 @@
 #include "SeatInput.h"
 
+#include <cstdlib>
+
 #include "WaylandCompositor.h"
 #include "WaylandPointer.h"
 
@@ -12,6 +14,7 @@ class TSwaySeat : public TSeatInput {
   bool Ok() const override { return FPointer.Ok(); }
   void MoveTo(int X, int Y) override { FPointer.MoveTo(X, Y); }
   void Click() override { FPointer.Click(); }
+  void Wheel(int Notches) override { FPointer.Wheel(Notches); }
   // Each run of wtype makes a keyboard of its own, and the compositor hands it to the program
   // only after its first key went down: it waits a little before that key, which would
   // otherwise arrive as already held.
@@ -44,6 +47,10 @@ class TWestonOnX11Seat : public TSeatInput {
     FEntered = FCompositor.RunOnX(Args) == 0;
   }
   void Click() override { FCompositor.RunOnX({"xdotool", "click", "1"}); }
+  // X's wheel is buttons 4 (away) and 5 (towards), a click a notch.
+  void Wheel(int Notches) override {
+    FCompositor.RunOnX({"xdotool", "click", "--repeat", std::to_string(std::abs(Notches)), Notches > 0 ? "5" : "4"});
+  }
   bool Key(char Key, bool WithAlt) override {
     const std::string K(1, Key);
     return FCompositor.RunOnX({"xdotool", "key", WithAlt ? "alt+" + K : K}) == 0;

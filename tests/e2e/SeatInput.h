@@ -17,6 +17,9 @@ class TSeatInput {
   virtual void MoveTo(int X, int Y) = 0;
   // A press and release of the left button where the pointer is.
   virtual void Click() = 0;
+  // Notches of the wheel turned towards the user (positive) or away (negative) where the
+  // pointer is.
+  virtual void Wheel(int Notches) = 0;
   // One key, with Alt held around it when WithAlt: Key is a letter or digit; true once sent.
   virtual bool Key(char Key, bool WithAlt = false) = 0;
 };

@@ -2,13 +2,15 @@
 // driven by a virtual pointer and wtype) and on weston (its X11 back end in a private Xvfb, the
 // seat driven by xdotool): it comes up maximised and File, Exit from the keyboard ends it with 0;
 // hovering a ring opens its popup and leaving the ring closes it; a click pins it; File, Exit
-// with the mouse ends it; Help, Technical Support from the keyboard opens the support window.
+// with the mouse ends it; Help, Technical Support from the keyboard opens the support window; the
+// wheel scrolls the help window's text.
 // What the compositor made of the windows comes from its own account (sway's tree, weston's
 // scene graph), what the program drew from screenshots.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,6 +83,22 @@ class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
     };
     return {Number("x"), Number("y"), Number("width"), Number("height")};
   }
+  // Left, top, width and height of the help window's content on the output: within sway's
+  // frame (its "window_rect", relative to the node's rect), or within our own on weston (a
+  // border of 4 pixels and the caption).
+  std::vector<int> HelpContent() {
+    std::vector<int> A = WindowArea(HelpTitle);
+    if (OnWeston()) return {A[0] + 4, A[1] + 4 + OwnCaption, A[2] - 8, A[3] - 8 - OwnCaption};
+    const std::string Tree = Compositor.Tree();
+    const size_t At = Tree.find(WindowEntry(HelpTitle));
+    const size_t Rect = At == std::string::npos ? At : Tree.rfind("\"window_rect\": {", At);
+    if (Rect == std::string::npos) return {0, 0, 0, 0};
+    auto Number = [&](const std::string& Key) {
+      const size_t K = Tree.find("\"" + Key + "\": ", Rect);
+      return K == std::string::npos || K > At ? 0 : std::atoi(Tree.c_str() + K + Key.size() + 4);
+    };
+    return {A[0] + Number("x"), A[1] + Number("y"), Number("width"), Number("height")};
+  }
   // The main window's content on the output: below its own caption on weston.
   std::vector<int> MainContent() {
     std::vector<int> A = WindowArea("Setup");
@@ -88,14 +106,15 @@ class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
     return A;
   }
 
-  // Starts the program with the pointer parked and waits for its help window. Weston puts new
+  // Starts the program with the pointer parked and waits for its help window; KeepHelp leaves
+  // it open. Weston puts new
   // windows at random places, where the help window may cover what a scenario hovers: there it
   // is closed first, by its own close box, the right one of the two at its caption's end.
-  void StartProgram() {
+  void StartProgram(bool KeepHelp = false) {
     Seat->MoveTo(ParkX, ParkY);
     ASSERT_GT(Compositor.StartProgram(), 0);
     ASSERT_TRUE(WaitForWindow(HelpTitle)) << Compositor.Tree();
-    if (!OnWeston()) return;
+    if (!OnWeston() || KeepHelp) return;
     const std::vector<int> Help = WindowArea(HelpTitle);
     Seat->MoveTo(Help[0] + Help[2] - 14, Help[1] + 12);
     Seat->Click();
@@ -259,6 +278,29 @@ TEST_P(WaylandDesktopTest, HelpTechnicalSupportFromTheKeyboardOpensTheSupportWin
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(Seat->Key('t'));
   EXPECT_TRUE(WaitForWindow("Technical Support")) << Compositor.Tree();
+  EXPECT_TRUE(Compositor.ProgramRunning());
+}
+
+// The wheel over the help window's text scrolls it: the text moves, the rest of the window not.
+TEST_P(WaylandDesktopTest, TheWheelScrollsTheHelpText) {
+  StartProgram(true);
+  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
+  ASSERT_EQ(Idle.Width, Width);
+  const std::vector<int> Content = HelpContent();
+  ASSERT_GT(Content[2], 0) << Compositor.Tree();
+  const int Left = Content[0], Top = Content[1];
+  // The text fills the window's middle, between its heading and its Start button.
+  const int TextTop = Top + 30, TextBottom = Top + Content[3] - 50;
+  Seat->MoveTo(Left + Content[2] / 2, (TextTop + TextBottom) / 2);
+  std::this_thread::sleep_for(200ms);
+  const TTestCompositor::TPicture Before = Compositor.Screenshot();
+  Seat->Wheel(2);
+  int Moved = 0;
+  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Moved < 500;) {
+    std::this_thread::sleep_for(100ms);
+    Moved = ChangedWithin(Before, Compositor.Screenshot(), Left + 8, TextTop, Left + Content[2] - 30, TextBottom);
+  }
+  EXPECT_GE(Moved, 500) << "the wheel did not scroll the help text";
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

@@ -2,7 +2,7 @@
 // window comes up maximised below the panel with the board drawn, at several output sizes, it
 // sleeps while nothing changes, and the compositor going away ends it with 1; on sway (a
 // virtual pointer, grim for screenshots, swaymsg for where its windows are) the app id is the
-// display's, the help window's Start button starts the tour and the wheel scrolls its text. The
+// display's, the help window's Start button starts the tour. The
 // scenarios that need only the seat run on sway and weston alike (WaylandDesktopTest.cpp).
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -251,34 +251,6 @@ TEST_F(SwayProgramTest, TheHelpWindowsStartButtonStartsTheTourAndNextGoesOn) {
   const TChange Next = WaitForChangeOutside(Pinned, Popup.Left, Popup.Top, Popup.Right, Popup.Bottom, 10000);
   EXPECT_GE(Next.Count, 10000) << "Next opened no other popup";
   EXPECT_GT(ChangedWithin(Pinned, Compositor.Screenshot(), Popup.Left, Popup.Top, Popup.Right, Popup.Bottom), 1000);
-  EXPECT_TRUE(Compositor.ProgramRunning());
-}
-
-// The wheel over the help window's text scrolls it: the text moves, the rest of the window not.
-TEST_F(SwayProgramTest, TheWheelScrollsTheHelpText) {
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
-  Pointer.MoveTo(8, 792);
-  ASSERT_GT(Compositor.StartProgram(), 0);
-  const std::string Help = "Instructions for Settings utility";
-  ASSERT_TRUE(WaitForTree("\"name\": \"" + Help + "\""));
-  const TTestCompositor::TPicture Idle = SettledWithMainFocused();
-  ASSERT_EQ(Idle.Width, 1280);
-  const std::vector<int> Frame = RectOf(Help), Content = RectOf(Help, "window_rect");
-  ASSERT_GT(Content[2], 0) << Compositor.Tree();
-  const int Left = Frame[0] + Content[0], Top = Frame[1] + Content[1];
-  // The text fills the window's middle, between its heading and its Start button.
-  const int TextTop = Top + 30, TextBottom = Top + Content[3] - 50;
-  Pointer.MoveTo(Left + Content[2] / 2, (TextTop + TextBottom) / 2);
-  std::this_thread::sleep_for(200ms);
-  const TTestCompositor::TPicture Before = Compositor.Screenshot();
-  Pointer.Wheel(2);
-  int Moved = 0;
-  for (auto Deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < Deadline && Moved < 500;) {
-    std::this_thread::sleep_for(100ms);
-    Moved = ChangedWithin(Before, Compositor.Screenshot(), Left + 8, TextTop, Left + Content[2] - 30, TextBottom);
-  }
-  EXPECT_GE(Moved, 500) << "the wheel did not scroll the help text";
   EXPECT_TRUE(Compositor.ProgramRunning());
 }
 

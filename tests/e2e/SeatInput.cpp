@@ -14,6 +14,7 @@ class TSwaySeat : public TSeatInput {
   bool Ok() const override { return FPointer.Ok(); }
   void MoveTo(int X, int Y) override { FPointer.MoveTo(X, Y); }
   void Click() override { FPointer.Click(); }
+  void Drag(int FromX, int FromY, int ToX, int ToY) override { FPointer.Drag(FromX, FromY, ToX, ToY); }
   void Wheel(int Notches) override { FPointer.Wheel(Notches); }
   // Each run of wtype makes a keyboard of its own, and the compositor hands it to the program
   // only after its first key went down: it waits a little before that key, which would
@@ -47,6 +48,17 @@ class TWestonOnX11Seat : public TSeatInput {
     FEntered = FCompositor.RunOnX(Args) == 0;
   }
   void Click() override { FCompositor.RunOnX({"xdotool", "click", "1"}); }
+  void Drag(int FromX, int FromY, int ToX, int ToY) override {
+    MoveTo(FromX, FromY);
+    // A hand holds a moment before it moves, as TWaylandPointer's does.
+    std::vector<std::string> Args{"xdotool", "mousedown", "1", "sleep", "0.2"};
+    constexpr int Steps = 10;
+    for (int I = 1; I <= Steps; ++I)
+      Args.insert(Args.end(), {"mousemove", "--sync", std::to_string(FromX + (ToX - FromX) * I / Steps),
+                               std::to_string(FromY + (ToY - FromY) * I / Steps)});
+    Args.insert(Args.end(), {"mouseup", "1"});
+    FCompositor.RunOnX(Args);
+  }
   // X's wheel is buttons 4 (away) and 5 (towards), a click a notch.
   void Wheel(int Notches) override {
     FCompositor.RunOnX({"xdotool", "click", "--repeat", std::to_string(std::abs(Notches)), Notches > 0 ? "5" : "4"});

@@ -17,6 +17,8 @@ class TSeatInput {
   virtual void MoveTo(int X, int Y) = 0;
   // A press and release of the left button where the pointer is.
   virtual void Click() = 0;
+  // The left button held from (FromX, FromY) to (ToX, ToY), the pointer moving in steps.
+  virtual void Drag(int FromX, int FromY, int ToX, int ToY) = 0;
   // Notches of the wheel turned towards the user (positive) or away (negative) where the
   // pointer is.
   virtual void Wheel(int Notches) = 0;

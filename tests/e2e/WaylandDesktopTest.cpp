@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "ScreenChange.h"
 #include "SeatInput.h"
 #include "WaylandCompositor.h"
+#include "WaylandWindows.h"
 
 namespace {
 
@@ -29,9 +29,6 @@ constexpr int Width = 1280, Height = 800;
 // Where the pointer waits while nothing is to be hovered: the main window's empty bottom-left
 // corner.
 constexpr int ParkX = 8, ParkY = Height - 8;
-// Weston offers no server-side frames: the program draws its own, whose caption lies above the
-// content.
-constexpr int OwnCaption = 19;
 const std::string HelpTitle = "Instructions for Settings utility";
 
 class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
@@ -46,10 +43,7 @@ class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
 
   bool OnWeston() const { return GetParam() == TCompositorKind::WestonOnX11; }
 
-  // How the compositor's account of its windows names a window titled Title.
-  std::string WindowEntry(const std::string& Title) const {
-    return OnWeston() ? "top-level window '" + Title + "'" : "\"name\": \"" + Title + "\"";
-  }
+  std::string WindowEntry(const std::string& Title) const { return ::WindowEntry(GetParam(), Title); }
   // Waits up to 10 s for the compositor to show (or, when Shown is false, no longer show) a
   // window titled Title.
   bool WaitForWindow(const std::string& Title, bool Shown = true) {
@@ -60,35 +54,14 @@ class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
     return false;
   }
 
-  // Left, top, width and height of the window titled Title as the compositor placed it, its
-  // frame included; zeros when there is none.
-  std::vector<int> WindowArea(const std::string& Title) {
-    const std::string Tree = Compositor.Tree();
-    const size_t At = Tree.find(WindowEntry(Title));
-    if (At == std::string::npos) return {0, 0, 0, 0};
-    if (OnWeston()) {
-      // "position: (X, Y) -> (Right, Bottom)" follows the view's line.
-      const size_t P = Tree.find("position: (", At);
-      int X = 0, Y = 0, R = 0, B = 0;
-      if (P == std::string::npos || std::sscanf(Tree.c_str() + P, "position: (%d, %d) -> (%d, %d)", &X, &Y, &R, &B) != 4)
-        return {0, 0, 0, 0};
-      return {X, Y, R - X, B - Y};
-    }
-    // Sway: the node's "rect", which comes before its name.
-    const size_t Rect = Tree.rfind("\"rect\": {", At);
-    if (Rect == std::string::npos) return {0, 0, 0, 0};
-    auto Number = [&](const std::string& Key) {
-      const size_t K = Tree.find("\"" + Key + "\": ", Rect);
-      return K == std::string::npos || K > At ? 0 : std::atoi(Tree.c_str() + K + Key.size() + 4);
-    };
-    return {Number("x"), Number("y"), Number("width"), Number("height")};
-  }
+  std::vector<int> WindowArea(const std::string& Title) { return ::WindowArea(GetParam(), Compositor.Tree(), Title); }
   // Left, top, width and height of the help window's content on the output: within sway's
   // frame (its "window_rect", relative to the node's rect), or within our own on weston (a
   // border of 4 pixels and the caption).
   std::vector<int> HelpContent() {
     std::vector<int> A = WindowArea(HelpTitle);
-    if (OnWeston()) return {A[0] + 4, A[1] + 4 + OwnCaption, A[2] - 8, A[3] - 8 - OwnCaption};
+    if (OnWeston())
+      return {A[0] + OwnBorder, A[1] + OwnBorder + OwnCaption, A[2] - 2 * OwnBorder, A[3] - 2 * OwnBorder - OwnCaption};
     const std::string Tree = Compositor.Tree();
     const size_t At = Tree.find(WindowEntry(HelpTitle));
     const size_t Rect = At == std::string::npos ? At : Tree.rfind("\"window_rect\": {", At);
@@ -99,12 +72,7 @@ class WaylandDesktopTest : public ::testing::TestWithParam<TCompositorKind> {
     };
     return {A[0] + Number("x"), A[1] + Number("y"), Number("width"), Number("height")};
   }
-  // The main window's content on the output: below its own caption on weston.
-  std::vector<int> MainContent() {
-    std::vector<int> A = WindowArea("Setup");
-    if (OnWeston()) A[1] += OwnCaption, A[3] -= OwnCaption;
-    return A;
-  }
+  std::vector<int> MainContent() { return ::MainContent(GetParam(), Compositor.Tree()); }
 
   // Starts the program with the pointer parked and waits for its help window; KeepHelp leaves
   // it open. Weston puts new

@@ -1,10 +1,10 @@
 // Our own frames on Wayland, with the real program on headless compositors. On weston, which
 // draws no frames, the help window comes up in ours (caption, close and maximise boxes) around a
 // content of the size sway gives it, and the maximised main window with our caption bar alone,
-// at scale 1 and 2. On sway (a virtual pointer, wtype) a
+// at scale 1 and 2. On sway (a virtual pointer, wtype) and on weston's X11 back end (xdotool) a
 // pinned ring's popup, a subsurface in our frame, is moved by its caption, sized by its edges
-// and closed by its close box or Done, and the model follows: Done is where the frame took it;
-// over a sizing corner the cursor is the sizing arrow. A top-level sway leaves to draw its own
+// and closed by its close box or Done, and the model follows: Done is where the frame took it.
+// On sway, over a sizing corner the cursor is the sizing arrow. A top-level sway leaves to draw its own
 // frame ("border csd") is moved, sized and closed by ours, the main window's close box of ours
 // ends the program with 0, and a window shown on the user's keys takes the keyboard through
 // xdg-activation.
@@ -12,14 +12,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "BoardOnScreen.h"
 #include "WaylandCompositor.h"
+#include "SeatInput.h"
 #include "WaylandPointer.h"
+#include "WaylandWindows.h"
 
 namespace {
 
@@ -186,7 +190,7 @@ struct TPopupCase {
   bool Closes;
 };
 
-class SwayPopupFrameTest : public ::testing::TestWithParam<TPopupCase> {
+class SwayPopupFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string M = TTestCompositor::Missing(TCompositorKind::Sway); !M.empty()) GTEST_SKIP() << M << " is not installed";
@@ -196,18 +200,41 @@ class SwayPopupFrameTest : public ::testing::TestWithParam<TPopupCase> {
   TTestCompositor Compositor;
 };
 
+// The same on sway and on weston's X11 back end (the seat driven by xdotool), where our frame
+// is the only one there is.
+class PopupFrameTest : public ::testing::TestWithParam<std::tuple<TCompositorKind, TPopupCase>> {
+ protected:
+  void SetUp() override {
+    const TCompositorKind Kind = std::get<0>(GetParam());
+    if (std::string M = TTestCompositor::Missing(Kind); !M.empty()) GTEST_SKIP() << M << " is not installed";
+    std::string Error;
+    ASSERT_TRUE(Compositor.Start(Kind, Error, 1280, 800)) << Error;
+  }
+  TTestCompositor Compositor;
+};
+
 // The first USB Downstream ring's popup, pinned by a click: it comes up right of the board, in
-// our frame, found as Frame. The pointer is left in the main window's empty corner.
-void PinPopup(TTestCompositor& Compositor, TWaylandPointer& Pointer, TFoundFrame& Frame) {
-  Pointer.MoveTo(8, 792);
+// our frame, found as Frame. The pointer is left in the main window's empty corner. Weston puts
+// the help window at random, where it may cover the ring or the popup: there its close box
+// closes it first.
+void PinPopup(TTestCompositor& Compositor, TSeatInput& Seat, TFoundFrame& Frame) {
+  const TCompositorKind Kind = Compositor.Kind();
+  Seat.MoveTo(8, 792);
   ASSERT_GT(Compositor.StartProgram(), 0);
-  ASSERT_TRUE(WaitForTree(Compositor, "\"name\": \"" + Help + "\""));
+  ASSERT_TRUE(WaitForTree(Compositor, WindowEntry(Kind, Help)));
+  if (IsWestonKind(Kind)) {
+    const std::vector<int> Area = WindowArea(Kind, Compositor.Tree(), Help);
+    Seat.MoveTo(Area[0] + Area[2] - 14, Area[1] + 12);
+    Seat.Click();
+    ASSERT_TRUE(WaitForTree(Compositor, WindowEntry(Kind, Help), false)) << "the help window's close box did not close it";
+    Seat.MoveTo(8, 792);
+  }
   std::this_thread::sleep_for(500ms);
-  const TBoardOnScreen Board = BoardOnScreen({0, 0, 1280, 800});
-  Pointer.MoveTo(Board.X(576), Board.Y(109));
+  const TBoardOnScreen Board = BoardOnScreen(MainContent(Kind, Compositor.Tree()));
+  Seat.MoveTo(Board.X(576), Board.Y(109));
   std::this_thread::sleep_for(300ms);
-  Pointer.Click();
-  Pointer.MoveTo(8, 792);
+  Seat.Click();
+  Seat.MoveTo(8, 792);
   std::vector<TFoundFrame> Frames;
   WaitForScreen(Compositor, [&](const TPicture& S) { return !(Frames = FramesOn(S, 1)).empty(); });
   ASSERT_EQ(Frames.size(), 1u) << "the pinned popup is not on the screen in our frame";
@@ -229,10 +256,11 @@ std::pair<int, int> GripPoint(const TFoundFrame& F, TGrip Grip) {
   return {F.Right - 4 - 64 + 29, F.Bottom - 4 - 44 + 12};
 }
 
-TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
-  const TPopupCase& Case = GetParam();
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+TEST_P(PopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
+  const TPopupCase& Case = std::get<1>(GetParam());
+  std::unique_ptr<TSeatInput> Seat = MakeSeatInput(Compositor, 1280, 800);
+  ASSERT_TRUE(Seat && Seat->Ok()) << "the test cannot drive the compositor's seat";
+  TSeatInput& Pointer = *Seat;
   TFoundFrame Before;
   ASSERT_NO_FATAL_FAILURE(PinPopup(Compositor, Pointer, Before));
   std::vector<TFoundFrame> Frames;
@@ -248,7 +276,7 @@ TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
     return;
   }
   TFoundFrame Expected = Before;
-  // It stays on the main window, which fills the output.
+  // It stays on the main window, which reaches the output's right and bottom edges.
   Expected.Left = std::min(Before.Left + Case.MoveX, 1280 - Before.Width());
   Expected.Top = std::min(Before.Top + Case.MoveY, 800 - Before.Height());
   Expected.Right = std::min(Expected.Left + Before.Width() + Case.GrowX, 1280);
@@ -274,8 +302,8 @@ TEST_P(SwayPopupFrameTest, APinnedPopupIsMovedSizedAndClosedByItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grips, SwayPopupFrameTest,
-    ::testing::Values(TPopupCase{"DraggingTheCaptionMovesIt", gCaption, 60, 100, 60, 100, 0, 0, false},
+    Grips, PopupFrameTest,
+    ::testing::Combine(::testing::Values(TCompositorKind::Sway, TCompositorKind::WestonOnX11), ::testing::Values(TPopupCase{"DraggingTheCaptionMovesIt", gCaption, 60, 100, 60, 100, 0, 0, false},
                       TPopupCase{"DraggingTheCaptionPastTheWindowsEdgeStopsThere", gCaption, 400, 0, 400, 0, 0, 0, false},
                       TPopupCase{"DraggingTheBottomRightCornerSizesIt", gBottomRight, 40, 30, 0, 0, 40, 30, false},
                       TPopupCase{"DraggingTheCornerPastTheWindowsEdgeStopsThere", gBottomRight, 400, 0, 0, 0, 400, 0, false},
@@ -285,15 +313,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TPopupCase{"ItIsNotSizedBelowItsBuiltSize", gLeftEdge, 60, 0, 0, 0, 0, 0, false},
                       TPopupCase{"ItIsNotSizedBelowItsBuiltSizeByItsCorner", gBottomRight, -60, -50, 0, 0, 0, 0, false},
                       TPopupCase{"TheCloseBoxClosesIt", gCloseBox, 0, 0, 0, 0, 0, 0, true},
-                      TPopupCase{"DoneClosesIt", gDone, 0, 0, 0, 0, 0, 0, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+                      TPopupCase{"DoneClosesIt", gDone, 0, 0, 0, 0, 0, 0, true})),
+    [](const auto& Info) {
+      return std::string(TestName(std::get<0>(Info.param))) + "_" + std::get<1>(Info.param).Name;
+    });
 
 // Over a sizing corner of our frame the pointer shows the theme's sizing arrow, which (unlike
 // the arrow, whose tip is the pointer's place) reaches up and left of the place; over the
 // content it is the arrow again. Sway draws the cursor into its screenshots.
 TEST_F(SwayPopupFrameTest, TheCursorOverASizingCornerIsTheSizingArrow) {
-  TWaylandPointer Pointer(Compositor.Socket(), 1280, 800);
-  ASSERT_TRUE(Pointer.Ok()) << "sway offers no virtual pointer";
+  std::unique_ptr<TSeatInput> Seat = MakeSeatInput(Compositor, 1280, 800);
+  ASSERT_TRUE(Seat && Seat->Ok()) << "sway offers no virtual pointer";
+  TSeatInput& Pointer = *Seat;
   TFoundFrame F;
   ASSERT_NO_FATAL_FAILURE(PinPopup(Compositor, Pointer, F));
   const TPicture Clear = Compositor.Screenshot();

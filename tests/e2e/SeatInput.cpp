@@ -1,5 +1,6 @@
 #include "SeatInput.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "WaylandCompositor.h"
@@ -37,7 +38,7 @@ class TSwaySeat : public TSeatInput {
 class TWestonOnX11Seat : public TSeatInput {
  public:
   TWestonOnX11Seat(TTestCompositor& Compositor, int Width, int Height)
-      : FCompositor(Compositor), FOutsideX(Width + TTestCompositor::OffScreenMargin / 2),
+      : FCompositor(Compositor), FWidth(Width), FHeight(Height), FOutsideX(Width + TTestCompositor::OffScreenMargin / 2),
         FOutsideY(Height + TTestCompositor::OffScreenMargin / 2) {}
   bool Ok() const override { return true; }
   void MoveTo(int X, int Y) override {
@@ -48,7 +49,11 @@ class TWestonOnX11Seat : public TSeatInput {
     FEntered = FCompositor.RunOnX(Args) == 0;
   }
   void Click() override { FCompositor.RunOnX({"xdotool", "click", "1"}); }
+  // The pointer stops at the output's edge, as at a screen's: past weston's window the X pointer
+  // would leave weston's behind, and xdotool would wait for a place it never reaches.
   void Drag(int FromX, int FromY, int ToX, int ToY) override {
+    ToX = std::clamp(ToX, 0, FWidth - 1);
+    ToY = std::clamp(ToY, 0, FHeight - 1);
     MoveTo(FromX, FromY);
     // A hand holds a moment before it moves, as TWaylandPointer's does.
     std::vector<std::string> Args{"xdotool", "mousedown", "1", "sleep", "0.2"};
@@ -70,6 +75,7 @@ class TWestonOnX11Seat : public TSeatInput {
 
  private:
   TTestCompositor& FCompositor;
+  int FWidth, FHeight;
   int FOutsideX, FOutsideY;
   bool FEntered = false;
 };

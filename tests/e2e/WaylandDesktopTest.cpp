@@ -212,10 +212,6 @@ TEST_P(WaylandDesktopTest, AClickOnTheRingPinsItsPopupThroughTheMouseLeaving) {
 // File, Exit with the mouse: a press on File opens its drop-down (a grabbing popup below the
 // menu bar), a click on its one entry ends the program with 0.
 TEST_P(WaylandDesktopTest, FileExitWithTheMouseEndsIt) {
-  // Known fault: where the program draws its own frame (weston), a drop-down comes up about a
-  // caption's height too high, over the menu bar instead of below it. Take this out with the
-  // fix.
-  if (OnWeston()) GTEST_SKIP() << "drop-downs come up over the menu bar where the window has its own frame";
   StartProgram();
   const TTestCompositor::TPicture Idle = SettledWithMainFocused();
   ASSERT_EQ(Idle.Width, Width);

@@ -256,11 +256,14 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
     if (FForm.Maximized) xdg_toplevel_set_maximized(FToplevel);
   } else {
     // Placed where the model has it: the anchor is the model's own top-left, relative to the
-    // parent's surface, kept within the parent as the protocol wants. The compositor slides the
-    // popup back onto the screen where it would leave it, as the model keeps popups on screen.
-    FParentOrigin = Parent->FForm.SurfaceOrigin;
-    const int X = std::clamp(FForm.SurfaceOrigin.X - FParentOrigin.X, 0, Parent->SurfaceWidth() - 1);
-    const int Y = std::clamp(FForm.SurfaceOrigin.Y - FParentOrigin.Y, 0, Parent->SurfaceHeight() - 1);
+    // parent's window geometry, kept within the parent as the protocol wants. Where we frame the
+    // parent ourselves its geometry starts at our frame's outer corner, not at its content. The
+    // compositor slides the popup back onto the screen where it would leave it, as the model
+    // keeps popups on screen.
+    const TRect ParentFrame = Parent->FOwnFrame ? Parent->FOwnFrame->Insets() : TRect{};
+    FParentOrigin = {Parent->FForm.SurfaceOrigin.X - ParentFrame.Left, Parent->FForm.SurfaceOrigin.Y - ParentFrame.Top};
+    const int X = std::clamp(FForm.SurfaceOrigin.X - FParentOrigin.X, 0, Parent->FullWidth() - 1);
+    const int Y = std::clamp(FForm.SurfaceOrigin.Y - FParentOrigin.Y, 0, Parent->FullHeight() - 1);
     xdg_positioner* P = xdg_wm_base_create_positioner(FConnection.WmBase());
     xdg_positioner_set_size(P, SurfaceWidth(), SurfaceHeight());
     xdg_positioner_set_anchor_rect(P, X, Y, 1, 1);

@@ -145,6 +145,14 @@ void TWaylandWindow::Push(TInputKind Kind) {
   FQueue.push_back(E);
 }
 
+void TWaylandWindow::QueueWholeExpose() {
+  TInputEvent E;
+  E.Kind = ikExpose;
+  E.Window = FForm.Handle;
+  E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
+  FQueue.push_back(E);
+}
+
 bool TWaylandWindow::Update(const TNativeWindow& Form) {
   TNativeWindow Old = FForm;
   FForm = Form;
@@ -174,13 +182,7 @@ bool TWaylandWindow::Update(const TNativeWindow& Form) {
   if (Resized || Reframed) {
     // Buffers of the old size are of no more use; the model paints the new size whole.
     DropBuffers();
-    if (FConfigured) {
-      TInputEvent E;
-      E.Kind = ikExpose;
-      E.Window = FForm.Handle;
-      E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
-      FQueue.push_back(E);
-    }
+    if (FConfigured) QueueWholeExpose();
   }
   return true;
 }
@@ -220,11 +222,7 @@ void TWaylandWindow::Show(TWaylandWindow* Parent, uint32_t GrabSerial) {
     FAppliedPosition = FPosition;
     // Nothing configures a subsurface: it is up, and the model paints it whole.
     FConfigured = true;
-    TInputEvent E;
-    E.Kind = ikExpose;
-    E.Window = FForm.Handle;
-    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
-    FQueue.push_back(E);
+    QueueWholeExpose();
     FFrameDirty = FOwnFrame != nullptr;
     return;
   }
@@ -356,13 +354,7 @@ void TWaylandWindow::Configure(uint32_t Serial) {
       FQueue.push_back(E);
     }
   }
-  if (First) {
-    TInputEvent E;
-    E.Kind = ikExpose;
-    E.Window = FForm.Handle;
-    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
-    FQueue.push_back(E);
-  }
+  if (First) QueueWholeExpose();
   // Our frame goes out with the model's first picture, at the size this configure gave: a
   // buffer of the size before it would contradict it (weston ends the connection then).
   if (First && FOwnFrame) FFrameDirty = true;

@@ -105,6 +105,8 @@ class TWaylandWindow {
   friend struct TWaylandWindowEvents;
   friend struct TWaylandSubsurfaceEvents;
   void Push(TInputKind Kind);
+  // Asks the model to paint the whole content anew (a new size, a new frame, the first show).
+  void QueueWholeExpose();
   void Configure(uint32_t Serial);
   void DropBuffers();
   TWaylandBuffer* DrawingBuffer();

@@ -60,13 +60,7 @@ void TWaylandWindow::ApplyFrameMode() {
   // The surface is another size now: painted whole anew, frame and content.
   SendSizeLimits();
   DropBuffers();
-  if (FConfigured) {
-    TInputEvent E;
-    E.Kind = ikExpose;
-    E.Window = FForm.Handle;
-    E.Bounds = {0, 0, SurfaceWidth(), SurfaceHeight()};
-    FQueue.push_back(E);
-  }
+  if (FConfigured) QueueWholeExpose();
 }
 
 bool TWaylandWindow::WantsOwnFrame() const {

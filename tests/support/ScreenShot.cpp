@@ -95,21 +95,6 @@ void CaptionButton(TCanvas& C, TRect R, TCaptionButton Kind, bool Small) {
   }
 }
 
-// Shortens Text with an ellipsis until it fits Width in Font.
-std::string FitText(const TFont& Font, const std::string& Text, int Width) {
-  if (TextExtent(Font, Text).cx <= Width) return Text;
-  std::string S = Text;
-  while (!S.empty()) {
-    // Drop whole UTF-8 characters.
-    do S.pop_back();
-    while (!S.empty() && (uint8_t(S.back()) & 0xC0) == 0x80);
-    if (!S.empty()) S.pop_back();
-    std::string Candidate = S + "...";
-    if (TextExtent(Font, Candidate).cx <= Width) return Candidate;
-  }
-  return {};
-}
-
 // The factor the display paints at: screenshots hold device pixels, as the screen does.
 TDeviceScale ShownScale() {
   return {Application ? TDeviceScale::Quantised(Application->Display().ScaleFactor()) : 1.0};
@@ -174,7 +159,7 @@ void DrawFrameOn(TCanvas& C, const TForm& Form, bool Active) {
   Font.SetColor(Active ? clWhite : InactiveText);
   C.Font().Assign(Font);
   const int TextLeft = Bar.Left + 3;
-  const std::string Text = FitText(Font, Form.Caption(), ButtonsLeft - 4 - TextLeft);
+  const std::string Text = TextFittedWithEllipsis(Font, Form.Caption(), ButtonsLeft - 4 - TextLeft);
   const int TextHeight = TextExtent(Font, "Xg").cy;
   TCanvasSave Saved(C);
   C.IntersectClip({TextLeft, Bar.Top, ButtonsLeft - 2, Bar.Bottom});

@@ -130,6 +130,29 @@ TEST(TextExtent, IsPositiveGrowsWithTheTextAndAddsUp) {
   EXPECT_GT(TextExtent(MakeFont("MS Sans Serif", -11, {fsBold}), "Bold").cx, TextExtent(MakeFont("MS Sans Serif", -11), "Bold").cx);
 }
 
+// A caption too wide for its frame loses whole characters from its end, one at a time, and gets
+// "..." instead: never half a UTF-8 character, never more characters than it must.
+TEST(TextFittedWithEllipsis, DropsWholeCharactersAsFewAsItMust) {
+  const TTestFont Font{"Tahoma", -11};
+  struct TCase {
+    std::string Text;
+    std::string Expected;  // at the width of Expected itself
+  };
+  const TCase Cases[] = {
+      {"Technical Support", "Technical Support"},
+      {"Technical Support", "Technical Sup..."},
+      {"Technical Support", "T..."},
+      {"Caf\xC3\xA9 \xC3\xA9t\xC3\xA9", "Caf\xC3\xA9 \xC3\xA9..."},
+      {"Caf\xC3\xA9 \xC3\xA9t\xC3\xA9", "Caf\xC3\xA9..."},
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC..."},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Expected);
+    EXPECT_EQ(TextFittedWithEllipsis(Font, C.Text, TextExtent(Font, C.Expected).cx), C.Expected);
+  }
+  EXPECT_EQ(TextFittedWithEllipsis(Font, "Technical Support", 1), "");
+}
+
 TEST(TextOut, DrawsInsideItsExtentBoxAndMovesThePen) {
   const char* Samples[] = {"Hello", "jig fly Qyp", "QX-4410 Setup", "W", "(j)", "Größe Ä", "ff fi"};
   for (const TFont& Font : ProgramFonts) {

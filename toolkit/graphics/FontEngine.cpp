@@ -573,3 +573,16 @@ TSize TextExtent(const TFont& Font, const std::string& Text) {
   const std::shared_ptr<TFontInstance> F = TFontEngine::Instance().Resolve(Font);
   return {F->TextWidth(Text), F->Height()};
 }
+
+std::string TextFittedWithEllipsis(const TFont& Font, const std::string& Text, int Width) {
+  if (TextExtent(Font, Text).cx <= Width) return Text;
+  std::string S = Text;
+  while (!S.empty()) {
+    // One whole UTF-8 character off the end: its continuation bytes, then its first byte.
+    while (!S.empty() && (uint8_t(S.back()) & 0xC0) == 0x80) S.pop_back();
+    if (!S.empty()) S.pop_back();
+    const std::string Candidate = S + "...";
+    if (TextExtent(Font, Candidate).cx <= Width) return Candidate;
+  }
+  return {};
+}

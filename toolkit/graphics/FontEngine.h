@@ -253,3 +253,6 @@ class TFontEngine {
 
 // What TCanvas::TextExtent gives for Text in Font, without a canvas.
 TSize TextExtent(const TFont& Font, const std::string& Text);
+// Text as it fits Width in Font: whole, or shortened by whole characters with "..." after it;
+// empty where not even the ellipsis fits. (A caption in a frame narrower than its title.)
+std::string TextFittedWithEllipsis(const TFont& Font, const std::string& Text, int Width);

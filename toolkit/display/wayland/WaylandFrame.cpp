@@ -31,19 +31,6 @@ void Fill(TCanvas& C, const TRect& R, TColor Color) {
   C.FillRect(R);
 }
 
-// Shortens Text with an ellipsis until it fits Width in Font.
-std::string FitText(const TFont& Font, const std::string& Text, int Width) {
-  if (TextExtent(Font, Text).cx <= Width) return Text;
-  std::string S = Text;
-  while (!S.empty()) {
-    do S.pop_back();
-    while (!S.empty() && (uint8_t(S.back()) & 0xC0) == 0x80);
-    const std::string Candidate = S + "...";
-    if (TextExtent(Font, Candidate).cx <= Width) return Candidate;
-  }
-  return {};
-}
-
 // The close box's cross, drawn at device resolution: two strokes about 1.5 logical pixels thick
 // between the corners of Box.
 void Cross(TCanvas& C, const TRect& Box) {
@@ -227,7 +214,7 @@ void TWaylandFrame::Paint(TBitmap& Target, TPoint TargetAt, double Factor) const
     Font.SetColor(FActive ? clWhite : InactiveText);
     C.Font().Assign(Font);
     const int TextLeft = Bar.Left + 3;
-    const std::string Text = FitText(Font, FCaption, TextRight - 2 - TextLeft);
+    const std::string Text = TextFittedWithEllipsis(Font, FCaption, TextRight - 2 - TextLeft);
     const int TextHeight = TextExtent(Font, "Xg").cy;
     TCanvasSave Saved(C);
     C.IntersectClip({TextLeft, Bar.Top, TextRight, Bar.Bottom});
